@@ -1,0 +1,107 @@
+#include "taskcategory.h"
+
+#include "ids.h"
+
+#include <QSet>
+#include <algorithm>
+
+TaskCategory::TaskCategory(QString name, const std::optional<QString>& id, std::optional<quint32> color,
+                           std::optional<QList<SubTaskItem>> subTasks, std::optional<QList<ActivityTag>> activities,
+                           std::optional<int> sortOrder)
+    : id(isBlank(id) ? newId() : id->trimmed()),
+      name(std::move(name)),
+      color(color.value_or(DefaultColor)),
+      subTasks(subTasks ? std::move(*subTasks) : QList<SubTaskItem>{}),
+      activities(activities ? std::move(*activities) : QList<ActivityTag>{}),
+      sortOrder(sortOrder) {
+    ensureDefaultsAndRepair();
+}
+
+namespace {
+template <class List>
+void makeIdsUnique(List& items) {
+    QSet<QString> seen;
+    for (auto& item : items) {
+        if (isBlank(item.id) || seen.contains(item.id)) item.id = newId();
+        seen.insert(item.id);
+    }
+}
+
+template <class T>
+QList<T> sortedBySortOrder(QList<T> items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const T& a, const T& b) { return a.sortOrder.value_or(0) < b.sortOrder.value_or(0); });
+    return items;
+}
+}  // namespace
+
+void TaskCategory::ensureDefaultsAndRepair() {
+    makeIdsUnique(activities);
+    makeIdsUnique(subTasks);
+
+    const int nc = notClassifiedIndex();
+    if (nc < 0) {
+        activities.insert(0, ActivityTag(NotClassified, std::nullopt, true, 0));
+    } else {
+        ActivityTag keep = activities[nc];
+        keep.isPinnedQuick = true;
+        activities.removeIf([&](const ActivityTag& a) { return a.id == keep.id; });
+        activities.insert(0, keep);
+    }
+
+    for (int i = 0; i < activities.size(); ++i) activities[i].sortOrder = i;
+    for (int i = 0; i < subTasks.size(); ++i) subTasks[i].sortOrder = i;
+    if (!sortOrder) sortOrder = 0;
+}
+
+int TaskCategory::notClassifiedIndex() const {
+    for (int i = 0; i < activities.size(); ++i)
+        if (activities[i].isNotClassifiedLabel()) return i;
+    return -1;
+}
+
+QString TaskCategory::defaultActivityId() const {
+    const int nc = notClassifiedIndex();
+    if (nc >= 0) return activities[nc].id;
+    return activities.isEmpty() ? QString() : activities.first().id;
+}
+
+QList<ActivityTag> TaskCategory::quickActivities() const {
+    const int ncIndex = notClassifiedIndex();
+    const std::optional<QString> ncId = ncIndex >= 0 ? std::optional<QString>(activities[ncIndex].id) : std::nullopt;
+
+    QList<ActivityTag> pinned;
+    QSet<QString> pinnedIds;
+    for (const ActivityTag& a : activities) {
+        if (a.isPinnedQuick && a.id != ncId) {
+            pinned.append(a);
+            pinnedIds.insert(a.id);
+        }
+    }
+    QList<ActivityTag> others;
+    for (const ActivityTag& a : activities)
+        if (a.id != ncId && !pinnedIds.contains(a.id)) others.append(a);
+
+    QList<ActivityTag> result;
+    if (ncIndex >= 0) result.append(activities[ncIndex]);
+    const int limit = ncIndex >= 0 ? 6 : 5;
+    for (const QList<ActivityTag>& group : {sortedBySortOrder(pinned), sortedBySortOrder(others)}) {
+        for (const ActivityTag& a : group) {
+            if (result.size() >= limit) return result;
+            result.append(a);
+        }
+    }
+    return result;
+}
+
+const ActivityTag* TaskCategory::findActivity(const QString& activityId) const {
+    for (const ActivityTag& a : activities)
+        if (a.id == activityId) return &a;
+    return nullptr;
+}
+
+const SubTaskItem* TaskCategory::findSubTask(const QString& subTaskId) const {
+    for (const SubTaskItem& s : subTasks)
+        if (s.id == subTaskId) return &s;
+    return nullptr;
+}

@@ -1,0 +1,50 @@
+#include "frame.h"
+
+#include "valuecodec.h"
+
+#include <zlib.h>
+
+quint32 crc32Of(const char* data, qint64 size) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    const auto* p = reinterpret_cast<const Bytef*>(data);
+    while (size > 0) {
+        const uInt chunk = uInt(qMin<qint64>(size, 1 << 30));
+        crc = crc32(crc, p, chunk);
+        p += chunk;
+        size -= chunk;
+    }
+    return quint32(crc);
+}
+
+void encodeFrame(ByteBuffer& out, const TypeRegistry& registry, const StoreKey& key, const Value* value) {
+    const qint64 start = out.size();
+    out.appendU32(0);
+    ValueWriter writer(out, registry);
+    writer.writeKey(key);
+    if (value) writer.writeValue(*value);
+    const qint64 length = out.size() - start + 4;
+    out.patchU32(start, quint32(length));
+    out.appendU32(crc32Of(out.data() + start, out.size() - start));
+}
+
+std::optional<Frame> decodeFrame(const char* data, qint64 size, qint64 pos, const TypeRegistry& registry,
+                                 bool rawRecords) {
+    if (size - pos < 4) return std::nullopt;
+    const auto* u = reinterpret_cast<const unsigned char*>(data + pos);
+    const quint32 length = quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
+    if (length < 8 || qint64(length) > size - pos) return std::nullopt;
+    const auto* c = u + length - 4;
+    const quint32 stored = quint32(c[0]) | quint32(c[1]) << 8 | quint32(c[2]) << 16 | quint32(c[3]) << 24;
+    if (crc32Of(data + pos, length - 4) != stored) return std::nullopt;
+
+    ValueReader reader(data + pos + 4, length - 8, registry, rawRecords);
+    Frame frame;
+    frame.length = length;
+    frame.key = reader.readKey();
+    if (reader.remaining() == 0) {
+        frame.deleted = true;
+    } else {
+        frame.value = reader.readValue();  // bytes left before the checksum are skipped
+    }
+    return frame;
+}

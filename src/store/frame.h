@@ -1,0 +1,29 @@
+#pragma once
+
+#include "bytebuffer.h"
+#include "value.h"
+
+#include <QtGlobal>
+#include <optional>
+
+class TypeRegistry;
+
+// One decoded frame: a key set to a value, or a key deleted.
+struct Frame {
+    StoreKey key;
+    bool deleted = false;
+    Value value;
+    quint32 length = 0;
+};
+
+// The CRC-32 (ISO-HDLC, as zlib computes it) of a byte range.
+quint32 crc32Of(const char* data, qint64 size);
+
+// Appends one frame (a deletion when value is not given) to the buffer.
+void encodeFrame(ByteBuffer& out, const TypeRegistry& registry, const StoreKey& key, const Value* value);
+
+// Checks and decodes the frame at pos. Returns nothing when the frame is
+// damaged (short, impossible length, checksum mismatch); fails with the
+// decoding error when it passed those tests but cannot be decoded.
+std::optional<Frame> decodeFrame(const char* data, qint64 size, qint64 pos, const TypeRegistry& registry,
+                                 bool rawRecords = false);

@@ -1,0 +1,433 @@
+#include "store.h"
+
+#include "bytebuffer.h"
+#include "frame.h"
+#include "storerecord.h"
+#include "typeregistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+const QString Store::FileExtension = QStringLiteral("plum");
+const QString Store::CompactionExtension = QStringLiteral("plumc");
+
+namespace {
+constexpr qint64 CompactionBufferSize = 64000;
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+QString osError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+[[noreturn]] void fail(const QString& what, const QString& path, int err) {
+    throw AppError(QStringLiteral("%1 %2: %3 (OS Error: errno = %4)").arg(what, QDir::toNativeSeparators(path), osError(err)).arg(err));
+}
+
+bool exists(const QString& path) {
+    struct stat st;
+    return ::stat(native(path).constData(), &st) == 0;
+}
+
+void writeAll(int fd, const char* data, qint64 size, qint64 offset, const QString& path) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(QStringLiteral("Cannot write to"), path, errno);
+        }
+        data += n;
+        size -= n;
+        offset += n;
+    }
+}
+
+void syncOrFail(int fd, const QString& path) {
+    // A failed fsync is never retried on the same handle: the kernel may have
+    // dropped the dirty pages already, so a second success would be a lie.
+    if (::fsync(fd) != 0) fail(QStringLiteral("Cannot flush"), path, errno);
+}
+}  // namespace
+
+Store::Store(const QString& name, const QString& directory, const TypeRegistry& registry)
+    : m_name(name.toLower()), m_directory(directory), m_registry(registry) {
+    lockAndSettle();
+    try {
+        openFile();
+        replay();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+Store::~Store() { close(); }
+
+QString Store::filePath() const { return m_directory + QLatin1Char('/') + m_name + QLatin1Char('.') + FileExtension; }
+QString Store::compactionPath() const {
+    return m_directory + QLatin1Char('/') + m_name + QLatin1Char('.') + CompactionExtension;
+}
+QString Store::lockPath() const { return m_directory + QStringLiteral("/") + m_name + QStringLiteral(".lock"); }
+
+void Store::lockAndSettle() {
+    // The lock is taken before leftover files are settled, so a second copy of
+    // the program never touches the files of a store that another one holds.
+    const QString lock = lockPath();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = ::open(native(lock).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) fail(QStringLiteral("Cannot open lock file"), lock, errno);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            ::close(fd);
+            throw StoreLockedError(QStringLiteral("Cannot lock %1: %2 (OS Error: errno = %3)")
+                                       .arg(QDir::toNativeSeparators(lock), osError(err))
+                                       .arg(err),
+                                   lock);
+        }
+        // The holder before us may have deleted the file between our open and
+        // our lock; then the lock we hold guards nothing and we try again.
+        struct stat byFd, byPath;
+        if (::fstat(fd, &byFd) == 0 && ::stat(native(lock).constData(), &byPath) == 0 && byFd.st_ino == byPath.st_ino &&
+            byFd.st_dev == byPath.st_dev) {
+            m_lockFd = fd;
+            break;
+        }
+        ::close(fd);
+    }
+    if (m_lockFd < 0) fail(QStringLiteral("Cannot lock"), lock, EAGAIN);
+
+    const QString file = filePath();
+    const QString compacted = compactionPath();
+    const bool hasFile = exists(file);
+    const bool hasCompacted = exists(compacted);
+    if (hasFile && hasCompacted) {
+        ::unlink(native(compacted).constData());
+    } else if (!hasFile && hasCompacted) {
+        std::fprintf(stderr, "Restoring compacted file.\n");
+        if (::rename(native(compacted).constData(), native(file).constData()) != 0)
+            fail(QStringLiteral("Cannot rename"), compacted, errno);
+    }
+}
+
+void Store::openFile() {
+    const QString file = filePath();
+    m_fd = ::open(native(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_fd < 0) fail(QStringLiteral("Cannot open"), file, errno);
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0) fail(QStringLiteral("Cannot read"), file, errno);
+    m_writeOffset = st.st_size;
+}
+
+void Store::replay() {
+    const QString file = filePath();
+    QByteArray data(qsizetype(m_writeOffset), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::pread(m_fd, data.data() + done, size_t(data.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(QStringLiteral("Cannot read"), file, errno);
+        if (n == 0) break;
+        done += n;
+    }
+    data.truncate(done);
+
+    qint64 p = 0;
+    const qint64 size = data.size();
+    while (p < size) {
+        std::optional<Frame> frame = decodeFrame(data.constData(), size, p, m_registry);
+        if (!frame) break;
+        applyFrame(frame->key, frame->deleted ? nullptr : &frame->value, p, frame->length);
+        p += frame->length;
+    }
+    if (p < m_writeOffset) {
+        std::fprintf(stderr, "Recovering corrupted box.\n");
+        if (::ftruncate(m_fd, off_t(p)) != 0) fail(QStringLiteral("Cannot truncate"), file, errno);
+        m_writeOffset = p;
+    }
+}
+
+void Store::applyFrame(const StoreKey& key, const Value* value, qint64 offset, quint32 length) {
+    auto it = m_index.find(key);
+    if (!value) {
+        if (it != m_index.end()) {
+            m_index.erase(it);
+            ++m_deadEntries;
+        }
+        return;
+    }
+    if (it != m_index.end()) {
+        ++m_deadEntries;
+        it->second = Entry{*value, offset, length};
+    } else {
+        m_index.emplace_hint(m_index.end(), key, Entry{*value, offset, length});
+    }
+    if (key.isInt() && key.toInt() > m_counter) m_counter = key.toInt();
+    attach(key, *value);
+}
+
+void Store::attach(const StoreKey& key, const Value& value) {
+    if (!value.isRecord() || !value.toRecord()) return;
+    StoreRecord& record = *value.toRecord();
+    record.m_store = this;
+    record.m_key = key;
+}
+
+void Store::ensureOpen() const {
+    if (m_fd < 0) throw AppError(QStringLiteral("Box has already been closed."));
+}
+
+Value Store::get(const StoreKey& key) const {
+    auto it = m_index.find(key);
+    return it == m_index.end() ? Value() : it->second.value;
+}
+
+QList<StoreKey> Store::keys() const {
+    QList<StoreKey> out;
+    out.reserve(qsizetype(m_index.size()));
+    for (const auto& [k, e] : m_index) out.append(k);
+    return out;
+}
+
+QList<Value> Store::values() const {
+    QList<Value> out;
+    out.reserve(qsizetype(m_index.size()));
+    for (const auto& [k, e] : m_index) out.append(e.value);
+    return out;
+}
+
+std::vector<Store::Pair> Store::entries() const {
+    std::vector<Pair> out;
+    out.reserve(m_index.size());
+    for (const auto& [k, e] : m_index) out.emplace_back(k, e.value);
+    return out;
+}
+
+qint64 Store::add(const Value& value) {
+    ensureOpen();
+    const qint64 key = m_counter + 1;
+    put(StoreKey(key), value);
+    return key;
+}
+
+void Store::put(const StoreKey& key, const Value& value) { writeBatch({Change{key, &value}}); }
+
+void Store::putAll(const std::vector<Pair>& pairs) {
+    std::vector<Change> changes;
+    changes.reserve(pairs.size());
+    for (const auto& [k, v] : pairs) changes.push_back(Change{k, &v});
+    writeBatch(changes);
+}
+
+void Store::remove(const StoreKey& key) { removeAll({key}); }
+
+void Store::removeAll(const QList<StoreKey>& keys) {
+    std::vector<Change> changes;
+    for (const StoreKey& k : keys)
+        if (containsKey(k)) changes.push_back(Change{k, nullptr});
+    writeBatch(changes);
+}
+
+void Store::appendBytes(const char* data, qint64 size) {
+    if (m_appendFault) m_appendFault();
+    writeAll(m_fd, data, size, m_writeOffset, filePath());
+}
+
+void Store::writeBatch(const std::vector<Change>& changes) {
+    ensureOpen();
+    if (changes.empty()) return;
+
+    // Encode first: a value of an unregistered type fails here, before the
+    // index or the file has changed.
+    ByteBuffer buffer;
+    std::vector<std::pair<qint64, quint32>> placement;  // offset in buffer, length
+    placement.reserve(changes.size());
+    for (const Change& c : changes) {
+        const qint64 before = buffer.size();
+        encodeFrame(buffer, m_registry, c.key, c.value);
+        placement.emplace_back(before, quint32(buffer.size() - before));
+    }
+
+    // Apply to the index at once, remembering what each change replaced.
+    struct Undo {
+        StoreKey key;
+        std::optional<Entry> previous;
+    };
+    std::vector<Undo> undo;
+    undo.reserve(changes.size());
+    const qint64 oldCounter = m_counter;
+    const int oldDead = m_deadEntries;
+    for (const Change& c : changes) {
+        auto it = m_index.find(c.key);
+        undo.push_back(Undo{c.key, it == m_index.end() ? std::nullopt : std::optional<Entry>(it->second)});
+        if (c.value) {
+            if (it != m_index.end()) {
+                ++m_deadEntries;
+                it->second = Entry{*c.value, -1, 0};
+            } else {
+                m_index.emplace(c.key, Entry{*c.value, -1, 0});
+            }
+            if (c.key.isInt() && c.key.toInt() > m_counter) m_counter = c.key.toInt();
+            attach(c.key, *c.value);
+        } else if (it != m_index.end()) {
+            m_index.erase(it);
+            ++m_deadEntries;
+        }
+        emit changed(c.key, c.value == nullptr);
+    }
+
+    const qint64 oldOffset = m_writeOffset;
+    try {
+        appendBytes(buffer.data(), buffer.size());
+    } catch (...) {
+        // Drop whatever part of the batch reached the file, then restore the
+        // index as it was before this batch.
+        if (::ftruncate(m_fd, off_t(oldOffset)) != 0) { /* the next append overwrites it */ }
+        m_writeOffset = oldOffset;
+        for (auto u = undo.rbegin(); u != undo.rend(); ++u) {
+            if (u->previous) {
+                m_index[u->key] = *u->previous;
+            } else {
+                m_index.erase(u->key);
+            }
+        }
+        m_counter = oldCounter;
+        m_deadEntries = oldDead;
+        for (const Undo& u : undo) emit changed(u.key, !u.previous.has_value());
+        throw;
+    }
+
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (!changes[i].value) continue;
+        auto it = m_index.find(changes[i].key);
+        if (it != m_index.end()) {
+            it->second.offset = oldOffset + placement[i].first;
+            it->second.length = placement[i].second;
+        }
+    }
+    m_writeOffset = oldOffset + buffer.size();
+    compactionCheck();
+}
+
+void Store::compactionCheck() {
+    if (m_compactionFailed) return;
+    const int live = length();
+    if (m_deadEntries > 60 && (live == 0 || double(m_deadEntries) / live > 0.15)) {
+        try {
+            compact();
+        } catch (...) {
+            m_compactionFailed = true;
+            throw;
+        }
+    }
+}
+
+void Store::compact() {
+    ensureOpen();
+    if (m_deadEntries == 0) return;
+
+    std::vector<Entry*> live;
+    live.reserve(m_index.size());
+    for (auto& [k, e] : m_index)
+        if (e.offset >= 0) live.push_back(&e);
+    std::sort(live.begin(), live.end(), [](const Entry* a, const Entry* b) { return a->offset < b->offset; });
+
+    const QString file = filePath();
+    const QString compacted = compactionPath();
+    const int out = ::open(native(compacted).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) fail(QStringLiteral("Cannot create"), compacted, errno);
+
+    std::vector<qint64> newOffsets;
+    newOffsets.reserve(live.size());
+    try {
+        QByteArray readBuffer(CompactionBufferSize, Qt::Uninitialized);
+        QByteArray pending;
+        pending.reserve(CompactionBufferSize * 2);
+        qint64 written = 0;
+        qint64 outSize = 0;
+        auto flushPending = [&] {
+            writeAll(out, pending.constData(), pending.size(), written, compacted);
+            written += pending.size();
+            pending.clear();
+        };
+        for (const Entry* e : live) {
+            if (qint64(e->length) > readBuffer.size()) readBuffer.resize(e->length);
+            qint64 got = 0;
+            while (got < e->length) {
+                const ssize_t n = ::pread(m_fd, readBuffer.data() + got, size_t(e->length - got), off_t(e->offset + got));
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) fail(QStringLiteral("Cannot read"), file, errno);
+                if (n == 0) throw AppError(QStringLiteral("Could not compact box: Unexpected EOF."));
+                got += n;
+            }
+            newOffsets.push_back(outSize);
+            outSize += e->length;
+            pending.append(readBuffer.constData(), e->length);
+            if (pending.size() >= CompactionBufferSize) flushPending();
+        }
+        flushPending();
+        // The new file must be on the device before it replaces the old one,
+        // or a power cut could leave an empty store file behind.
+        if (m_syncFault) m_syncFault();
+        syncOrFail(out, compacted);
+    } catch (...) {
+        ::close(out);
+        ::unlink(native(compacted).constData());
+        throw;
+    }
+    ::close(out);
+
+    if (::rename(native(compacted).constData(), native(file).constData()) != 0) {
+        const int err = errno;
+        ::unlink(native(compacted).constData());
+        fail(QStringLiteral("Cannot rename"), compacted, err);
+    }
+    const int dir = ::open(native(m_directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+
+    ::close(m_fd);
+    m_fd = -1;
+    openFile();
+    for (size_t i = 0; i < live.size(); ++i) live[i]->offset = newOffsets[i];
+    m_deadEntries = 0;
+}
+
+int Store::clear() {
+    ensureOpen();
+    if (::ftruncate(m_fd, 0) != 0) fail(QStringLiteral("Cannot truncate"), filePath(), errno);
+    m_writeOffset = 0;
+    const int removed = length();
+    std::map<StoreKey, Entry> old;
+    old.swap(m_index);
+    m_counter = -1;
+    m_deadEntries = 0;
+    for (const auto& [k, e] : old) emit changed(k, true);
+    return removed;
+}
+
+void Store::flush() {
+    ensureOpen();
+    syncOrFail(m_fd, filePath());
+}
+
+void Store::close() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (m_lockFd >= 0) {
+        // Delete while still holding the lock, so nobody locks a file that is
+        // about to disappear.
+        ::unlink(native(lockPath()).constData());
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
+}

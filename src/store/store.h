@@ -1,0 +1,118 @@
+#pragma once
+
+#include "apperror.h"
+#include "storekey.h"
+#include "value.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+class TypeRegistry;
+
+// The error of a store whose lock another process holds.
+class StoreLockedError : public AppError {
+public:
+    StoreLockedError(QString message, QString lockPath) : AppError(std::move(message)), m_lockPath(std::move(lockPath)) {}
+    const QString& lockPath() const { return m_lockPath; }
+
+private:
+    QString m_lockPath;
+};
+
+// One open record store: its append-only file plus the in-memory index of the
+// live entries. Every operation completes before it returns; reads are served
+// from memory. The store holds an exclusive lock on its lock file while open.
+class Store : public QObject {
+    Q_OBJECT
+public:
+    static const QString FileExtension;        // "plum"
+    static const QString CompactionExtension;  // "plumc"
+
+    using Pair = std::pair<StoreKey, Value>;
+
+    // Opens (settles leftover files, locks, replays, repairs a damaged tail).
+    // Fails with StoreLockedError when another process holds the lock, or with
+    // the decoding error of an undecodable frame.
+    Store(const QString& name, const QString& directory, const TypeRegistry& registry);
+    ~Store() override;
+
+    const QString& name() const { return m_name; }
+    QString filePath() const;
+    QString compactionPath() const;
+    QString lockPath() const;
+    bool isOpen() const { return m_fd >= 0; }
+
+    int length() const { return int(m_index.size()); }
+    bool isEmpty() const { return m_index.empty(); }
+    bool isNotEmpty() const { return !m_index.empty(); }
+    bool containsKey(const StoreKey& key) const { return m_index.count(key) != 0; }
+    Value get(const StoreKey& key) const;
+    QList<StoreKey> keys() const;
+    QList<Value> values() const;
+    std::vector<Pair> entries() const;
+
+    // Puts the value under the next automatic integer key and returns the key.
+    qint64 add(const Value& value);
+    void put(const StoreKey& key, const Value& value);
+    void putAll(const std::vector<Pair>& pairs);
+    void remove(const StoreKey& key);
+    void removeAll(const QList<StoreKey>& keys);
+    // Removes every entry; returns how many there were.
+    int clear();
+    // Asks the operating system to write buffered data to the device.
+    void flush();
+    // Rewrites the file with only the live frames (byte copies).
+    void compact();
+    void close();
+
+    qint64 writeOffset() const { return m_writeOffset; }
+    int deadEntries() const { return m_deadEntries; }
+    qint64 autoIncrement() const { return m_counter; }
+
+    // Test hooks: called before the batch's bytes reach the file, and before
+    // the compacted file is forced to disk; throwing makes that step fail.
+    void setAppendFaultForTesting(std::function<void()> fault) { m_appendFault = std::move(fault); }
+    void setSyncFaultForTesting(std::function<void()> fault) { m_syncFault = std::move(fault); }
+
+signals:
+    // After each key that a put, delete or clear changes in memory.
+    void changed(const StoreKey& key, bool deleted);
+
+private:
+    struct Entry {
+        Value value;
+        qint64 offset = -1;
+        quint32 length = 0;
+    };
+    struct Change {
+        StoreKey key;
+        const Value* value;  // null for a deletion
+    };
+
+    void ensureOpen() const;
+    void lockAndSettle();
+    void openFile();
+    void replay();
+    void writeBatch(const std::vector<Change>& changes);
+    void applyFrame(const StoreKey& key, const Value* value, qint64 offset, quint32 length);
+    void attach(const StoreKey& key, const Value& value);
+    void compactionCheck();
+    void appendBytes(const char* data, qint64 size);
+
+    QString m_name;
+    QString m_directory;
+    const TypeRegistry& m_registry;
+    std::map<StoreKey, Entry> m_index;
+    qint64 m_counter = -1;
+    int m_deadEntries = 0;
+    qint64 m_writeOffset = 0;
+    int m_fd = -1;
+    int m_lockFd = -1;
+    bool m_compactionFailed = false;
+    std::function<void()> m_appendFault;
+    std::function<void()> m_syncFault;
+};

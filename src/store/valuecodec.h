@@ -1,0 +1,51 @@
+#pragma once
+
+#include "bytebuffer.h"
+#include "value.h"
+
+class TypeRegistry;
+
+// Writes tagged values (and keys) into a batch buffer.
+class ValueWriter {
+public:
+    ValueWriter(ByteBuffer& out, const TypeRegistry& registry) : m_out(out), m_registry(registry) {}
+    void writeKey(const StoreKey& key);
+    void writeValue(const Value& value);
+
+private:
+    void writeText(const QString& text);
+    ByteBuffer& m_out;
+    const TypeRegistry& m_registry;
+};
+
+// Reads tagged values from a bounded byte range. Fails with the store's
+// decoding errors; it never reads past its end.
+class ValueReader {
+public:
+    // With rawRecords set, records of registered types are returned as
+    // RawRecord (type number and fields as stored) instead of through their
+    // adapter.
+    ValueReader(const char* data, qint64 size, const TypeRegistry& registry, bool rawRecords = false)
+        : m_p(data), m_end(data + size), m_registry(registry), m_raw(rawRecords) {}
+
+    StoreKey readKey();
+    Value readValue();
+    qint64 remaining() const { return m_end - m_p; }
+
+private:
+    void need(qint64 n) const;
+    quint8 u8();
+    quint32 u32();
+    double f64();
+    qint64 intFromDouble(double d);
+    QString utf8(qint64 n);
+    Value readTyped(int tag);
+
+    const char* m_p;
+    const char* m_end;
+    const TypeRegistry& m_registry;
+    bool m_raw;
+};
+
+// Strict UTF-8 decoding: malformed input is an error, never a replacement.
+QString decodeUtf8Strict(const char* data, qint64 n);
