@@ -1,6 +1,47 @@
+#include "commands.h"
+
 #include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(const QStringList&);
+};
+
+const Command commands[] = {
+    {"dump", "dump FILE                      print every live entry of one store file", runDump},
+    {"generate-demo", "generate-demo DIR [--days N] [--seed S]   write a demo catalogue and time entries",
+     runGenerateDemo},
+    {"csv", "csv KIND [--dir DIR] [--out FILE]   one CSV export (task-lookup, time-log, weekly,\n"
+            "                                 daily-detailed, daily-by-task)",
+     runCsv},
+    {"backup", "backup [--dir DIR] [--out FILE]   the JSON backup", runBackup},
+    {"restore", "restore FILE [--dir DIR]       restore a JSON backup", runRestore},
+    {"summary", "summary [--dir DIR] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--level task|subtask|activity]\n"
+                "        [--top N] [--no-not-classified]   the workload summary of a span",
+     runSummary},
+    {"wipe", "wipe --yes [--dir DIR]         delete all data and restore the built-in catalogue", runWipe},
+};
+
+void usage(FILE* out) {
+    std::fprintf(out, "usage: plumwick-cli COMMAND [ARGS...]\n\ncommands:\n");
+    for (const Command& c : commands) std::fprintf(out, "  %s\n", c.usage);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return 0;
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        usage(args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString name = args.takeFirst();
+    for (const Command& c : commands) {
+        if (name == QLatin1String(c.name)) return c.run(args);
+    }
+    std::fprintf(stderr, "plumwick-cli: unknown command \"%s\" (see --help)\n", qPrintable(name));
+    return 2;
 }
