@@ -1,0 +1,18 @@
+#include "bignavbutton.h"
+
+BigNavButton::BigNavButton(const QString& text, std::function<void()> onClick, QWidget* parent)
+    : QPushButton(text, parent) {
+    setObjectName(QStringLiteral("BigNavButton"));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QPushButton::clicked, this, [fn = std::move(onClick)] { fn(); });
+    applyWindowWidth(900);
+}
+
+void BigNavButton::applyWindowWidth(int windowWidth) {
+    setFixedHeight(heightFor(windowWidth));
+    QFont f = font();
+    f.setPointSize(pointSizeFor(windowWidth));
+    f.setWeight(QFont::DemiBold);
+    setFont(f);
+}

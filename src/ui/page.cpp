@@ -1,0 +1,108 @@
+#include "page.h"
+
+#include "screenstack.h"
+#include "snackbar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QIcon backIcon(const QWidget* w) { return w->style()->standardIcon(QStyle::SP_ArrowBack); }
+}  // namespace
+
+Page::Page(const QString& title, QWidget* parent) : QWidget(parent), m_content(new QWidget(this)) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    if (!title.isEmpty()) {
+        m_titleBar = new QWidget(this);
+        m_titleBar->setObjectName(QStringLiteral("TitleBar"));
+        m_titleBar->setAttribute(Qt::WA_StyledBackground, true);
+        m_titleBar->setFixedHeight(56);
+        auto* bar = new QHBoxLayout(m_titleBar);
+        bar->setContentsMargins(8, 0, 8, 0);
+        bar->setSpacing(4);
+        m_back = new QToolButton(m_titleBar);
+        m_back->setIcon(backIcon(this));
+        m_back->setIconSize(QSize(22, 22));
+        m_back->setToolTip(tr("Back (Esc)"));
+        m_back->setAccessibleName(tr("Back"));
+        m_back->setFocusPolicy(Qt::StrongFocus);
+        connect(m_back, &QToolButton::clicked, this, [this] { requestBack(); });
+        m_titleLabel = new QLabel(title, m_titleBar);
+        m_titleLabel->setObjectName(QStringLiteral("TitleText"));
+        m_actions = new QHBoxLayout;
+        m_actions->setSpacing(2);
+        bar->addWidget(m_back);
+        bar->addSpacing(8);
+        bar->addWidget(m_titleLabel, 1);
+        bar->addLayout(m_actions);
+        outer->addWidget(m_titleBar);
+    }
+    auto* contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    outer->addWidget(m_content, 1);
+    m_snackBar = new SnackBar(this);
+}
+
+void Page::setTitle(const QString& title) {
+    if (m_titleLabel) m_titleLabel->setText(title);
+}
+
+QString Page::title() const { return m_titleLabel ? m_titleLabel->text() : QString(); }
+
+QToolButton* Page::addTitleAction(const QIcon& icon, const QString& toolTip, std::function<void()> onClick) {
+    Q_ASSERT(m_actions);
+    auto* button = new QToolButton(m_titleBar);
+    button->setIcon(icon);
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    button->setFocusPolicy(Qt::StrongFocus);
+    connect(button, &QToolButton::clicked, this, [fn = std::move(onClick)] { fn(); });
+    m_actions->addWidget(button);
+    return button;
+}
+
+QVBoxLayout* Page::contentLayout() const { return static_cast<QVBoxLayout*>(m_content->layout()); }
+
+void Page::setFloatingButton(QWidget* button) {
+    m_floating = button;
+    button->setParent(this);
+    button->show();
+    placeFloatingButton();
+}
+
+void Page::showSnackBar(const QString& text, int durationMs) { m_snackBar->showMessage(text, durationMs); }
+
+ScreenStack* Page::screenStack() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* s = qobject_cast<ScreenStack*>(w)) return s;
+    return nullptr;
+}
+
+void Page::requestBack() { close(); }
+
+void Page::close() {
+    if (ScreenStack* s = screenStack(); s && s->top() == this) s->pop();
+}
+
+void Page::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeFloatingButton();
+}
+
+void Page::placeFloatingButton() {
+    if (!m_floating) return;
+    const QSize size = m_floating->sizeHint().expandedTo(m_floating->minimumSize());
+    const int margin = 24;
+    const int bottom = m_snackBar && m_snackBar->isVisible() ? m_snackBar->height() + 16 : 0;
+    m_floating->setGeometry(width() - size.width() - margin, height() - size.height() - margin - bottom, size.width(),
+                            size.height());
+    m_floating->raise();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QHBoxLayout;
+class QToolButton;
+class QVBoxLayout;
+class ScreenStack;
+class SnackBar;
+
+// One screen of the screen stack: an optional title bar (back control, title,
+// tool buttons with tooltips), the content, an optional floating button at the
+// bottom right and a snack bar.
+class Page : public QWidget {
+    Q_OBJECT
+public:
+    // An empty title means no title bar (the home screen).
+    explicit Page(const QString& title = QString(), QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    QString title() const;
+    // Adds a tool button to the right of the title; its tooltip names the action
+    // and its shortcut, if any.
+    QToolButton* addTitleAction(const QIcon& icon, const QString& toolTip, std::function<void()> onClick);
+    QToolButton* backButton() const { return m_back; }
+
+    // The content area below the title bar.
+    QWidget* content() const { return m_content; }
+    QVBoxLayout* contentLayout() const;
+
+    // A round button floating over the content's bottom-right corner.
+    void setFloatingButton(QWidget* button);
+
+    void showSnackBar(const QString& text, int durationMs = 4000);
+    SnackBar* snackBar() const { return m_snackBar; }
+
+    ScreenStack* screenStack() const;
+
+    // The back control, Escape and Alt+Left come here. The default closes the
+    // screen; screens that must ask first override it.
+    virtual void requestBack();
+    // Closes this screen without asking.
+    void close();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeFloatingButton();
+    QWidget* m_titleBar = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    QToolButton* m_back = nullptr;
+    QHBoxLayout* m_actions = nullptr;
+    QWidget* m_content;
+    QWidget* m_floating = nullptr;
+    SnackBar* m_snackBar;
+};

@@ -1,0 +1,66 @@
+#include "theme.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QStyleFactory>
+
+namespace theme {
+void apply(QApplication& app) {
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette p;
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::WindowText, onSurface);
+    p.setColor(QPalette::Base, surface);
+    p.setColor(QPalette::AlternateBase, QColor(0xEE, 0xF2, 0xF7));
+    p.setColor(QPalette::Text, onSurface);
+    p.setColor(QPalette::Button, surface);
+    p.setColor(QPalette::ButtonText, onSurface);
+    p.setColor(QPalette::Highlight, primary);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(0x32, 0x36, 0x3D));
+    p.setColor(QPalette::ToolTipText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, muted);
+    p.setColor(QPalette::Link, primaryDark);
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0xA0, 0xA7, 0xB0));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xA0, 0xA7, 0xB0));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xA0, 0xA7, 0xB0));
+    app.setPalette(p);
+
+    QFont font = app.font();
+    font.setPointSizeF(10.5);
+    app.setFont(font);
+
+    app.setStyleSheet(QStringLiteral(R"(
+QToolTip { padding: 4px 8px; border: none; }
+#TitleBar { background: #2196F3; }
+#TitleBar QLabel#TitleText { color: white; font-size: 15pt; font-weight: 600; }
+#TitleBar QToolButton { color: white; border: none; border-radius: 18px; padding: 6px; background: transparent; }
+#TitleBar QToolButton:hover { background: rgba(255,255,255,0.18); }
+#TitleBar QToolButton:pressed { background: rgba(255,255,255,0.30); }
+#TitleBar QToolButton:focus { background: rgba(255,255,255,0.22); }
+#TitleBar QToolButton:disabled { color: rgba(255,255,255,0.45); }
+#SnackBar { background: #323232; border-radius: 6px; }
+#SnackBar QLabel { color: white; font-size: 10.5pt; }
+QPushButton { border: 1px solid #C9D3DF; border-radius: 6px; padding: 6px 14px; background: white; }
+QPushButton:hover { background: #EEF5FD; }
+QPushButton:pressed { background: #DCEBFA; }
+QPushButton:focus { border: 2px solid #2196F3; }
+QPushButton:disabled { color: #A0A7B0; background: #F2F4F7; }
+QPushButton[primary="true"] { background: #2196F3; color: white; border: none; }
+QPushButton[primary="true"]:hover { background: #1E88E5; }
+QPushButton[primary="true"]:pressed { background: #1976D2; }
+QPushButton[primary="true"]:focus { border: 2px solid #0D47A1; }
+QPushButton#BigNavButton { background: #2196F3; color: white; border: none; border-radius: 10px; font-weight: 600; }
+QPushButton#BigNavButton:hover { background: #1E88E5; }
+QPushButton#BigNavButton:pressed { background: #1565C0; }
+QPushButton#BigNavButton:focus { border: 3px solid #0D47A1; }
+QLineEdit, QComboBox, QSpinBox, QTimeEdit, QDateEdit, QPlainTextEdit, QTextEdit {
+  border: 1px solid #C9D3DF; border-radius: 6px; padding: 5px 8px; background: white; }
+QLineEdit:focus, QComboBox:focus, QSpinBox:focus, QTimeEdit:focus, QDateEdit:focus, QPlainTextEdit:focus {
+  border: 2px solid #2196F3; }
+QScrollArea { border: none; background: transparent; }
+QDialog { background: white; }
+)"));
+}
+}  // namespace theme
