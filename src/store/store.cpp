@@ -57,8 +57,8 @@ void syncOrFail(int fd, const QString& path) {
 
 Store::Store(const QString& name, const QString& directory, const TypeRegistry& registry)
     : m_name(name.toLower()), m_directory(directory), m_registry(registry) {
-    lockAndSettle();
     try {
+        lockAndSettle();
         openFile();
         replay();
     } catch (...) {
@@ -178,6 +178,18 @@ void Store::attach(const StoreKey& key, const Value& value) {
     record.m_key = key;
 }
 
+void Store::detach(const StoreKey& key, const Value& old, const Value* replacement) {
+    // A record that left the store (deleted, cleared, or replaced by another
+    // object) no longer belongs to it, so saving it cannot bring it back.
+    if (!old.isRecord() || !old.toRecord()) return;
+    if (replacement && replacement->isRecord() && replacement->toRecord() == old.toRecord()) return;
+    StoreRecord& record = *old.toRecord();
+    if (record.m_store == this && record.m_key == key) {
+        record.m_store = nullptr;
+        record.m_key = StoreKey();
+    }
+}
+
 void Store::ensureOpen() const {
     if (m_fd < 0) throw AppError(QStringLiteral("Box has already been closed."));
 }
@@ -268,6 +280,7 @@ void Store::writeBatch(const std::vector<Change>& changes) {
         if (c.value) {
             if (it != m_index.end()) {
                 ++m_deadEntries;
+                detach(c.key, it->second.value, c.value);
                 it->second = Entry{*c.value, -1, 0};
             } else {
                 m_index.emplace(c.key, Entry{*c.value, -1, 0});
@@ -275,11 +288,12 @@ void Store::writeBatch(const std::vector<Change>& changes) {
             if (c.key.isInt() && c.key.toInt() > m_counter) m_counter = c.key.toInt();
             attach(c.key, *c.value);
         } else if (it != m_index.end()) {
+            detach(c.key, it->second.value, nullptr);
             m_index.erase(it);
             ++m_deadEntries;
         }
-        emit changed(c.key, c.value == nullptr);
     }
+    for (const Change& c : changes) emit changed(c.key, c.value == nullptr);
 
     const qint64 oldOffset = m_writeOffset;
     try {
@@ -290,10 +304,13 @@ void Store::writeBatch(const std::vector<Change>& changes) {
         if (::ftruncate(m_fd, off_t(oldOffset)) != 0) { /* the next append overwrites it */ }
         m_writeOffset = oldOffset;
         for (auto u = undo.rbegin(); u != undo.rend(); ++u) {
+            auto it = m_index.find(u->key);
+            if (it != m_index.end()) detach(u->key, it->second.value, nullptr);
             if (u->previous) {
                 m_index[u->key] = *u->previous;
-            } else {
-                m_index.erase(u->key);
+                attach(u->key, u->previous->value);
+            } else if (it != m_index.end()) {
+                m_index.erase(it);
             }
         }
         m_counter = oldCounter;
@@ -409,6 +426,7 @@ int Store::clear() {
     old.swap(m_index);
     m_counter = -1;
     m_deadEntries = 0;
+    for (const auto& [k, e] : old) detach(k, e.value, nullptr);
     for (const auto& [k, e] : old) emit changed(k, true);
     return removed;
 }

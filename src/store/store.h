@@ -100,6 +100,7 @@ private:
     void writeBatch(const std::vector<Change>& changes);
     void applyFrame(const StoreKey& key, const Value* value, qint64 offset, quint32 length);
     void attach(const StoreKey& key, const Value& value);
+    void detach(const StoreKey& key, const Value& old, const Value* replacement);
     void compactionCheck();
     void appendBytes(const char* data, qint64 size);
 

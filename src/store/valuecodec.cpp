@@ -33,11 +33,18 @@ QString decodeUtf8Strict(const char* data, qint64 n) {
 // ---------------------------------------------------------------- writing
 
 void ValueWriter::writeKey(const StoreKey& key) {
+    // A key the frame cannot hold is refused rather than cut: a cut key would
+    // be a different key after a reopen, or break a UTF-8 sequence and make
+    // the whole store unreadable.
     if (key.isInt()) {
+        if (key.toInt() < 0 || key.toInt() > 0xFFFFFFFFLL)
+            throw AppError(QStringLiteral("Integer keys must lie between 0 and 4294967295, not %1.").arg(key.toInt()));
         m_out.appendByte(0);
         m_out.appendU32(quint32(key.toInt()));
     } else {
         const QByteArray bytes = key.toText().toUtf8();
+        if (bytes.size() > 255)
+            throw AppError(QStringLiteral("Text keys may take at most 255 bytes of UTF-8, not %1.").arg(bytes.size()));
         m_out.appendByte(1);
         m_out.appendByte(quint8(bytes.size()));
         m_out.append(bytes.constData(), bytes.size() & 0xFF);
@@ -200,7 +207,15 @@ StoreKey ValueReader::readKey() {
     throw AppError(QStringLiteral("Unsupported key type. Frame might be corrupted."));
 }
 
-Value ValueReader::readValue() { return readTyped(u8()); }
+Value ValueReader::readValue() {
+    // Lists, maps and records nest; a bound keeps a hostile file from
+    // exhausting the stack.
+    if (m_depth >= MaxDepth) throw AppError(QStringLiteral("Cannot read a value nested more than %1 levels deep.").arg(MaxDepth));
+    ++m_depth;
+    Value v = readTyped(u8());
+    --m_depth;
+    return v;
+}
 
 Value ValueReader::readTyped(int tag) {
     switch (tag) {

@@ -41,8 +41,11 @@ private:
     QString utf8(qint64 n);
     Value readTyped(int tag);
 
+    static constexpr int MaxDepth = 200;
+
     const char* m_p;
     const char* m_end;
+    int m_depth = 0;
     const TypeRegistry& m_registry;
     bool m_raw;
 };
