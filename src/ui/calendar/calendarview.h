@@ -1,0 +1,104 @@
+#pragma once
+
+#include "calendarcontroller.h"
+#include "calendardatasource.h"
+#include "calendarhit.h"
+#include "calendarlayoutcache.h"
+#include "calendartile.h"
+#include "timelinegeometry.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QPointer>
+#include <QSet>
+
+// The day or week timeline: a time ruler on the left, a header with the
+// date(s) on top, slot lines, a current-time line on today and one tile per
+// item, overlapping items side by side. The controller says what to show;
+// the data source says what items exist. Scrolls vertically when the visible
+// hours do not fit; reports taps and long presses (held ~500 ms) as hits.
+class CalendarView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    CalendarView(CalendarController* controller, CalendarDataSource* source,
+                 QWidget* parent = nullptr);
+
+    CalendarController* controller() const { return m_controller; }
+    CalendarDataSource* dataSource() const { return m_source; }
+
+    void setTileBuilder(CalendarTileBuilder builder);  // empty: the default tile
+
+    // Appearance, with defaults: ruler 90 px, header 80 px, labels "h:mm a",
+    // day names "dddd" / "ddd" in the week view, dates "d MMMM yyyy" / "d",
+    // Saturday and Sunday shaded as non-working days in the week view.
+    void setRulerWidth(double px);
+    void setHeaderHeight(double px);
+    void setTimeLabelFormat(const QString& format);
+    void setDayNameFormat(const QString& format);
+    void setDayNumberFormat(const QString& format);
+    void setNonWorkingDays(const QSet<int>& isoWeekdays);
+    void setLongPressInterval(int ms);
+
+    // Scrolls so that the wall-clock hour is near the top of the body.
+    void scrollToTime(double hour);
+    void scrollToTime(QTime time);
+
+    TimelineGeometry geometry() const;  // as currently laid out
+    const CalendarLayoutCache& layoutCache() const { return m_cache; }
+    CalendarHit hitAt(QPointF viewportPos) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void tapped(const CalendarHit& hit);
+    void longPressed(const CalendarHit& hit);
+    void visibleDatesChanged(const QList<QDate>& dates);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void onControllerChanged();
+    void onItemsReset();
+    void onItemAdded(int index);
+    void onLiveItemChanged();
+    void syncWindow();
+    void updateScrollBar();
+    double minimumTileHeight() const;
+
+    void paintHeader(QPainter& p, const TimelineGeometry& g);
+    void paintRuler(QPainter& p, const TimelineGeometry& g);
+    void paintBody(QPainter& p, const TimelineGeometry& g);
+    void paintNowLine(QPainter& p, const TimelineGeometry& g);
+    QRectF tileRect(const TimelineGeometry& g, int column, const TilePlacement& t) const;
+
+    QPointer<CalendarController> m_controller;
+    QPointer<CalendarDataSource> m_source;
+    CalendarLayoutCache m_cache;
+    CalendarTileBuilder m_tileBuilder;
+
+    double m_rulerWidth = 90.0;
+    double m_headerHeight = 80.0;
+    QString m_timeFormat = QStringLiteral("h:mm a");
+    QString m_dayNameFormat;
+    QString m_dayNumberFormat;
+    QSet<int> m_nonWorkingDays{6, 7};
+    int m_longPressMs = 500;
+
+    QBasicTimer m_longPressTimer;
+    QBasicTimer m_nowTimer;
+    QPointF m_pressPos;
+    bool m_pressed = false;
+    bool m_longPressFired = false;
+    QPointF m_hoverPos{-1, -1};
+};

@@ -1,0 +1,2 @@
+#include "calendarview.h"
+int main() { return 0; }
