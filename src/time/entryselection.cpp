@@ -1,0 +1,79 @@
+#include "entryselection.h"
+
+#include "model/taskcategory.h"
+
+#include <algorithm>
+
+EntrySelection::EntrySelection(const TaskList& tasks) : m_tasks(sortedTasks(tasks)) {}
+
+TaskList EntrySelection::sortedTasks(const TaskList& tasks) {
+    TaskList out = tasks;
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a->sortOrder.value_or(0) < b->sortOrder.value_or(0); });
+    return out;
+}
+
+QList<SubTaskItem> EntrySelection::sortedSubTasks(const TaskCategory& task) {
+    QList<SubTaskItem> out = task.subTasks;
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.sortOrder.value_or(0) < b.sortOrder.value_or(0); });
+    return out;
+}
+
+QList<ActivityTag> EntrySelection::sortedActivities(const TaskCategory& task) {
+    QList<ActivityTag> out = task.activities;
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.sortOrder.value_or(0) < b.sortOrder.value_or(0); });
+    return out;
+}
+
+std::shared_ptr<TaskCategory> EntrySelection::selectedTask() const {
+    if (!taskId) return nullptr;
+    if (auto t = timeentry::findTaskById(m_tasks, *taskId)) return t;
+    return m_tasks.isEmpty() ? nullptr : m_tasks.first();
+}
+
+void EntrySelection::refresh() {
+    const auto task = selectedTask();
+    if (task && (!activityId || activityId->isEmpty())) activityId = task->defaultActivityId();
+}
+
+QList<SubTaskItem> EntrySelection::subTaskChoices() const {
+    const auto task = selectedTask();
+    return task ? sortedSubTasks(*task) : QList<SubTaskItem>{};
+}
+
+QList<ActivityTag> EntrySelection::quickChips() const {
+    const auto task = selectedTask();
+    return task ? task->quickActivities() : QList<ActivityTag>{};
+}
+
+QList<ActivityTag> EntrySelection::activityChoices() const {
+    const auto task = selectedTask();
+    return task ? sortedActivities(*task) : QList<ActivityTag>{};
+}
+
+void EntrySelection::chooseTask(const QString& id) {
+    taskId = id;
+    subTaskId.reset();
+    const auto task = timeentry::findTaskById(m_tasks, id);
+    activityId = task ? task->defaultActivityId() : QString();
+}
+
+void EntrySelection::chooseSubTask(const QString& id) { subTaskId = id; }
+
+void EntrySelection::chooseActivity(const QString& id) { activityId = id; }
+
+void EntrySelection::setStartTime(QTime time) {
+    start = QDateTime(start.date(), QTime(time.hour(), time.minute()));
+    keepEndAfterStart();
+}
+
+void EntrySelection::setEndTime(QTime time) {
+    end = QDateTime(end.date(), QTime(time.hour(), time.minute()));
+    keepEndAfterStart();
+}
+
+void EntrySelection::keepEndAfterStart() {
+    if (!(end > start)) end = start.addSecs(30 * 60);
+}

@@ -1,0 +1,142 @@
+#include "recordingcontroller.h"
+
+#include "platform/clock.h"
+#include "store/apperror.h"
+
+#include <QtGlobal>
+
+namespace {
+const SystemClock& systemClock() {
+    static const SystemClock clock;
+    return clock;
+}
+}  // namespace
+
+RecordingController& RecordingController::instance() {
+    static RecordingController controller;
+    return controller;
+}
+
+RecordingController::RecordingController(const Clock* clock, std::unique_ptr<Ticker> ticker)
+    : m_clock(clock), m_ticker(ticker ? std::move(ticker) : std::make_unique<QTimerTicker>()) {}
+
+RecordingController::~RecordingController() {
+    if (m_ticker) m_ticker->stop();
+}
+
+void RecordingController::setClock(const Clock* clock) { m_clock = clock; }
+
+void RecordingController::setTicker(std::unique_ptr<Ticker> ticker) {
+    const bool running = m_ticker && m_ticker->isActive();
+    if (m_ticker) m_ticker->stop();
+    m_ticker = ticker ? std::move(ticker) : std::make_unique<QTimerTicker>();
+    if (running) m_ticker->start(TickIntervalMs, [this] { tick(); });
+}
+
+const Clock& RecordingController::clock() const { return m_clock ? *m_clock : systemClock(); }
+
+bool RecordingController::resumeFrom(const QString& storeDirectory) {
+    m_persistence.emplace(storeDirectory);
+    if (m_active) {
+        // Already running (started before start-up finished): keep it safe too.
+        m_persistence->save(*m_active);
+        return false;
+    }
+    const std::optional<ActiveRecording> stored = m_persistence->load();
+    if (!stored) {
+        m_persistence->remove();  // a damaged file is no recording
+        return false;
+    }
+    begin(*stored);
+    updateLiveEndTime();
+    notify();
+    return true;
+}
+
+void RecordingController::detachPersistence() { m_persistence.reset(); }
+
+void RecordingController::start(const QString& taskId, const std::optional<QString>& subTaskId,
+                                const std::optional<QString>& activityId, const QString& displayLabel,
+                                quint32 color) {
+    if (m_active) return;
+    ActiveRecording r;
+    r.startTime = clock().now();
+    r.taskId = taskId;
+    r.subTaskId = subTaskId;
+    r.activityId = activityId;
+    r.displayLabel = displayLabel;
+    r.color = color;
+    begin(r);
+    if (m_persistence && !m_persistence->save(r))
+        qWarning("Could not keep the running recording in %s", qPrintable(m_persistence->filePath()));
+    notify();
+}
+
+void RecordingController::begin(const ActiveRecording& r) {
+    m_active = r;
+    m_live = std::make_shared<DisplayItem>();
+    m_live->start = r.startTime;
+    m_live->end = r.startTime.addSecs(60);
+    m_live->subject = r.displayLabel;
+    m_live->color = r.color;
+    m_ticker->stop();
+    m_ticker->start(TickIntervalMs, [this] { tick(); });
+}
+
+StoppedRecording RecordingController::stop() {
+    if (!m_active || !m_live) throw AppError(NoActiveRecordingMessage);
+    const QDateTime end = clock().now();
+    m_live->end = end;
+    m_ticker->stop();
+    const ActiveRecording r = *m_active;
+    m_active.reset();
+    m_live.reset();
+    // The entry is saved by the caller; the file only guards the running span.
+    if (m_persistence) m_persistence->remove();
+    notify();
+    return StoppedRecording{r.startTime, end, r.taskId, r.subTaskId, r.activityId};
+}
+
+qint64 RecordingController::elapsedMs() const {
+    if (!m_active) return 0;
+    return m_active->startTime.msecsTo(clock().now());
+}
+
+void RecordingController::updateLiveEndTime() {
+    if (!m_live) return;
+    const QDateTime ahead = clock().now().addSecs(5);
+    const QDateTime minimum = m_live->start.addSecs(60);
+    m_live->end = ahead > minimum ? ahead : minimum;
+}
+
+void RecordingController::tick() {
+    updateLiveEndTime();
+    notify();
+}
+
+int RecordingController::addListener(std::function<void()> listener) {
+    const int id = m_nextListenerId++;
+    m_listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void RecordingController::removeListener(int id) { m_listeners.erase(id); }
+
+void RecordingController::notify() {
+    // A listener may add or remove listeners while being called.
+    std::vector<int> ids;
+    for (const auto& [id, fn] : m_listeners) ids.push_back(id);
+    for (int id : ids) {
+        auto it = m_listeners.find(id);
+        if (it == m_listeners.end()) continue;
+        auto fn = it->second;
+        fn();
+    }
+}
+
+void RecordingController::resetForTesting() {
+    m_ticker->stop();
+    m_active.reset();
+    m_live.reset();
+    m_persistence.reset();
+}

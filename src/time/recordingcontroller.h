@@ -1,0 +1,78 @@
+#pragma once
+
+#include "displayitem.h"
+#include "recordingpersistence.h"
+#include "recordingtypes.h"
+#include "ticker.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class Clock;
+
+// The one live timer of the process: whether a recording runs, since when and
+// for what, and the growing block the day calendar draws for it. It outlives
+// every screen, so a recording keeps running while the user is elsewhere.
+class RecordingController {
+public:
+    static constexpr int TickIntervalMs = 500;
+    static inline const QString NoActiveRecordingMessage = QStringLiteral("No active recording to stop.");
+
+    static RecordingController& instance();
+
+    // A controller of its own (tests); the clock must outlive it. Without a
+    // clock the system clock is used; without a ticker, a QTimer.
+    explicit RecordingController(const Clock* clock = nullptr, std::unique_ptr<Ticker> ticker = nullptr);
+    ~RecordingController();
+    RecordingController(const RecordingController&) = delete;
+    RecordingController& operator=(const RecordingController&) = delete;
+
+    void setClock(const Clock* clock);  // nullptr: the system clock
+    void setTicker(std::unique_ptr<Ticker> ticker);
+    const Clock& clock() const;
+
+    // Start-up calls this once the stores are open: recordings are kept in a
+    // file in the store directory from now on, and one that was running when
+    // the process last ended is resumed with its original start. Returns
+    // whether a recording was resumed.
+    bool resumeFrom(const QString& storeDirectory);
+    // Stops keeping recordings in a file (the file stays as it is).
+    void detachPersistence();
+
+    bool isRecording() const { return m_active.has_value(); }
+    const std::optional<ActiveRecording>& activeRecording() const { return m_active; }
+
+    // Ignored while a recording runs.
+    void start(const QString& taskId, const std::optional<QString>& subTaskId,
+               const std::optional<QString>& activityId, const QString& displayLabel, quint32 color);
+    // Throws AppError("No active recording to stop.") when idle.
+    StoppedRecording stop();
+    // Milliseconds since the running recording started; 0 when idle.
+    qint64 elapsedMs() const;
+    DisplayItemPtr liveAppointment() const { return m_live; }
+
+    // Listeners read the controller's state when called.
+    int addListener(std::function<void()> listener);
+    void removeListener(int id);
+
+    // Back to idle without notifying or touching the file (tests).
+    void resetForTesting();
+
+private:
+    void begin(const ActiveRecording& recording);
+    void updateLiveEndTime();
+    void tick();
+    void notify();
+
+    const Clock* m_clock = nullptr;
+    std::unique_ptr<Ticker> m_ticker;
+    std::optional<ActiveRecording> m_active;
+    DisplayItemPtr m_live;
+    std::optional<RecordingPersistence> m_persistence;
+    std::map<int, std::function<void()>> m_listeners;
+    int m_nextListenerId = 1;
+};

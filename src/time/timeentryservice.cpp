@@ -1,0 +1,208 @@
+#include "timeentryservice.h"
+
+#include "model/appointmentmodel.h"
+#include "model/entryreference.h"
+#include "model/ids.h"
+#include "model/taskcategory.h"
+#include "platform/clock.h"
+#include "store/storemanager.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace timeentry {
+namespace {
+
+const QString TaskStore = QStringLiteral("taskCategories");
+const QString EntryStore = QStringLiteral("appointmentsBox");
+
+// Orders are valid when each (a missing one counting as its position) lies in
+// 0..n-1 and none repeats.
+template <class T>
+bool ordersValid(const QList<T>& items) {
+    const int n = int(items.size());
+    QSet<int> seen;
+    for (int i = 0; i < n; ++i) {
+        const int o = items[i].sortOrder.value_or(i);
+        if (o < 0 || o >= n || seen.contains(o)) return false;
+        seen.insert(o);
+    }
+    return true;
+}
+
+template <class T>
+bool renumberIfInvalid(QList<T>& items) {
+    if (items.isEmpty() || ordersValid(items)) return false;
+    for (int i = 0; i < items.size(); ++i) items[i].sortOrder = i;
+    return true;
+}
+
+void repairOrdersIfNeeded(StoreManager& stores) {
+    const TypedStore<TaskCategory> store = stores.typed<TaskCategory>(TaskStore);
+    const auto entries = store.entries();
+    const int n = int(entries.size());
+    if (n == 0) return;
+
+    QSet<int> seen;
+    bool valid = true;
+    for (int i = 0; i < n && valid; ++i) {
+        const int o = entries[size_t(i)].second->sortOrder.value_or(i);
+        if (o < 0 || o >= n || seen.contains(o)) valid = false;
+        seen.insert(o);
+    }
+    if (!valid) {
+        for (int i = 0; i < n; ++i) {
+            entries[size_t(i)].second->sortOrder = i;
+            store.put(entries[size_t(i)].first, entries[size_t(i)].second);
+        }
+        store.flush();
+    }
+
+    for (const auto& [key, task] : entries) {
+        const bool subTasksRenumbered = renumberIfInvalid(task->subTasks);
+        const bool activitiesRenumbered = renumberIfInvalid(task->activities);
+        if (subTasksRenumbered || activitiesRenumbered) store.put(key, task);
+    }
+}
+
+QString trimmedActivityOrDefault(const std::optional<QString>& activityId, const TaskCategory* task) {
+    if (!isBlank(activityId)) return activityId->trimmed();
+    return task ? task->defaultActivityId() : QString();
+}
+
+void addEntryAndReload(StoreManager& stores, TimeEntryWorkingSet& ws, const Clock& clock) {
+    const auto entry = createAppointmentModelFromState(ws, clock);
+    stores.typed<AppointmentModel>(EntryStore).add(entry);
+    loadTasksAndAppointments(stores, ws);
+}
+
+std::optional<qint64> parseId(const QString& id) {
+    bool ok = false;
+    const qint64 key = id.toLongLong(&ok, 10);
+    if (!ok) return std::nullopt;
+    return key;
+}
+
+// Store keys are unsigned 32-bit; anything else cannot be stored.
+bool isStorableKey(qint64 key) { return key >= 0 && key <= 0xFFFFFFFFLL; }
+
+}  // namespace
+
+void loadTasksAndAppointments(StoreManager& stores, TimeEntryWorkingSet& ws) {
+    repairOrdersIfNeeded(stores);
+    TaskList tasks = stores.typed<TaskCategory>(TaskStore).values();
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](const auto& a, const auto& b) { return taskOrder(*a, 0) < taskOrder(*b, 0); });
+    DisplayItems items;
+    for (const auto& [key, entry] : stores.typed<AppointmentModel>(EntryStore).entries())
+        items.append(displayItemFor(tasks, key.toInt(), *entry));
+    ws.tasks = std::move(tasks);
+    ws.appointments = std::move(items);
+}
+
+int taskOrder(const TaskCategory& task, int fallback) { return task.sortOrder.value_or(fallback); }
+
+std::shared_ptr<TaskCategory> findTaskById(const TaskList& tasks, const QString& id) {
+    for (const auto& t : tasks)
+        if (t->id == id) return t;
+    return nullptr;
+}
+
+std::optional<QString> findSubTaskName(const TaskCategory& task, const std::optional<QString>& subTaskId) {
+    if (!subTaskId) return std::nullopt;
+    if (const SubTaskItem* s = task.findSubTask(*subTaskId)) return s->name;
+    return std::nullopt;
+}
+
+std::optional<QString> findActivityLabel(const TaskCategory& task, const QString& activityId) {
+    if (const ActivityTag* a = task.findActivity(activityId)) return a->label;
+    return std::nullopt;
+}
+
+namespace {
+QString joinLabel(const TaskCategory& task, const std::optional<QString>& subTaskName,
+                  const std::optional<QString>& activityLabel) {
+    QStringList parts{task.name};
+    if (subTaskName && !subTaskName->trimmed().isEmpty()) parts << *subTaskName;
+    if (activityLabel && !activityLabel->trimmed().isEmpty() && *activityLabel != TaskCategory::NotClassified)
+        parts << *activityLabel;
+    return parts.join(LabelSeparator);
+}
+}  // namespace
+
+QString entryLabel(const TaskList& tasks, const AppointmentModel& entry) {
+    const auto task = findTaskById(tasks, entry.taskId);
+    if (!task) return UnknownTask;
+    return joinLabel(*task, findSubTaskName(*task, entry.subTaskId), findActivityLabel(*task, entry.activityId));
+}
+
+QString buildDisplayLabel(const TaskList& tasks, const QString& taskId, const std::optional<QString>& subTaskId,
+                          const std::optional<QString>& activityId) {
+    const auto task = findTaskById(tasks, taskId);
+    if (!task) return UnknownTask;
+    const std::optional<QString> activity =
+        activityId ? findActivityLabel(*task, *activityId).value_or(TaskCategory::NotClassified)
+                   : TaskCategory::NotClassified;
+    return joinLabel(*task, findSubTaskName(*task, subTaskId), activity);
+}
+
+DisplayItemPtr displayItemFor(const TaskList& tasks, qint64 key, const AppointmentModel& entry) {
+    auto item = std::make_shared<DisplayItem>();
+    const auto task = findTaskById(tasks, entry.taskId);
+    item->start = entry.startTime;
+    item->end = entry.endTime;
+    item->subject = entryLabel(tasks, entry);
+    item->color = task ? task->color : TaskCategory::DefaultColor;
+    item->id = key;
+    item->notes = encodeIdsToNotes(entry.taskId, entry.subTaskId, entry.activityId);
+    return item;
+}
+
+std::shared_ptr<AppointmentModel> createAppointmentModelFromState(const TimeEntryWorkingSet& ws, const Clock& clock) {
+    const QDateTime start = ws.entryStart.value_or(QDateTime());
+    const QDateTime end = ws.entryEnd ? *ws.entryEnd : clock.now();
+    const QString taskId = ws.taskId.value_or(QString());
+    const auto task = findTaskById(ws.tasks, taskId);
+    return std::make_shared<AppointmentModel>(start, end, taskId, ws.subTaskId,
+                                              trimmedActivityOrDefault(ws.activityId, task.get()));
+}
+
+void saveAppointmentAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const Clock& clock) {
+    addEntryAndReload(stores, ws, clock);
+}
+
+void saveManualAppointmentAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const Clock& clock) {
+    addEntryAndReload(stores, ws, clock);
+}
+
+bool updateAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const QString& id,
+                                     const QDateTime& start, const QDateTime& end, const QString& taskId,
+                                     const std::optional<QString>& subTaskId,
+                                     const std::optional<QString>& activityId) {
+    const std::optional<qint64> key = parseId(id);
+    if (!key || !isStorableKey(*key)) return false;
+    const TypedStore<AppointmentModel> store = stores.typed<AppointmentModel>(EntryStore);
+    if (!store.raw().containsKey(*key)) return false;
+    const auto entry = store.get(*key);
+    if (!entry) return false;
+    const auto task = findTaskById(ws.tasks, taskId);
+    entry->startTime = start;
+    entry->endTime = end;
+    entry->taskId = taskId;
+    entry->subTaskId = subTaskId;
+    entry->activityId = trimmedActivityOrDefault(activityId, task.get());
+    store.put(*key, entry);
+    loadTasksAndAppointments(stores, ws);
+    return true;
+}
+
+bool deleteAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const QString& id) {
+    const std::optional<qint64> key = parseId(id);
+    if (!key) return false;
+    if (isStorableKey(*key)) stores.typed<AppointmentModel>(EntryStore).remove(*key);
+    loadTasksAndAppointments(stores, ws);
+    return true;
+}
+
+}  // namespace timeentry

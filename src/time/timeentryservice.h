@@ -1,0 +1,72 @@
+#pragma once
+
+#include "displayitem.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class AppointmentModel;
+class Clock;
+class StoreManager;
+class TaskCategory;
+
+using TaskList = QList<std::shared_ptr<TaskCategory>>;
+
+// The day calendar's working set: the catalogue and entries it shows, and the
+// fields from which the next entry is made.
+struct TimeEntryWorkingSet {
+    TaskList tasks;              // all tasks, by sort order
+    DisplayItems appointments;   // one item per stored entry (+ the live one)
+    std::optional<QDateTime> entryStart;
+    std::optional<QDateTime> entryEnd;
+    std::optional<QString> taskId;
+    std::optional<QString> subTaskId;
+    std::optional<QString> activityId;
+};
+
+// The day calendar's link to the stores: loads, repairs, labels and saves
+// time entries. "taskCategories" and "appointmentsBox" must be open. No
+// operation catches store errors; after a failure before the reload the
+// working set keeps its previous lists.
+namespace timeentry {
+
+inline const QString LabelSeparator = QStringLiteral(" \u2022 ");
+inline const QString UnknownTask = QStringLiteral("Unknown Task");
+
+// Repairs broken sort orders, then replaces tasks and appointments.
+void loadTasksAndAppointments(StoreManager& stores, TimeEntryWorkingSet& ws);
+
+// The task's sort order, or fallback when it has none.
+int taskOrder(const TaskCategory& task, int fallback);
+std::shared_ptr<TaskCategory> findTaskById(const TaskList& tasks, const QString& id);
+std::optional<QString> findSubTaskName(const TaskCategory& task, const std::optional<QString>& subTaskId);
+std::optional<QString> findActivityLabel(const TaskCategory& task, const QString& activityId);
+
+// "Task • Sub-task • Activity" of a stored entry; "Unknown Task" when its
+// task is gone, and no "Not Classified" part.
+QString entryLabel(const TaskList& tasks, const AppointmentModel& entry);
+// The label of a selection whose task is in tasks (the running recording's).
+QString buildDisplayLabel(const TaskList& tasks, const QString& taskId, const std::optional<QString>& subTaskId,
+                          const std::optional<QString>& activityId);
+// The calendar block of the entry stored under key.
+DisplayItemPtr displayItemFor(const TaskList& tasks, qint64 key, const AppointmentModel& entry);
+
+// A new, unsaved entry from entryStart/entryEnd (now when unset) and the ids.
+std::shared_ptr<AppointmentModel> createAppointmentModelFromState(const TimeEntryWorkingSet& ws, const Clock& clock);
+
+void saveAppointmentAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const Clock& clock);
+void saveManualAppointmentAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const Clock& clock);
+// Rewrite or delete the entry whose key is written in id. Both stop without
+// reloading (and return false) when id is not a decimal integer; the update
+// also when no entry is stored under it.
+bool updateAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const QString& id,
+                                     const QDateTime& start, const QDateTime& end, const QString& taskId,
+                                     const std::optional<QString>& subTaskId,
+                                     const std::optional<QString>& activityId);
+bool deleteAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const QString& id);
+
+}  // namespace timeentry
