@@ -1,1 +1,179 @@
-int main(){return 0;}
+#include "time/recordingcontroller.h"
+#include "time/recordingpersistence.h"
+#include "platform/clock.h"
+#include "store/apperror.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestRecordingController : public QObject {
+    Q_OBJECT
+
+private:
+    const QDateTime t0{QDate(2026, 3, 10), QTime(10, 0)};
+    ManualClock clock{t0};
+    ManualTicker* ticker = nullptr;
+    std::unique_ptr<RecordingController> rc;
+
+    void startResearch() { rc->start("task1", QStringLiteral("sub1"), QStringLiteral("act1"), "Research • Grant", 0xFF00FF00); }
+
+private slots:
+    void init() {
+        clock.set(t0);
+        auto t = std::make_unique<ManualTicker>();
+        ticker = t.get();
+        rc = std::make_unique<RecordingController>(&clock, std::move(t));
+    }
+
+    void startMakesLiveBlockOfOneMinuteGrowingFiveSecondsAhead() {
+        startResearch();
+        QVERIFY(rc->isRecording());
+        QVERIFY(ticker->isActive());
+        QCOMPARE(ticker->interval(), 500);
+        auto live = rc->liveAppointment();
+        QVERIFY(live);
+        QCOMPARE(live->start, t0);
+        QCOMPARE(live->end, t0.addSecs(60));
+        QCOMPARE(live->subject, QStringLiteral("Research • Grant"));
+        QCOMPARE(live->color, 0xFF00FF00u);
+        QVERIFY(!live->id);
+        QVERIFY(live->notes.isEmpty());
+
+        clock.advanceMs(30'000);
+        ticker->fire();
+        QCOMPARE(live->end, t0.addSecs(60));  // never shorter than a minute
+        clock.advanceMs(40'000);
+        ticker->fire();
+        QCOMPARE(live->end, t0.addSecs(75));  // 70 s in, 5 s ahead
+        QCOMPARE(rc->elapsedMs(), 70'000);
+    }
+
+    void secondStartChangesNothing() {
+        startResearch();
+        int calls = 0;
+        rc->addListener([&] { ++calls; });
+        clock.advanceMs(5000);
+        rc->start("other", std::nullopt, std::nullopt, "Other", 0xFF000000);
+        QCOMPARE(calls, 0);
+        QCOMPARE(rc->activeRecording()->taskId, QStringLiteral("task1"));
+        QCOMPARE(rc->activeRecording()->startTime, t0);
+        QCOMPARE(rc->liveAppointment()->subject, QStringLiteral("Research • Grant"));
+    }
+
+    void stopReturnsSpanAndGoesIdle() {
+        startResearch();
+        auto live = rc->liveAppointment();
+        clock.advanceMs(3000);
+        const StoppedRecording s = rc->stop();
+        QCOMPARE(s.startTime, t0);
+        QCOMPARE(s.endTime, t0.addSecs(3));
+        QCOMPARE(s.durationMs(), 3000);
+        QCOMPARE(s.taskId, QStringLiteral("task1"));
+        QCOMPARE(s.subTaskId, std::optional<QString>("sub1"));
+        QCOMPARE(s.activityId, std::optional<QString>("act1"));
+        QCOMPARE(live->end, t0.addSecs(3));  // the block a screen still holds ends at the stop
+        QVERIFY(!rc->isRecording());
+        QVERIFY(!rc->liveAppointment());
+        QVERIFY(!ticker->isActive());
+        QCOMPARE(rc->elapsedMs(), 0);
+    }
+
+    void stopWhenIdleFails() {
+        try {
+            rc->stop();
+            QFAIL("stop while idle must fail");
+        } catch (const AppError& e) {
+            QCOMPARE(e.message(), QStringLiteral("No active recording to stop."));
+        }
+    }
+
+    void listenersNotifiedOnStartTicksAndStopOnly() {
+        int calls = 0;
+        const int id = rc->addListener([&] { ++calls; });
+        startResearch();
+        QCOMPARE(calls, 1);
+        ticker->fire();
+        ticker->fire();
+        QCOMPARE(calls, 3);
+        rc->stop();
+        QCOMPARE(calls, 4);
+        QVERIFY(!ticker->fire());
+        QCOMPARE(calls, 4);
+        rc->removeListener(id);
+        startResearch();
+        QCOMPARE(calls, 4);
+    }
+
+    void listenerMayRemoveItselfWhileNotified() {
+        int a = 0, b = 0;
+        int idA = 0;
+        idA = rc->addListener([&] {
+            ++a;
+            rc->removeListener(idA);
+        });
+        rc->addListener([&] { ++b; });
+        startResearch();
+        ticker->fire();
+        QCOMPARE(a, 1);
+        QCOMPARE(b, 2);
+    }
+
+    // A recording running when the process ends is found again at the next
+    // start-up, with its original start, and stops as usual.
+    void recordingSurvivesRestart() {
+        QTemporaryDir dir;
+        rc->resumeFrom(dir.path());
+        startResearch();
+        const QString file = RecordingPersistence(dir.path()).filePath();
+        QVERIFY(QFile::exists(file));
+
+        // The process ends: a new controller, an hour and five minutes later.
+        clock.set(t0.addSecs(3900));
+        auto t = std::make_unique<ManualTicker>();
+        ManualTicker* t2 = t.get();
+        RecordingController next(&clock, std::move(t));
+        int calls = 0;
+        next.addListener([&] { ++calls; });
+        QVERIFY(next.resumeFrom(dir.path()));
+        QCOMPARE(calls, 1);
+        QVERIFY(next.isRecording());
+        QVERIFY(t2->isActive());
+        QCOMPARE(next.elapsedMs(), 3900'000);
+        QCOMPARE(next.activeRecording()->displayLabel, QStringLiteral("Research • Grant"));
+        QCOMPARE(next.activeRecording()->color, 0xFF00FF00u);
+        QCOMPARE(next.liveAppointment()->end, t0.addSecs(3905));
+
+        clock.advanceMs(60'000);
+        const StoppedRecording s = next.stop();
+        QCOMPARE(s.startTime, t0);
+        QCOMPARE(s.durationMs(), 3960'000);
+        QCOMPARE(s.subTaskId, std::optional<QString>("sub1"));
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(!RecordingController(&clock).resumeFrom(dir.path()));
+    }
+
+    void absentIdsSurviveRestartAsAbsent() {
+        QTemporaryDir dir;
+        rc->resumeFrom(dir.path());
+        rc->start("task1", std::nullopt, std::nullopt, "Research", 0xFF448AFF);
+        const auto back = RecordingPersistence(dir.path()).load();
+        QVERIFY(back);
+        QVERIFY(!back->subTaskId);
+        QVERIFY(!back->activityId);
+    }
+
+    void damagedFileIsNoRecording() {
+        QTemporaryDir dir;
+        QFile f(RecordingPersistence(dir.path()).filePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"startMs\": \"yesterday\"");
+        f.close();
+        QVERIFY(!rc->resumeFrom(dir.path()));
+        QVERIFY(!rc->isRecording());
+        QVERIFY(!f.exists());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordingController)
+#include "tst_recordingcontroller.moc"

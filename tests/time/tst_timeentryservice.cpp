@@ -1,1 +1,268 @@
-int main(){return 0;}
+#include "time/timeentryservice.h"
+
+#include "model/appointmentmodel.h"
+#include "model/recordtypes.h"
+#include "model/taskcategory.h"
+#include "platform/clock.h"
+#include "store/storemanager.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace timeentry;
+
+class TestTimeEntryService : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    std::unique_ptr<StoreManager> stores;
+    TypedStore<TaskCategory> tasks;
+    TypedStore<AppointmentModel> entries;
+    ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0))};
+    const QDateTime nine{QDate(2026, 3, 10), QTime(9, 0)};
+
+    std::shared_ptr<TaskCategory> addTask(const QString& name, std::optional<int> order, quint32 color = 0xFF112233) {
+        auto t = std::make_shared<TaskCategory>(name, std::nullopt, color, std::nullopt, std::nullopt, order);
+        tasks.add(t);
+        return t;
+    }
+
+    // "Research" with sub-task "Grant X" and activities Writing and a plain
+    // "not classified" lookalike.
+    std::shared_ptr<TaskCategory> addResearch() {
+        QList<SubTaskItem> subs{SubTaskItem("Grant X", QStringLiteral("sub-g"))};
+        QList<ActivityTag> acts{ActivityTag("Not Classified", QStringLiteral("act-nc")),
+                                ActivityTag("Writing", QStringLiteral("act-w")),
+                                ActivityTag(" not classified", QStringLiteral("act-lc"))};
+        auto t = std::make_shared<TaskCategory>("Research", QStringLiteral("task-r"), 0xFFAA0000u, subs, acts, 0);
+        tasks.add(t);
+        return t;
+    }
+
+    qint64 addEntry(const QString& taskId, std::optional<QString> sub, const QString& act,
+                    std::optional<QString> note = std::nullopt) {
+        return entries.add(std::make_shared<AppointmentModel>(nine, nine.addSecs(1800), taskId, sub, act, note));
+    }
+
+    QStringList taskNames(const TimeEntryWorkingSet& ws) {
+        QStringList out;
+        for (const auto& t : ws.tasks) out << t->name;
+        return out;
+    }
+
+private slots:
+    void init() {
+        QVERIFY(dir.isValid());
+        static int n = 0;
+        const QString path = dir.path() + "/s" + QString::number(++n);
+        stores = std::make_unique<StoreManager>(path);
+        registerRecordTypes(stores->registry());
+        tasks = stores->openTyped<TaskCategory>("taskCategories");
+        entries = stores->openTyped<AppointmentModel>("appointmentsBox");
+    }
+    void cleanup() { stores.reset(); }
+
+    void taskOrderRepair_data() {
+        QTest::addColumn<QList<int>>("stored");
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<QStringList>("shownOrder");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("seeded, all zero") << QList<int>{0, 0, 0, 0} << QList<int>{0, 1, 2, 3}
+                                          << QStringList{"t0", "t1", "t2", "t3"} << true;
+        QTest::newRow("valid permutation") << QList<int>{2, 0, 1} << QList<int>{2, 0, 1}
+                                           << QStringList{"t1", "t2", "t0"} << false;
+        QTest::newRow("out of range") << QList<int>{5, 6} << QList<int>{0, 1} << QStringList{"t0", "t1"} << true;
+        QTest::newRow("negative") << QList<int>{-1, 0} << QList<int>{0, 1} << QStringList{"t0", "t1"} << true;
+    }
+    void taskOrderRepair() {
+        QFETCH(QList<int>, stored);
+        QFETCH(QList<int>, after);
+        QFETCH(QStringList, shownOrder);
+        QFETCH(bool, written);
+        for (int i = 0; i < stored.size(); ++i) addTask(QStringLiteral("t%1").arg(i), stored[i]);
+        const qint64 before = tasks.raw().writeOffset();
+        TimeEntryWorkingSet ws;
+        loadTasksAndAppointments(*stores, ws);
+        QCOMPARE(tasks.raw().writeOffset() != before, written);
+        QList<int> orders;
+        for (const auto& t : tasks.values()) orders << *t->sortOrder;
+        QCOMPARE(orders, after);
+        QCOMPARE(taskNames(ws), shownOrder);
+
+        // Repaired once, the next load writes nothing.
+        const qint64 settled = tasks.raw().writeOffset();
+        loadTasksAndAppointments(*stores, ws);
+        QCOMPARE(tasks.raw().writeOffset(), settled);
+    }
+
+    void repairPersistsAcrossReopen() {
+        addTask("a", 0);
+        addTask("b", 0);
+        TimeEntryWorkingSet ws;
+        loadTasksAndAppointments(*stores, ws);
+        const QString path = stores->directory();
+        stores.reset();
+        StoreManager again(path);
+        registerRecordTypes(again.registry());
+        QList<int> orders;
+        for (const auto& t : again.openTyped<TaskCategory>("taskCategories").values()) orders << *t->sortOrder;
+        QCOMPARE(orders, (QList<int>{0, 1}));
+    }
+
+    void subTaskOrdersChangedInMemoryAreRepairedAndSaved() {
+        auto t = addResearch();
+        t->subTasks.append(SubTaskItem("Grant Y", QStringLiteral("sub-y"), 0));  // duplicates order 0
+        QSignalSpy changes(&tasks.raw(), &Store::changed);
+        TimeEntryWorkingSet ws;
+        loadTasksAndAppointments(*stores, ws);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(t->subTasks[0].sortOrder, std::optional<int>(0));
+        QCOMPARE(t->subTasks[1].sortOrder, std::optional<int>(1));
+    }
+
+    void labels_data() {
+        QTest::addColumn<QString>("taskId");
+        QTest::addColumn<std::optional<QString>>("subTaskId");
+        QTest::addColumn<QString>("activityId");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<quint32>("color");
+        const std::optional<QString> grant("sub-g");
+        const std::optional<QString> none;
+        QTest::newRow("all parts") << "task-r" << grant << "act-w" << "Research • Grant X • Writing" << 0xFFAA0000u;
+        QTest::newRow("not classified left out") << "task-r" << grant << "act-nc" << "Research • Grant X" << 0xFFAA0000u;
+        QTest::newRow("lookalike shown") << "task-r" << none << "act-lc" << "Research •  not classified" << 0xFFAA0000u;
+        QTest::newRow("unknown activity") << "task-r" << none << "gone" << "Research" << 0xFFAA0000u;
+        QTest::newRow("unknown sub-task") << "task-r" << std::optional<QString>("gone") << "act-w" << "Research • Writing"
+                                          << 0xFFAA0000u;
+        QTest::newRow("deleted task") << "task-gone" << grant << "act-w" << "Unknown Task" << 0xFF448AFFu;
+    }
+    void labels() {
+        QFETCH(QString, taskId);
+        QFETCH(std::optional<QString>, subTaskId);
+        QFETCH(QString, activityId);
+        QFETCH(QString, label);
+        QFETCH(quint32, color);
+        addResearch();
+        const qint64 key = addEntry(taskId, subTaskId, activityId);
+        TimeEntryWorkingSet ws;
+        loadTasksAndAppointments(*stores, ws);
+        QCOMPARE(ws.appointments.size(), 1);
+        const DisplayItem& item = *ws.appointments[0];
+        QCOMPARE(item.subject, label);
+        QCOMPARE(item.color, color);
+        QCOMPARE(item.id, std::optional<qint64>(key));
+        QCOMPARE(item.notes, taskId + "|" + subTaskId.value_or(QString()) + "|" + activityId);
+        QCOMPARE(item.start, nine);
+    }
+
+    void createTakesDefaultActivityWhenBlank_data() {
+        QTest::addColumn<QString>("taskId");
+        QTest::addColumn<std::optional<QString>>("activityId");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("spaces") << "task-r" << std::optional<QString>("   ") << "act-nc";
+        QTest::newRow("none") << "task-r" << std::optional<QString>() << "act-nc";
+        QTest::newRow("trimmed") << "task-r" << std::optional<QString>(" act-w ") << "act-w";
+        QTest::newRow("unknown task") << "task-gone" << std::optional<QString>() << "";
+    }
+    void createTakesDefaultActivityWhenBlank() {
+        QFETCH(QString, taskId);
+        QFETCH(std::optional<QString>, activityId);
+        QFETCH(QString, stored);
+        addResearch();
+        TimeEntryWorkingSet ws;
+        loadTasksAndAppointments(*stores, ws);
+        ws.entryStart = nine;
+        ws.taskId = taskId;
+        ws.activityId = activityId;
+        auto entry = createAppointmentModelFromState(ws, clock);
+        QCOMPARE(entry->activityId, stored);
+        QCOMPARE(entry->endTime, clock.now());  // no end set: now
+        QVERIFY(!entry->note);
+    }
+
+    void saveAddsUnderNextKeyAndReloads() {
+        addResearch();
+        addEntry("task-r", std::nullopt, "act-w");
+        TimeEntryWorkingSet ws;
+        loadTasksAndAppointments(*stores, ws);
+        ws.entryStart = nine.addSecs(3600);
+        ws.entryEnd = nine.addSecs(3690);
+        ws.taskId = QStringLiteral("task-r");
+        ws.subTaskId = QStringLiteral("sub-g");
+        saveAppointmentAndRefresh(*stores, ws, clock);
+        QCOMPARE(ws.appointments.size(), 2);
+        QCOMPARE(ws.appointments[1]->id, std::optional<qint64>(1));
+        QCOMPARE(ws.appointments[1]->subject, QStringLiteral("Research • Grant X"));
+        QCOMPARE(entries.get(1)->subTaskId, std::optional<QString>("sub-g"));
+    }
+
+    void updateKeepsKeyAndNote() {
+        addResearch();
+        addEntry("task-r", std::nullopt, "act-w");
+        const qint64 key = addEntry("task-r", std::nullopt, "act-w", QStringLiteral("from backup"));
+        TimeEntryWorkingSet ws;
+        loadTasksAndAppointments(*stores, ws);
+        QVERIFY(updateAppointmentByIdAndRefresh(*stores, ws, QString::number(key), nine.addSecs(600), nine.addSecs(1200),
+                                                "task-r", QStringLiteral("sub-g"), QStringLiteral("  ")));
+        QCOMPARE(entries.length(), 2);
+        const auto e = entries.get(key);
+        QCOMPARE(e->note, std::optional<QString>("from backup"));
+        QCOMPARE(e->activityId, QStringLiteral("act-nc"));
+        QCOMPARE(e->startTime, nine.addSecs(600));
+        QCOMPARE(ws.appointments[1]->id, std::optional<qint64>(key));
+        QCOMPARE(ws.appointments[1]->subject, QStringLiteral("Research • Grant X"));
+    }
+
+    void badIdsChangeNothing_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("deleteReloads");
+        QTest::newRow("text") << "abc" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("unknown key") << "99" << true;
+        QTest::newRow("negative") << "-1" << true;
+        QTest::newRow("beyond key range") << "99999999999" << true;
+    }
+    void badIdsChangeNothing() {
+        QFETCH(QString, id);
+        QFETCH(bool, deleteReloads);
+        addResearch();
+        addEntry("task-r", std::nullopt, "act-w");
+        TimeEntryWorkingSet ws;
+        loadTasksAndAppointments(*stores, ws);
+        const DisplayItems before = ws.appointments;
+        const qint64 offset = entries.raw().writeOffset();
+        QVERIFY(!updateAppointmentByIdAndRefresh(*stores, ws, id, nine, nine.addSecs(60), "task-r", std::nullopt,
+                                                 std::nullopt));
+        QCOMPARE(ws.appointments, before);  // not reloaded: the very same items
+        QCOMPARE(deleteAppointmentByIdAndRefresh(*stores, ws, id), deleteReloads);
+        QCOMPARE(ws.appointments == before, !deleteReloads);
+        QCOMPARE(entries.raw().writeOffset(), offset);
+        QCOMPARE(entries.length(), 1);
+    }
+
+    void deleteRemovesAndReloads() {
+        addResearch();
+        const qint64 key = addEntry("task-r", std::nullopt, "act-w");
+        TimeEntryWorkingSet ws;
+        loadTasksAndAppointments(*stores, ws);
+        QVERIFY(deleteAppointmentByIdAndRefresh(*stores, ws, QString::number(key)));
+        QVERIFY(ws.appointments.isEmpty());
+        QCOMPARE(entries.length(), 0);
+    }
+
+    void selectionLabel() {
+        addResearch();
+        TimeEntryWorkingSet ws;
+        loadTasksAndAppointments(*stores, ws);
+        QCOMPARE(buildDisplayLabel(ws.tasks, "task-r", std::nullopt, std::nullopt), QStringLiteral("Research"));
+        QCOMPARE(buildDisplayLabel(ws.tasks, "task-r", QStringLiteral(""), QStringLiteral("act-w")),
+                 QStringLiteral("Research • Writing"));
+        QCOMPARE(buildDisplayLabel(ws.tasks, "task-r", QStringLiteral("sub-g"), QStringLiteral("gone")),
+                 QStringLiteral("Research • Grant X"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTimeEntryService)
+#include "tst_timeentryservice.moc"
