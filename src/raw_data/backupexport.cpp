@@ -1,0 +1,145 @@
+#include "backupjson.h"
+#include "filechooser.h"
+#include "messagesink.h"
+#include "rawbackupservice.h"
+#include "platform/clock.h"
+#include "store/apperror.h"
+#include "store/storemanager.h"
+#include "wholefile.h"
+
+using namespace backupjson;
+
+const QString RawBackupService::ImportedMessage = QStringLiteral(
+    "Backup imported. Note: meeting reminders may need resync\u2014open Meetings once if you use reminders.");
+
+namespace {
+Json subTaskToMap(const SubTaskItem& s) {
+    Json o = Json::object();
+    o["id"] = utf8(s.id);
+    o["name"] = utf8(s.name);
+    o["sortOrder"] = s.sortOrder ? Json(*s.sortOrder) : Json(nullptr);
+    return o;
+}
+
+Json activityToMap(const ActivityTag& a) {
+    Json o = Json::object();
+    o["id"] = utf8(a.id);
+    o["label"] = utf8(a.label);
+    o["isPinnedQuick"] = a.isPinnedQuick;
+    o["sortOrder"] = a.sortOrder ? Json(*a.sortOrder) : Json(nullptr);
+    return o;
+}
+
+Json taskCategoryToMap(const TaskCategory& t) {
+    Json o = Json::object();
+    o["id"] = utf8(t.id);
+    o["name"] = utf8(t.name);
+    o["color"] = std::uint64_t(t.color);
+    Json subs = Json::array();
+    for (const SubTaskItem& s : t.subTasks) subs.push_back(subTaskToMap(s));
+    o["subTasks"] = std::move(subs);
+    Json acts = Json::array();
+    for (const ActivityTag& a : t.activities) acts.push_back(activityToMap(a));
+    o["activities"] = std::move(acts);
+    return o;
+}
+
+Json optionalText(const std::optional<QString>& s) { return s ? Json(utf8(*s)) : Json(nullptr); }
+
+Json appointmentToMap(const AppointmentModel& a) {
+    Json o = Json::object();
+    o["startTime"] = utf8(isoDateTime(a.startTime));
+    o["endTime"] = utf8(isoDateTime(a.endTime));
+    o["taskId"] = utf8(a.taskId);
+    o["subTaskId"] = optionalText(a.subTaskId);
+    o["activityId"] = utf8(a.activityId);
+    o["note"] = optionalText(a.note);
+    return o;
+}
+
+// To-do and meeting records: the stored map with the id rule and the
+// defaults applied; values that are not maps, and records without a usable
+// id, are left out.
+Json exportRecords(const KeyedValues& values, RecordKind kind) {
+    const QString what = kind == RecordKind::todo ? QStringLiteral("A to-do record") : QStringLiteral("A meeting record");
+    Json out = Json::array();
+    for (const auto& [key, value] : values) {
+        if (!value.isMap()) continue;
+        Json record = toJson(value, what + QStringLiteral(" (key ") + key.toString() + QLatin1Char(')'));
+        std::optional<QString> id;
+        auto it = record.find("id");
+        if (it != record.end() && !it->is_null()) {
+            if (!it->is_string())
+                throw AppError(QStringLiteral("%1 (key %2) holds %3 as \"id\", where text belongs.")
+                                   .arg(what, key.toString(), typeName(*it)));
+            id = qstr(it->get_ref<const std::string&>());
+        } else if (key.isText()) {
+            id = key.toText();
+        }
+        if (!id || id->trimmed().isEmpty()) continue;
+        record["id"] = utf8(*id);
+        applyDefaults(record, kind, *id);
+        out.push_back(std::move(record));
+    }
+    return out;
+}
+
+QString safeStamp(const QDateTime& now) {
+    const QDateTime t = now.timeSpec() == Qt::LocalTime ? now : now.toLocalTime();
+    return QStringLiteral("%1%2%3_%4%5")
+        .arg(t.date().year())
+        .arg(t.date().month(), 2, 10, QLatin1Char('0'))
+        .arg(t.date().day(), 2, 10, QLatin1Char('0'))
+        .arg(t.time().hour(), 2, 10, QLatin1Char('0'))
+        .arg(t.time().minute(), 2, 10, QLatin1Char('0'));
+}
+}  // namespace
+
+QByteArray RawBackupService::buildBackup(const StoreSnapshot& content, const QDateTime& exportedAt) {
+    Json doc = Json::object();
+    doc["schemaVersion"] = 2;
+    const QDateTime local = exportedAt.timeSpec() == Qt::LocalTime ? exportedAt : exportedAt.toLocalTime();
+    doc["exportedAt"] = utf8(isoDateTime(local));
+    Json tasks = Json::array();
+    for (const auto& t : content.tasks)
+        if (t) tasks.push_back(taskCategoryToMap(*t));
+    doc["taskCategories"] = std::move(tasks);
+    Json entries = Json::array();
+    for (const auto& e : content.entries)
+        if (e) entries.push_back(appointmentToMap(*e));
+    doc["appointments"] = std::move(entries);
+    doc["todos"] = exportRecords(content.todos, RecordKind::todo);
+    doc["meetings"] = exportRecords(content.meetings, RecordKind::meeting);
+    const std::string text = doc.dump(2, ' ', false);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+QByteArray RawBackupService::buildBackup(StoreManager& stores, const QDateTime& exportedAt) {
+    return buildBackup(StoreSnapshot::fromStores(stores, true), exportedAt);
+}
+
+QString RawBackupService::suggestedFileName(const QDateTime& now) {
+    return QStringLiteral("plum_wick_time_backup_") + safeStamp(now) + QStringLiteral(".json");
+}
+
+const FileTypeFilter& RawBackupService::jsonFileType() {
+    static const FileTypeFilter type{QStringLiteral("JSON"), QStringLiteral("application/json"), QStringLiteral("json")};
+    return type;
+}
+
+bool RawBackupService::exportBackup(StoreManager& stores, const Clock& clock, FileChooser& files,
+                                    MessageSink& messages) {
+    try {
+        const QDateTime now = clock.now();
+        const QByteArray bytes = buildBackup(stores, now);
+        const auto path = files.chooseSavePath(suggestedFileName(now), jsonFileType());
+        if (!path) return false;
+        writeWholeFile(*path, bytes);
+        return true;
+    } catch (const AppError& e) {
+        messages.showMessage(QStringLiteral("Export failed: ") + e.message());
+    } catch (const std::exception& e) {
+        messages.showMessage(QStringLiteral("Export failed: ") + QString::fromUtf8(e.what()));
+    }
+    return false;
+}

@@ -1,0 +1,203 @@
+#include "backupjson.h"
+
+#include "store/apperror.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <cmath>
+#include <limits>
+
+namespace backupjson {
+
+QString isoDateTime(const QDateTime& t) {
+    const bool utc = t.timeSpec() == Qt::UTC;
+    const QDateTime v = utc || t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime();
+    const QDate d = v.date();
+    const QTime tm = v.time();
+    QString s = QStringLiteral("%1-%2-%3T%4:%5:%6.%7")
+                    .arg(d.year(), 4, 10, QLatin1Char('0'))
+                    .arg(d.month(), 2, 10, QLatin1Char('0'))
+                    .arg(d.day(), 2, 10, QLatin1Char('0'))
+                    .arg(tm.hour(), 2, 10, QLatin1Char('0'))
+                    .arg(tm.minute(), 2, 10, QLatin1Char('0'))
+                    .arg(tm.second(), 2, 10, QLatin1Char('0'))
+                    .arg(tm.msec(), 3, 10, QLatin1Char('0'));
+    if (utc) s += QLatin1Char('Z');
+    return s;
+}
+
+std::optional<QDateTime> parseIsoDateTime(const QString& text) {
+    static const QRegularExpression re(QStringLiteral(
+        R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?\s*(Z|z|[+-]\d{2}(?::?\d{2})?)?)?$)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid()) return std::nullopt;
+    int ms = 0;
+    if (m.hasCaptured(7)) ms = (m.captured(7) + QStringLiteral("00")).left(3).toInt();
+    const QTime time(m.hasCaptured(4) ? m.captured(4).toInt() : 0, m.hasCaptured(5) ? m.captured(5).toInt() : 0,
+                     m.hasCaptured(6) ? m.captured(6).toInt() : 0, ms);
+    if (!time.isValid()) return std::nullopt;
+    if (!m.hasCaptured(8)) return QDateTime(date, time, Qt::LocalTime);
+    const QString zone = m.captured(8);
+    QDateTime utc(date, time, Qt::UTC);
+    if (zone.compare(QLatin1String("Z"), Qt::CaseInsensitive) == 0) return utc;
+    const QString digits = zone.mid(1).remove(QLatin1Char(':'));
+    const int hours = digits.left(2).toInt();
+    const int minutes = digits.size() > 2 ? digits.mid(2).toInt() : 0;
+    if (minutes > 59) return std::nullopt;
+    const int offset = (hours * 60 + minutes) * 60 * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
+    return utc.addSecs(-offset);
+}
+
+Json toJson(const Value& v, const QString& where) {
+    using K = Value::Kind;
+    switch (v.kind()) {
+    case K::Null: return nullptr;
+    case K::Int: return v.toInt();
+    case K::Real:
+        if (!std::isfinite(v.toReal()))
+            throw AppError(QStringLiteral("%1 holds a number JSON cannot carry.").arg(where));
+        return v.toReal();
+    case K::Bool: return v.toBool();
+    case K::Text: return utf8(v.toText());
+    case K::IntList: {
+        Json a = Json::array();
+        for (qint64 i : v.toIntList()) a.push_back(i);
+        return a;
+    }
+    case K::RealList: {
+        Json a = Json::array();
+        for (double d : v.toRealList()) a.push_back(toJson(Value(d), where));
+        return a;
+    }
+    case K::BoolList: {
+        Json a = Json::array();
+        for (bool b : v.toBoolList()) a.push_back(b);
+        return a;
+    }
+    case K::TextList: {
+        Json a = Json::array();
+        for (const QString& s : v.toTextList()) a.push_back(utf8(s));
+        return a;
+    }
+    case K::List: {
+        Json a = Json::array();
+        for (const Value& e : v.toList()) a.push_back(toJson(e, where));
+        return a;
+    }
+    case K::Map: {
+        Json o = Json::object();
+        for (const auto& [k, e] : v.toMap()) {
+            if (!k.isText()) throw AppError(QStringLiteral("%1 holds a map with a %2 key.").arg(where, k.kindName()));
+            o[utf8(k.toText())] = toJson(e, where);
+        }
+        return o;
+    }
+    default:
+        throw AppError(QStringLiteral("%1 holds a %2, which JSON cannot carry.").arg(where, v.kindName()));
+    }
+}
+
+Value fromJson(const Json& j) {
+    switch (j.type()) {
+    case Json::value_t::null: return Value();
+    case Json::value_t::boolean: return Value(j.get<bool>());
+    case Json::value_t::number_integer: return Value(j.get<qint64>());
+    case Json::value_t::number_unsigned: {
+        const auto u = j.get<std::uint64_t>();
+        if (u <= std::uint64_t(std::numeric_limits<qint64>::max())) return Value(qint64(u));
+        return Value(double(u));
+    }
+    case Json::value_t::number_float: return Value(j.get<double>());
+    case Json::value_t::string: return Value(qstr(j.get_ref<const std::string&>()));
+    case Json::value_t::array: {
+        ValueList out;
+        out.reserve(j.size());
+        for (const Json& e : j) out.push_back(fromJson(e));
+        return Value(std::move(out));
+    }
+    case Json::value_t::object: {
+        ValueMap out;
+        out.reserve(j.size());
+        for (auto it = j.begin(); it != j.end(); ++it) out.emplace_back(Value(qstr(it.key())), fromJson(it.value()));
+        return Value(std::move(out));
+    }
+    default: return Value();
+    }
+}
+
+QString typeName(const Json& j) {
+    switch (j.type()) {
+    case Json::value_t::null: return QStringLiteral("null");
+    case Json::value_t::boolean: return QStringLiteral("a boolean");
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return QStringLiteral("an integer");
+    case Json::value_t::number_float: return QStringLiteral("a number");
+    case Json::value_t::string: return QStringLiteral("text");
+    case Json::value_t::array: return QStringLiteral("a list");
+    case Json::value_t::object: return QStringLiteral("an object");
+    default: return QStringLiteral("a value");
+    }
+}
+
+namespace {
+enum class Want { text, boolean, integer };
+
+struct Member {
+    const char* name;
+    Want want;
+    Json fallback;
+};
+
+bool fits(const Json& j, Want want) {
+    switch (want) {
+    case Want::text: return j.is_string();
+    case Want::boolean: return j.is_boolean();
+    case Want::integer: return j.is_number_integer();
+    }
+    return false;
+}
+
+const char* wantName(Want want) {
+    switch (want) {
+    case Want::text: return "text";
+    case Want::boolean: return "true or false";
+    case Want::integer: return "an integer";
+    }
+    return "";
+}
+}  // namespace
+
+void applyDefaults(Json& record, RecordKind kind, const QString& id) {
+    static const Member todo[] = {{"title", Want::text, ""},       {"dateKey", Want::text, ""},
+                                  {"priority", Want::text, "moderate"}, {"completed", Want::boolean, false},
+                                  {"createdAt", Want::integer, 0}};
+    static const Member meeting[] = {{"title", Want::text, ""},
+                                     {"startMs", Want::integer, 0},
+                                     {"endMs", Want::integer, 0},
+                                     {"location", Want::text, ""},
+                                     {"notes", Want::text, ""},
+                                     {"remindersEnabled", Want::boolean, true},
+                                     {"reminderMinutesBefore", Want::integer, 15},
+                                     {"createdAt", Want::integer, 0}};
+    const bool isTodo = kind == RecordKind::todo;
+    const Member* begin = isTodo ? std::begin(todo) : std::begin(meeting);
+    const Member* end = isTodo ? std::end(todo) : std::end(meeting);
+    for (const Member* m = begin; m != end; ++m) {
+        auto it = record.find(m->name);
+        if (it == record.end() || it->is_null()) {
+            record[m->name] = m->fallback;
+        } else if (!fits(*it, m->want)) {
+            throw AppError(QStringLiteral("The %1 \"%2\" holds %3 as \"%4\", where %5 belongs.")
+                               .arg(isTodo ? QStringLiteral("to-do") : QStringLiteral("meeting"), id, typeName(*it),
+                                    QLatin1String(m->name), QLatin1String(wantName(m->want))));
+        }
+    }
+    if (isTodo) {
+        auto it = record.find("completedAt");
+        if (it != record.end() && !it->is_null() && !it->is_number_integer()) *it = nullptr;
+    }
+}
+
+}  // namespace backupjson

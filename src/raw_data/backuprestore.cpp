@@ -1,0 +1,201 @@
+#include "backupjson.h"
+#include "filechooser.h"
+#include "messagesink.h"
+#include "rawbackupservice.h"
+#include "store/apperror.h"
+#include "store/storemanager.h"
+#include "store/valuecodec.h"
+#include "wholefile.h"
+
+#include <algorithm>
+#include <climits>
+
+using namespace backupjson;
+
+namespace {
+// Typed reads of one member: missing and null read as none; any other type
+// than the backup format's fails the restore.
+std::optional<QString> optText(const Json& o, const char* name, const QString& what) {
+    auto it = o.find(name);
+    if (it == o.end() || it->is_null()) return std::nullopt;
+    if (!it->is_string())
+        throw AppError(QStringLiteral("%1 holds %2 as \"%3\", where text belongs.").arg(what, typeName(*it), QLatin1String(name)));
+    return qstr(it->get_ref<const std::string&>());
+}
+
+std::optional<qint64> optInt(const Json& o, const char* name, const QString& what) {
+    auto it = o.find(name);
+    if (it == o.end() || it->is_null()) return std::nullopt;
+    if (!it->is_number_integer() || (it->is_number_unsigned() && it->get<std::uint64_t>() > std::uint64_t(INT64_MAX)))
+        throw AppError(QStringLiteral("%1 holds %2 as \"%3\", where an integer belongs.")
+                           .arg(what, typeName(*it), QLatin1String(name)));
+    return it->get<qint64>();
+}
+
+std::optional<bool> optBool(const Json& o, const char* name, const QString& what) {
+    auto it = o.find(name);
+    if (it == o.end() || it->is_null()) return std::nullopt;
+    if (!it->is_boolean())
+        throw AppError(QStringLiteral("%1 holds %2 as \"%3\", where true or false belongs.")
+                           .arg(what, typeName(*it), QLatin1String(name)));
+    return it->get<bool>();
+}
+
+QString reqText(const Json& o, const char* name, const QString& what) {
+    auto v = optText(o, name, what);
+    if (!v) throw AppError(QStringLiteral("%1 has no \"%2\".").arg(what, QLatin1String(name)));
+    return *v;
+}
+
+std::optional<int> sortOrderOf(const Json& o, const QString& what) {
+    const auto v = optInt(o, "sortOrder", what);
+    return int(std::clamp<qint64>(v.value_or(0), INT_MIN, INT_MAX));
+}
+
+std::shared_ptr<TaskCategory> taskCategoryFromMap(const Json& o, int index) {
+    const QString what = QStringLiteral("Task %1").arg(index + 1);
+    QList<SubTaskItem> subs;
+    auto st = o.find("subTasks");
+    if (st != o.end() && st->is_array()) {
+        for (const Json& s : *st) {
+            if (!s.is_object()) continue;
+            const QString sw = what + QStringLiteral(", sub-task ") + QString::number(subs.size() + 1);
+            subs.append(SubTaskItem(optText(s, "name", sw).value_or(QStringLiteral("Unnamed sub-task")),
+                                    optText(s, "id", sw), sortOrderOf(s, sw)));
+        }
+    }
+    QList<ActivityTag> acts;
+    auto at = o.find("activities");
+    if (at != o.end() && at->is_array()) {
+        for (const Json& a : *at) {
+            if (!a.is_object()) continue;
+            const QString aw = what + QStringLiteral(", activity ") + QString::number(acts.size() + 1);
+            acts.append(ActivityTag(optText(a, "label", aw).value_or(QString()), optText(a, "id", aw),
+                                    optBool(a, "isPinnedQuick", aw).value_or(false), sortOrderOf(a, aw)));
+        }
+    }
+    const auto color = optInt(o, "color", what);
+    return std::make_shared<TaskCategory>(optText(o, "name", what).value_or(QStringLiteral("Unnamed")),
+                                          optText(o, "id", what),
+                                          color ? std::optional<quint32>(quint32(*color)) : std::nullopt,
+                                          std::move(subs), std::move(acts), std::nullopt);
+}
+
+QDateTime timeOf(const Json& o, const char* name, const QString& what) {
+    const QString text = reqText(o, name, what);
+    const auto t = parseIsoDateTime(text);
+    if (!t) throw AppError(QStringLiteral("Invalid date format: %1").arg(text));
+    return *t;
+}
+
+std::shared_ptr<AppointmentModel> appointmentFromMap(const Json& o, int index) {
+    const QString what = QStringLiteral("Time entry %1").arg(index + 1);
+    return std::make_shared<AppointmentModel>(timeOf(o, "startTime", what), timeOf(o, "endTime", what),
+                                              reqText(o, "taskId", what), optText(o, "subTaskId", what),
+                                              reqText(o, "activityId", what), optText(o, "note", what));
+}
+
+// To-do and meeting elements: the id rule, the defaults and the type checks,
+// then the record as a store map under its id as found.
+KeyedValues importRecords(const Json& array, RecordKind kind) {
+    const QString what = kind == RecordKind::todo ? QStringLiteral("A to-do") : QStringLiteral("A meeting");
+    KeyedValues out;
+    for (const Json& element : array) {
+        if (!element.is_object()) continue;
+        const auto id = optText(element, "id", what);
+        if (!id || id->trimmed().isEmpty()) continue;
+        // The store refuses longer keys; refusing here keeps the stores intact.
+        if (id->toUtf8().size() > 255)
+            throw AppError(QStringLiteral("%1 has an id longer than 255 bytes.").arg(what));
+        Json record = element;
+        applyDefaults(record, kind, *id);
+        out.emplace_back(StoreKey(*id), fromJson(record));
+    }
+    return out;
+}
+
+QString schemaText(const Json& doc) {
+    auto it = doc.find("schemaVersion");
+    if (it == doc.end()) return QStringLiteral("null");
+    if (it->is_string()) return qstr(it->get_ref<const std::string&>());
+    return qstr(it->dump());
+}
+
+// The parsed document's content, converted and checked in full.
+StoreSnapshot convert(const Json& doc) {
+    StoreSnapshot plan;
+    int i = 0;
+    for (const Json& t : doc.at("taskCategories")) {
+        if (t.is_object()) plan.tasks.append(taskCategoryFromMap(t, i));
+        ++i;
+    }
+    i = 0;
+    for (const Json& a : doc.at("appointments")) {
+        if (a.is_object()) plan.entries.append(appointmentFromMap(a, i));
+        ++i;
+    }
+    plan.todos = importRecords(doc.at("todos"), RecordKind::todo);
+    plan.meetings = importRecords(doc.at("meetings"), RecordKind::meeting);
+    return plan;
+}
+
+QString jsonErrorText(const std::exception& e) {
+    // nlohmann prefixes its messages with "[json.exception.<kind>.<id>] ".
+    QString text = QString::fromUtf8(e.what());
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype close = text.indexOf(QLatin1String("] "));
+        if (close > 0) text = text.mid(close + 2);
+    }
+    return text;
+}
+}  // namespace
+
+RawBackupService::Outcome RawBackupService::restoreBackup(StoreManager& stores, const QByteArray& fileBytes) {
+    try {
+        decodeUtf8Strict(fileBytes.constData(), fileBytes.size());
+        const Json doc = Json::parse(fileBytes.constBegin(), fileBytes.constEnd());
+        if (!doc.is_object()) return {false, QStringLiteral("Invalid backup format.")};
+        auto version = doc.find("schemaVersion");
+        if (version == doc.end() || !version->is_number() || version->get<double>() != 2.0)
+            return {false, QStringLiteral("Unsupported backup schema version: ") + schemaText(doc)};
+        for (const char* member : {"taskCategories", "appointments", "todos", "meetings"}) {
+            auto it = doc.find(member);
+            if (it == doc.end() || !it->is_array()) return {false, QStringLiteral("Backup missing required fields.")};
+        }
+
+        StoreSnapshot plan = convert(doc);
+
+        // Every store is opened before the first is cleared, so a store that
+        // another process holds fails the restore with nothing changed.
+        auto tasks = stores.openTyped<TaskCategory>(QStringLiteral("taskCategories"));
+        auto entries = stores.openTyped<AppointmentModel>(QStringLiteral("appointmentsBox"));
+        Store& todos = stores.open(QStringLiteral("todoItems"));
+        Store& meetings = stores.open(QStringLiteral("meetingItems"));
+        tasks.clear();
+        entries.clear();
+        todos.clear();
+        meetings.clear();
+        for (const auto& t : plan.tasks) tasks.add(t);
+        for (const auto& e : plan.entries) entries.add(e);
+        for (const auto& [k, v] : plan.todos) todos.put(k, v);
+        for (const auto& [k, v] : plan.meetings) meetings.put(k, v);
+        return {true, ImportedMessage};
+    } catch (const AppError& e) {
+        return {false, QStringLiteral("Import failed: ") + e.message()};
+    } catch (const std::exception& e) {
+        return {false, QStringLiteral("Import failed: ") + jsonErrorText(e)};
+    }
+}
+
+bool RawBackupService::importBackup(StoreManager& stores, FileChooser& files, MessageSink& messages) {
+    const auto path = files.chooseOpenPath(jsonFileType());
+    if (!path) return false;
+    Outcome outcome;
+    try {
+        outcome = restoreBackup(stores, readWholeFile(*path));
+    } catch (const AppError& e) {
+        outcome = {false, QStringLiteral("Import failed: ") + e.message()};
+    }
+    messages.showMessage(outcome.message);
+    return outcome.ok;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "storesnapshot.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+class Clock;
+class FileChooser;
+class MessageSink;
+class StoreManager;
+struct FileTypeFilter;
+
+// The JSON backup of all four stores (schema version 2) and its restore.
+class RawBackupService {
+public:
+    struct Outcome {
+        bool ok = false;
+        QString message;  // the user-visible text; empty when there is none
+    };
+
+    // The backup document as UTF-8 bytes: members in their fixed order, two
+    // spaces of indentation, non-ASCII written as itself. exportedAt is the
+    // moment of the export. Fails with an AppError when a to-do or meeting
+    // record holds a member of the wrong type or a value JSON cannot carry.
+    static QByteArray buildBackup(const StoreSnapshot& content, const QDateTime& exportedAt);
+    // The same, opening the four stores through the manager.
+    static QByteArray buildBackup(StoreManager& stores, const QDateTime& exportedAt);
+    // "plum_wick_time_backup_" + yyyyMMdd_HHmm of now + ".json".
+    static QString suggestedFileName(const QDateTime& now);
+    static const FileTypeFilter& jsonFileType();
+
+    // Replaces the content of the four stores with the backup in fileBytes.
+    // Every element is converted and checked before any store is touched, so
+    // a backup that fails anywhere leaves all four stores as they were.
+    static Outcome restoreBackup(StoreManager& stores, const QByteArray& fileBytes);
+
+    // The screen's operations: dialog, file and messages. exportBackup shows
+    // only its failures ("Export failed: ..."); the screen announces success.
+    static bool exportBackup(StoreManager& stores, const Clock& clock, FileChooser& files, MessageSink& messages);
+    static bool importBackup(StoreManager& stores, FileChooser& files, MessageSink& messages);
+
+    static const QString ImportedMessage;
+};

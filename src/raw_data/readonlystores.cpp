@@ -1,0 +1,73 @@
+#include "readonlystores.h"
+
+#include "model/recordtypes.h"
+#include "store/apperror.h"
+#include "store/frame.h"
+#include "store/store.h"
+#include "store/typeregistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+
+KeyedValues ReadOnlyStores::readStore(const QString& directory, const QString& storeName,
+                                      const TypeRegistry& registry) {
+    const QString base = QDir::fromNativeSeparators(directory) + QLatin1Char('/') + storeName.toLower() +
+                         QLatin1Char('.');
+    QString path = base + Store::FileExtension;
+    // A compaction interrupted before its rename leaves only the compacted
+    // file; the store would adopt it on opening, so read that one.
+    if (!QFileInfo::exists(path) && QFileInfo::exists(base + Store::CompactionExtension))
+        path = base + Store::CompactionExtension;
+    if (!QFileInfo::exists(path)) return {};
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AppError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+
+    std::map<StoreKey, Value> live;
+    qint64 p = 0;
+    while (p < data.size()) {
+        std::optional<Frame> frame = decodeFrame(data.constData(), data.size(), p, registry);
+        if (!frame) break;
+        if (frame->deleted)
+            live.erase(frame->key);
+        else
+            live[frame->key] = std::move(frame->value);
+        p += frame->length;
+    }
+    return KeyedValues(std::make_move_iterator(live.begin()), std::make_move_iterator(live.end()));
+}
+
+namespace {
+template <class T>
+QList<std::shared_ptr<T>> recordsOf(const KeyedValues& values, const QString& storeName) {
+    QList<std::shared_ptr<T>> out;
+    out.reserve(qsizetype(values.size()));
+    for (const auto& [k, v] : values) {
+        auto record = v.template toRecordOf<T>();
+        if (!record)
+            throw AppError(QStringLiteral("Store \"%1\" holds a %2 under key %3 where a record of its type belongs.")
+                               .arg(storeName, v.kindName(), k.toString()));
+        out.append(std::move(record));
+    }
+    return out;
+}
+}  // namespace
+
+StoreSnapshot ReadOnlyStores::load(const QString& directory) {
+    TypeRegistry registry;
+    registerRecordTypes(registry);
+    StoreSnapshot s;
+    const QString tasks = QStringLiteral("taskCategories");
+    const QString entries = QStringLiteral("appointmentsBox");
+    s.tasks = recordsOf<TaskCategory>(readStore(directory, tasks, registry), tasks);
+    s.entries = recordsOf<AppointmentModel>(readStore(directory, entries, registry), entries);
+    s.todos = readStore(directory, QStringLiteral("todoItems"), registry);
+    s.meetings = readStore(directory, QStringLiteral("meetingItems"), registry);
+    return s;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "storesnapshot.h"
+
+#include <QString>
+
+class TypeRegistry;
+
+// Reads store files without opening the stores: no lock is taken and nothing
+// is written, truncated or renamed, so it is safe while the application runs.
+// A damaged or half-written tail ends the replay, as it does for an open store.
+class ReadOnlyStores {
+public:
+    // The live entries of one store of the folder, in key order; an absent
+    // file reads as an empty store. Fails with the decoding error of a frame
+    // that passed its checks but cannot be decoded, or when the file cannot be
+    // read.
+    static KeyedValues readStore(const QString& directory, const QString& storeName, const TypeRegistry& registry);
+    // The four stores of the folder (the typed ones checked to hold records of
+    // their types).
+    static StoreSnapshot load(const QString& directory);
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/appointmentmodel.h"
+#include "model/taskcategory.h"
+#include "store/storekey.h"
+#include "store/value.h"
+
+#include <QList>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class StoreManager;
+
+using TaskList = QList<std::shared_ptr<TaskCategory>>;
+using EntryList = QList<std::shared_ptr<AppointmentModel>>;
+using KeyedValues = std::vector<std::pair<StoreKey, Value>>;
+
+// The content of the four stores as plain lists, in store key order. The
+// report and backup builders take this, so they work the same on open stores
+// and on files read without a lock.
+struct StoreSnapshot {
+    TaskList tasks;
+    EntryList entries;
+    KeyedValues todos;
+    KeyedValues meetings;
+
+    // Opens the two typed stores (and, when asked, "todoItems" and
+    // "meetingItems") through the manager and copies their values.
+    static StoreSnapshot fromStores(StoreManager& stores, bool withTodosAndMeetings);
+};

@@ -1,0 +1,268 @@
+#include "aggregation.h"
+
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+
+DayMinutes splitIntoDayMinutes(const QDateTime& from, const QDateTime& to) {
+    DayMinutes out;
+    if (!(from < to)) return out;
+    QDateTime p = from;
+    QDate day = localDateOf(p);
+    QDateTime dayStart = localMidnight(day);
+    while (p < to) {
+        const QDateTime next = localMidnight(day.addDays(1));
+        const QDateTime& pieceEnd = to < next ? to : next;
+        const double minutes = double(p.msecsTo(pieceEnd) / 1000) / 60.0;
+        if (!out.empty() && out.back().first == dayStart)
+            out.back().second += minutes;
+        else
+            out.emplace_back(dayStart, minutes);
+        if (!(p < pieceEnd)) break;  // never loop on a zone that skips a midnight
+        p = pieceEnd;
+        day = day.addDays(1);
+        dayStart = next;
+    }
+    return out;
+}
+
+SegmentKey segmentKeyFor(const AppointmentModel& entry, VizDetailLevel level) {
+    SegmentKey key;
+    key.taskId = entry.taskId;
+    if (level != VizDetailLevel::task) key.subTaskId = entry.subTaskId;
+    if (level == VizDetailLevel::taskSubtaskActivity) key.activityId = entry.activityId;
+    return key;
+}
+
+std::optional<ClippedEntry> selectEntry(const AppointmentModel& entry, VizDetailLevel level, bool includeNotClassified,
+                                        const Lookups& lookups, const QDateTime& rangeStart,
+                                        const QDateTime& rangeEnd) {
+    if (!(entry.startTime < rangeEnd) || !(entry.endTime > rangeStart)) return std::nullopt;
+    const QDateTime& s = entry.startTime < rangeStart ? rangeStart : entry.startTime;
+    const QDateTime& e = entry.endTime > rangeEnd ? rangeEnd : entry.endTime;
+    if (!(e > s)) return std::nullopt;
+    if (!includeNotClassified) {
+        static const QString nc = TaskCategory::NotClassified.toLower();
+        if (lookups.activityLabel(entry.taskId, entry.activityId).trimmed().toLower() == nc) return std::nullopt;
+    }
+    return ClippedEntry{s, e, segmentKeyFor(entry, level)};
+}
+
+QList<DayStack> buildDailyStacks(const EntryList& entries, VizDetailLevel level, bool includeNotClassified,
+                                 const Lookups& lookups, const QDateTime& rangeStart, const QDateTime& rangeEnd) {
+    // Days are addressed by their offset from the first day, so each piece
+    // finds its map directly.
+    const QDate first = localDateOf(rangeStart);
+    QList<QDate> days;
+    for (QDate d = first; localMidnight(d) < rangeEnd; d = d.addDays(1)) days.append(d);
+    std::vector<SegmentMinutes> maps(size_t(days.size()));
+
+    for (const auto& entry : entries) {
+        if (!entry) continue;
+        const auto clipped = selectEntry(*entry, level, includeNotClassified, lookups, rangeStart, rangeEnd);
+        if (!clipped) continue;
+        for (const auto& [day, minutes] : splitIntoDayMinutes(clipped->start, clipped->end)) {
+            const qint64 i = first.daysTo(day.date());
+            if (i >= 0 && i < qint64(maps.size())) maps[size_t(i)].add(clipped->key, minutes);
+        }
+    }
+
+    QList<DayStack> out;
+    out.reserve(days.size());
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        DayStack stack;
+        stack.day = localMidnight(days[i]);
+        stack.segments = segmentsFromMap(level, lookups, maps[size_t(i)]);
+        for (const Segment& s : stack.segments) stack.totalMinutes += s.minutes;
+        out.append(std::move(stack));
+    }
+    return out;
+}
+
+namespace {
+QDateTime periodStartOf(const QDateTime& t, VizPeriod period) {
+    return period == VizPeriod::week ? startOfWeekMonday(t) : startOfMonth(t);
+}
+
+// Index of the period holding date d, counted from the period starting on first.
+qint64 periodIndex(const QDate& first, const QDate& d, VizPeriod period) {
+    if (period == VizPeriod::week) {
+        const qint64 days = first.daysTo(d);
+        return days >= 0 ? days / 7 : -1;
+    }
+    return qint64(d.year() - first.year()) * 12 + (d.month() - first.month());
+}
+}  // namespace
+
+QList<PeriodStack> buildPeriodStacks(const EntryList& entries, VizDetailLevel level, bool includeNotClassified,
+                                     const Lookups& lookups, VizPeriod period, const QDateTime& rangeStart,
+                                     const QDateTime& rangeEnd) {
+    const QDateTime firstStart = periodStartOf(rangeStart, period);
+    const QDateTime lastStart = periodStartOf(localMidnight(localDateOf(rangeEnd).addDays(-1)), period);
+    QList<QDateTime> starts;
+    for (QDateTime p = firstStart; !(lastStart < p); p = addPeriod(p, period)) starts.append(p);
+    const QDate first = firstStart.date();
+    std::vector<SegmentMinutes> maps(size_t(starts.size()));
+
+    for (const auto& entry : entries) {
+        if (!entry) continue;
+        const auto clipped = selectEntry(*entry, level, includeNotClassified, lookups, rangeStart, rangeEnd);
+        if (!clipped) continue;
+        for (const auto& [day, minutes] : splitIntoDayMinutes(clipped->start, clipped->end)) {
+            const qint64 i = periodIndex(first, day.date(), period);
+            if (i >= 0 && i < qint64(maps.size())) maps[size_t(i)].add(clipped->key, minutes);
+        }
+    }
+
+    QList<PeriodStack> out;
+    out.reserve(starts.size());
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        PeriodStack stack;
+        stack.periodStart = starts[i];
+        stack.period = period;
+        stack.segments = segmentsFromMap(level, lookups, maps[size_t(i)]);
+        for (const Segment& s : stack.segments) stack.totalMinutes += s.minutes;
+        out.append(std::move(stack));
+    }
+    return out;
+}
+
+QList<Segment> segmentsFromMap(VizDetailLevel level, const Lookups& lookups, const SegmentMinutes& map) {
+    static const QString bullet = QStringLiteral(" \u2022 ");
+    QList<Segment> out;
+    out.reserve(qsizetype(map.items().size()));
+    for (const auto& [key, minutes] : map.items()) {
+        if (minutes <= 0) continue;
+        const TaskCategory* task = lookups.task(key.taskId);
+        Segment seg;
+        seg.label = task ? task->name : QStringLiteral("Unknown task");
+        seg.color = task ? task->color : UnknownTaskColor;
+        seg.minutes = minutes;
+        if (level != VizDetailLevel::task) {
+            const auto name = lookups.subTaskName(key.taskId, key.subTaskId);
+            if (name && !name->trimmed().isEmpty()) {
+                seg.label += bullet + *name;
+                seg.color = variantColor(seg.color, key.taskId + QLatin1Char('|') + *key.subTaskId);
+            }
+        }
+        if (level == VizDetailLevel::taskSubtaskActivity) {
+            const QString act = lookups.activityLabel(key.taskId, key.activityId);
+            if (!act.trimmed().isEmpty() && act != TaskCategory::NotClassified) {
+                seg.label += bullet + act;
+                seg.color = variantColor(seg.color, key.taskId + QLatin1Char('|') +
+                                                        key.subTaskId.value_or(QStringLiteral("null")) +
+                                                        QLatin1Char('|') + key.activityId.value_or(QString()));
+            }
+        }
+        out.append(std::move(seg));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Segment& a, const Segment& b) { return a.minutes > b.minutes; });
+    return out;
+}
+
+namespace {
+// SplitMix64: small, fast and fully specified, so a seed gives the same
+// numbers with every compiler and standard library.
+class SplitMix64 {
+public:
+    explicit SplitMix64(quint64 seed) : m_state(seed) {}
+    quint64 next() {
+        quint64 z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Uniform in [0, 1) from the top 53 bits.
+    double nextReal() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
+
+private:
+    quint64 m_state;
+};
+
+// Euclidean remainder, never negative.
+double modPositive(double a, double m) {
+    const double r = std::fmod(a, m);
+    return r < 0 ? r + m : r;
+}
+}  // namespace
+
+quint32 variantColor(quint32 base, const QString& seed) {
+    const quint32 alpha = base >> 24;
+    const double r = ((base >> 16) & 0xFF) / 255.0;
+    const double g = ((base >> 8) & 0xFF) / 255.0;
+    const double b = (base & 0xFF) / 255.0;
+    const double mx = std::max({r, g, b});
+    const double mn = std::min({r, g, b});
+    const double delta = mx - mn;
+    double hue = 0;
+    if (mx != 0 && delta != 0) {
+        if (mx == r)
+            hue = 60.0 * modPositive((g - b) / delta, 6.0);
+        else if (mx == g)
+            hue = 60.0 * ((b - r) / delta + 2.0);
+        else
+            hue = 60.0 * ((r - g) / delta + 4.0);
+    }
+    double lightness = (mx + mn) / 2.0;
+    double saturation = lightness == 1.0 ? 0.0 : std::clamp(delta / (1.0 - std::abs(2.0 * lightness - 1.0)), 0.0, 1.0);
+    if (std::isnan(saturation)) saturation = 0;
+
+    quint64 hash = 0;  // unsigned arithmetic wraps exactly like the signed 64-bit rule
+    for (const QChar c : seed) hash = hash * 31u + c.unicode();
+    SplitMix64 gen(hash);
+    const double r1 = gen.nextReal();
+    const double r2 = gen.nextReal();
+    lightness = std::clamp(lightness + (r1 * 0.36 - 0.18), 0.2, 0.85);
+    saturation = std::clamp(saturation * (r2 * 0.3 + 0.85), 0.35, 0.95);
+
+    const double chroma = (1.0 - std::abs(2.0 * lightness - 1.0)) * saturation;
+    const double secondary = chroma * (1.0 - std::abs(modPositive(hue / 60.0, 2.0) - 1.0));
+    const double match = lightness - chroma / 2.0;
+    double rr = 0, gg = 0, bb = 0;
+    if (hue < 60) {
+        rr = chroma; gg = secondary;
+    } else if (hue < 120) {
+        rr = secondary; gg = chroma;
+    } else if (hue < 180) {
+        gg = chroma; bb = secondary;
+    } else if (hue < 240) {
+        gg = secondary; bb = chroma;
+    } else if (hue < 300) {
+        rr = secondary; bb = chroma;
+    } else {
+        rr = chroma; bb = secondary;
+    }
+    auto channel = [](double v) { return quint32(std::clamp<long>(std::lround(v * 255.0), 0, 255)); };
+    return (alpha << 24) | (channel(rr + match) << 16) | (channel(gg + match) << 8) | channel(bb + match);
+}
+
+namespace {
+template <class Stack>
+QList<LegendItem> legendOf(const QList<Stack>& stacks) {
+    struct Acc {
+        QString label;
+        quint32 color;
+        double minutes;
+    };
+    std::vector<Acc> acc;
+    QHash<QString, size_t> index;
+    for (const Stack& stack : stacks) {
+        for (const Segment& s : stack.segments) {
+            auto it = index.constFind(s.label);
+            if (it == index.constEnd()) {
+                index.insert(s.label, acc.size());
+                acc.push_back({s.label, s.color, s.minutes});
+            } else {
+                acc[*it].minutes += s.minutes;
+            }
+        }
+    }
+    std::stable_sort(acc.begin(), acc.end(), [](const Acc& a, const Acc& b) { return a.minutes > b.minutes; });
+    QList<LegendItem> out;
+    for (size_t i = 0; i < acc.size() && i < 14; ++i) out.append(LegendItem{acc[i].label, acc[i].color});
+    return out;
+}
+}  // namespace
+
+QList<LegendItem> legendFrom(const QList<DayStack>& stacks) { return legendOf(stacks); }
+QList<LegendItem> legendFrom(const QList<PeriodStack>& stacks) { return legendOf(stacks); }

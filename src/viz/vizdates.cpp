@@ -1,0 +1,45 @@
+#include "vizdates.h"
+
+#include <QTime>
+
+QDate localDateOf(const QDateTime& t) {
+    return t.timeSpec() == Qt::LocalTime ? t.date() : t.toLocalTime().date();
+}
+
+QDateTime localMidnight(const QDate& date) { return QDateTime(date, QTime(0, 0), Qt::LocalTime); }
+
+QDateTime dateOnly(const QDateTime& t) { return localMidnight(localDateOf(t)); }
+
+QString fmtYMD(const QDate& d) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString fmtYMD(const QDateTime& t) { return fmtYMD(localDateOf(t)); }
+
+QDateTime startOfWeekMonday(const QDateTime& t) {
+    const QDate d = localDateOf(t);
+    return localMidnight(d.addDays(-(d.dayOfWeek() - 1)));
+}
+
+QDateTime startOfMonth(const QDateTime& t) {
+    const QDate d = localDateOf(t);
+    return localMidnight(QDate(d.year(), d.month(), 1));
+}
+
+QDateTime addPeriod(const QDateTime& t, VizPeriod period) {
+    if (period == VizPeriod::week) {
+        const QDateTime local = t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime();
+        return QDateTime(local.date().addDays(7), local.time(), Qt::LocalTime);
+    }
+    const QDate d = localDateOf(t);
+    return localMidnight(QDate(d.year(), d.month(), 1).addMonths(1));
+}
+
+QString PeriodStack::label() const {
+    if (period == VizPeriod::week) return fmtYMD(periodStart);
+    const QDate d = localDateOf(periodStart);
+    return QStringLiteral("%1-%2").arg(d.year()).arg(d.month(), 2, 10, QLatin1Char('0'));
+}

@@ -1,0 +1,36 @@
+#include "windowtotals.h"
+
+TotalsResult buildWindowTotals(const EntryList& entries, VizDetailLevel level, bool includeNotClassified,
+                               const Lookups& lookups, const QDateTime& rangeStart, const QDateTime& rangeEnd,
+                               int topN) {
+    SegmentMinutes map;
+    for (const auto& entry : entries) {
+        if (!entry) continue;
+        const auto clipped = selectEntry(*entry, level, includeNotClassified, lookups, rangeStart, rangeEnd);
+        if (!clipped) continue;
+        double m = 0;
+        for (const auto& [day, minutes] : splitIntoDayMinutes(clipped->start, clipped->end)) m += minutes;
+        if (m > 0) map.add(clipped->key, m);
+    }
+    const QList<Segment> segments = segmentsFromMap(level, lookups, map);
+
+    TotalsResult result;
+    result.spanStart = rangeStart;
+    result.endExclusive = rangeEnd;
+    result.items = topN < 1 ? segments : collapseToTopN(segments, topN);
+    for (const Segment& s : result.items) result.totalMinutes += s.minutes;
+    return result;
+}
+
+QList<Segment> collapseToTopN(const QList<Segment>& segments, int n) {
+    if (n >= segments.size()) return segments;
+    const qsizetype keep = std::max(n, 0);
+    QList<Segment> out = segments.first(keep);
+    double rest = 0;
+    for (qsizetype i = keep; i < segments.size(); ++i) rest += segments[i].minutes;
+    if (rest <= 0) return out;
+    out.append(Segment{QStringLiteral("Other"), UnknownTaskColor, rest});
+    return out;
+}
+
+QString fmtHours(double minutes) { return QString::number(minutes / 60.0, 'f', 1); }
