@@ -1,10 +1,72 @@
+#include "homepage.h"
+#include "mainwindow.h"
+#include "startup.h"
+#include "startupfailuredialog.h"
+#include "startupreport.h"
+
+#include "platform/clock.h"
+#include "platform/desktopurlopener.h"
+#include "platform/widgetfiledialogs.h"
+#include "ui/appcontext.h"
+#include "ui/theme.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <optional>
+
+#if defined(PW_HAVE_TIME_UI) && __has_include("time/timemanagementcalendarpage.h")
+#include "time/timemanagementcalendarpage.h"
+#define PW_WIRE_CALENDAR 1
+#endif
+#if defined(PW_HAVE_TASKS_UI) && __has_include("tasks/tasksettingspage.h")
+#include "tasks/tasksettingspage.h"
+#define PW_WIRE_TASK_SETTINGS 1
+#endif
+
+namespace {
+// The feature screens in this build; the rest open as "coming soon".
+ScreenFactories featureScreens(AppContext& context) {
+    ScreenFactories f;
+#ifdef PW_WIRE_CALENDAR
+    f[HomeDestination::Calendar] = [&context] { return new TimeManagementCalendarPage(context); };
+#endif
+#ifdef PW_WIRE_TASK_SETTINGS
+    f[HomeDestination::TaskSettings] = [&context] { return new TaskSettingsPage(context); };
+#endif
+    Q_UNUSED(context);
+    return f;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Plum Wick's Time Management App"));
+    app.setApplicationName(QStringLiteral("Plum Wick's Time Management App"));
+    app.setApplicationVersion(QStringLiteral("1.1"));
+    app.setWindowIcon(MainWindow::appIcon());
+    theme::apply(app);
+
+    // Declared before the window so that they outlive the screens built on them.
+    SystemClock clock;
+    Startup startup(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), clock);
+    DesktopUrlOpener urlOpener;
+    WidgetFileDialogs fileDialogs;
+    std::optional<AppContext> context;
+
+    MainWindow window;
     window.show();
+    window.raise();
+    window.activateWindow();
+
+    if (const auto failure = startup.run()) {
+        QMessageBox* box = showStartupFailure(&window, describeStartupFailure(*failure, startup.storeDirectory()));
+        QObject::connect(box, &QMessageBox::finished, &app, &QApplication::quit);
+        app.exec();
+        return 1;
+    }
+
+    fileDialogs.setParentWidget(&window);
+    context.emplace(AppContext{startup.stores(), clock, urlOpener, fileDialogs});
+    window.setHome(new HomePage(*context, featureScreens(*context)));
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "bignavbutton.h"
 
+#include <QKeyEvent>
+
 BigNavButton::BigNavButton(const QString& text, std::function<void()> onClick, QWidget* parent)
     : QPushButton(text, parent) {
     setObjectName(QStringLiteral("BigNavButton"));
@@ -15,4 +17,13 @@ void BigNavButton::applyWindowWidth(int windowWidth) {
     f.setPointSize(pointSizeFor(windowWidth));
     f.setWeight(QFont::DemiBold);
     setFont(f);
+}
+
+void BigNavButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        animateClick();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }

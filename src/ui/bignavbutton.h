@@ -14,4 +14,8 @@ public:
 
     static int heightFor(int windowWidth) { return windowWidth >= 900 ? 92 : 72; }
     static int pointSizeFor(int windowWidth) { return windowWidth >= 900 ? 22 : 18; }
+
+protected:
+    // Return and Enter press a focused button, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 };

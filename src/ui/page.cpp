@@ -1,5 +1,6 @@
 #include "page.h"
 
+#include "icons.h"
 #include "screenstack.h"
 #include "snackbar.h"
 
@@ -9,10 +10,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-QIcon backIcon(const QWidget* w) { return w->style()->standardIcon(QStyle::SP_ArrowBack); }
-}  // namespace
 
 Page::Page(const QString& title, QWidget* parent) : QWidget(parent), m_content(new QWidget(this)) {
     auto* outer = new QVBoxLayout(this);
@@ -27,7 +24,8 @@ Page::Page(const QString& title, QWidget* parent) : QWidget(parent), m_content(n
         bar->setContentsMargins(8, 0, 8, 0);
         bar->setSpacing(4);
         m_back = new QToolButton(m_titleBar);
-        m_back->setIcon(backIcon(this));
+        m_back->setIcon(icons::arrowBack(Qt::white));
+        m_back->setObjectName(QStringLiteral("BackButton"));
         m_back->setIconSize(QSize(22, 22));
         m_back->setToolTip(tr("Back (Esc)"));
         m_back->setAccessibleName(tr("Back"));

@@ -25,15 +25,25 @@ void apply(QApplication& app) {
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(0xA0, 0xA7, 0xB0));
     p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xA0, 0xA7, 0xB0));
     p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xA0, 0xA7, 0xB0));
+
+    p.setColor(QPalette::Light, Qt::white);
+    p.setColor(QPalette::Midlight, QColor(0xE3, 0xE8, 0xEF));
+    p.setColor(QPalette::Mid, QColor(0xC9, 0xD3, 0xDF));
+    p.setColor(QPalette::Dark, QColor(0x9A, 0xA5, 0xB3));
+    p.setColor(QPalette::Shadow, QColor(0x5F, 0x6B, 0x7A));
     app.setPalette(p);
 
+    // The desktop's own UI face where there is one, then clean fallbacks.
     QFont font = app.font();
+    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Inter"), QStringLiteral("Noto Sans"),
+                      QStringLiteral("Cantarell"), QStringLiteral("DejaVu Sans")});
     font.setPointSizeF(10.5);
+    font.setHintingPreference(QFont::PreferNoHinting);
     app.setFont(font);
 
     app.setStyleSheet(QStringLiteral(R"(
 QToolTip { padding: 4px 8px; border: none; }
-#TitleBar { background: #2196F3; }
+#TitleBar { background: #2196F3; border-bottom: 1px solid #1E88E5; }
 #TitleBar QLabel#TitleText { color: white; font-size: 15pt; font-weight: 600; }
 #TitleBar QToolButton { color: white; border: none; border-radius: 18px; padding: 6px; background: transparent; }
 #TitleBar QToolButton:hover { background: rgba(255,255,255,0.18); }
@@ -54,13 +64,31 @@ QPushButton[primary="true"]:focus { border: 2px solid #0D47A1; }
 QPushButton#BigNavButton { background: #2196F3; color: white; border: none; border-radius: 10px; font-weight: 600; }
 QPushButton#BigNavButton:hover { background: #1E88E5; }
 QPushButton#BigNavButton:pressed { background: #1565C0; }
-QPushButton#BigNavButton:focus { border: 3px solid #0D47A1; }
+QPushButton#BigNavButton:focus { border: 3px solid #0D47A1; background: #1E88E5; }
 QLineEdit, QComboBox, QSpinBox, QTimeEdit, QDateEdit, QPlainTextEdit, QTextEdit {
   border: 1px solid #C9D3DF; border-radius: 6px; padding: 5px 8px; background: white; }
 QLineEdit:focus, QComboBox:focus, QSpinBox:focus, QTimeEdit:focus, QDateEdit:focus, QPlainTextEdit:focus {
   border: 2px solid #2196F3; }
 QScrollArea { border: none; background: transparent; }
-QDialog { background: white; }
+QScrollArea > QWidget > QWidget { background: transparent; }
+QScrollBar:vertical { background: transparent; width: 12px; margin: 2px 2px 2px 0; }
+QScrollBar:horizontal { background: transparent; height: 12px; margin: 0 2px 2px 2px; }
+QScrollBar::handle:vertical { background: #C3CCD8; border-radius: 4px; min-height: 36px; margin: 0 2px; }
+QScrollBar::handle:horizontal { background: #C3CCD8; border-radius: 4px; min-width: 36px; margin: 2px 0; }
+QScrollBar::handle:hover { background: #9AA5B3; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+QDialog, QMessageBox { background: white; }
+#Card { background: white; border: 1px solid #E3E8EF; border-radius: 14px; }
+#Card QLabel { background: transparent; }
+#HomeHeading { color: #1F2329; }
+#InfoHeading { color: #1F2329; font-size: 20pt; font-weight: 700; }
+#InfoDescription { color: #4A5563; font-size: 12pt; }
+#InfoVersion { color: #5F6B7A; font-size: 10.5pt; }
+#InfoCredit { color: #5F6B7A; font-size: 10.5pt; font-style: italic; }
+#ComingSoonHeading { color: #1F2329; font-size: 20pt; font-weight: 700; }
+#ComingSoonNote { color: #5F6B7A; font-size: 11.5pt; }
+QPushButton#WebsiteButton { font-size: 12pt; font-weight: 600; padding: 10px 18px; border-radius: 8px; }
 )"));
 }
 }  // namespace theme

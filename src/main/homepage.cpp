@@ -1,0 +1,137 @@
+#include "homepage.h"
+
+#include "appinformationpage.h"
+#include "comingsoonpage.h"
+#include "ui/appcontext.h"
+#include "ui/bignavbutton.h"
+#include "ui/screenstack.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+const QString HomePage::WebsiteAddress = QStringLiteral("https://www.plumwick.com/time-management-app");
+const QString HomePage::VersionText = QStringLiteral("Version 1.1.");
+
+namespace {
+constexpr int MaxContentWidth = 720;
+constexpr int LogoSize = 132;
+}  // namespace
+
+HomePage::HomePage(AppContext& context, ScreenFactories factories, QWidget* parent)
+    : Page(QString(), parent), m_context(context), m_factories(std::move(factories)) {
+    setObjectName(QStringLiteral("HomePage"));
+
+    auto* scroll = new QScrollArea(content());
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    contentLayout()->addWidget(scroll);
+
+    auto* canvas = new QWidget;
+    canvas->setObjectName(QStringLiteral("HomeCanvas"));
+    auto* row = new QHBoxLayout(canvas);
+    row->setContentsMargins(24, 28, 24, 28);
+    auto* column = new QWidget(canvas);
+    column->setObjectName(QStringLiteral("HomeColumn"));
+    column->setMaximumWidth(MaxContentWidth);
+    row->addStretch(1);
+    row->addWidget(column, 100);
+    row->addStretch(1);
+    scroll->setWidget(canvas);
+
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    layout->addStretch(1);
+
+    m_logo = new QLabel(column);
+    m_logo->setObjectName(QStringLiteral("HomeLogo"));
+    m_logo->setAlignment(Qt::AlignCenter);
+    QPixmap logo(QStringLiteral(":/assets/plum_wick.png"));
+    if (!logo.isNull()) {
+        const qreal ratio = devicePixelRatioF() > 1 ? devicePixelRatioF() : 2.0;
+        logo = logo.scaled(QSize(LogoSize, LogoSize) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        logo.setDevicePixelRatio(ratio);
+        m_logo->setPixmap(logo);
+    }
+    m_logo->setAccessibleName(tr("Plum Wick logo"));
+    layout->addWidget(m_logo);
+
+    m_heading = new QLabel(QStringLiteral("Plum Wick's Time Management App"), column);
+    m_heading->setObjectName(QStringLiteral("HomeHeading"));
+    m_heading->setAlignment(Qt::AlignCenter);
+    m_heading->setWordWrap(true);
+    layout->addWidget(m_heading);
+    layout->addSpacing(14);
+
+    for (HomeDestination d : destinations()) {
+        BigNavButton* b = bigNavButton(buttonText(d), [this, d] { open(d); });
+        b->setParent(column);
+        layout->addWidget(b);
+        m_buttons[d] = b;
+    }
+    layout->addStretch(1);
+}
+
+const QList<HomeDestination>& HomePage::destinations() {
+    static const QList<HomeDestination> all = {
+        HomeDestination::Calendar,       HomeDestination::TaskSettings, HomeDestination::ToDoList,
+        HomeDestination::Meetings,       HomeDestination::Visualisations, HomeDestination::ImportExport,
+        HomeDestination::AppInformation,
+    };
+    return all;
+}
+
+QString HomePage::buttonText(HomeDestination destination) {
+    switch (destination) {
+    case HomeDestination::Calendar: return QStringLiteral("Time Management Calendar");
+    case HomeDestination::TaskSettings: return QStringLiteral("Task Settings");
+    case HomeDestination::ToDoList: return QStringLiteral("To-Do List");
+    case HomeDestination::Meetings: return QStringLiteral("Meetings");
+    case HomeDestination::Visualisations: return QStringLiteral("Visualisations");
+    case HomeDestination::ImportExport: return QStringLiteral("Import/Export");
+    case HomeDestination::AppInformation: return QStringLiteral("App Information");
+    }
+    return QString();
+}
+
+BigNavButton* HomePage::button(HomeDestination destination) const { return m_buttons.at(destination); }
+
+BigNavButton* HomePage::bigNavButton(const QString& text, std::function<void()> action) {
+    return new BigNavButton(text, std::move(action));
+}
+
+Page* HomePage::createScreen(HomeDestination destination) {
+    if (auto it = m_factories.find(destination); it != m_factories.end() && it->second) return it->second();
+    if (destination == HomeDestination::AppInformation)
+        return new AppInformationPage(m_context.urlOpener, VersionText, WebsiteAddress);
+    return new ComingSoonPage(buttonText(destination));
+}
+
+void HomePage::open(HomeDestination destination) {
+    ScreenStack* stack = screenStack();
+    if (!stack) return;
+    stack->push(createScreen(destination));
+}
+
+void HomePage::applyWindowWidth(int windowWidth) {
+    for (auto& [d, b] : m_buttons) b->applyWindowWidth(windowWidth);
+    QFont f = m_heading->font();
+    f.setPointSize(windowWidth >= 900 ? 26 : 21);
+    f.setWeight(QFont::Bold);
+    m_heading->setFont(f);
+}
+
+void HomePage::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
+    applyWindowWidth(window()->width());
+}
+
+void HomePage::showEvent(QShowEvent* event) {
+    Page::showEvent(event);
+    applyWindowWidth(window()->width());
+}

@@ -1,0 +1,33 @@
+#include "mainwindow.h"
+
+#include "ui/page.h"
+#include "ui/screenstack.h"
+
+#include <QIcon>
+#include <QScreen>
+
+const QString MainWindow::Title = QStringLiteral("Plum Wick's Time Management App");
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_stack(new ScreenStack(this)) {
+    setWindowTitle(Title);
+    setWindowIcon(appIcon());
+    setCentralWidget(m_stack);
+    setMinimumSize(560, 440);
+    resize(defaultSize());
+}
+
+QSize MainWindow::defaultSize() const {
+    // 1100 x 760 where it fits; on a smaller screen, most of what is available.
+    QSize size(1100, 760);
+    if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size() * 0.92);
+    return size.expandedTo(minimumSize());
+}
+
+void MainWindow::setHome(Page* home) {
+    m_stack->push(home);
+    // The screen itself takes the focus, so no button looks pressed at
+    // start; Tab moves to the first one.
+    home->setFocus();
+}
+
+QIcon MainWindow::appIcon() { return QIcon(QStringLiteral(":/assets/plum_wick.png")); }

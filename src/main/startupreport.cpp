@@ -1,0 +1,67 @@
+#include "startupreport.h"
+
+#include <QDir>
+
+namespace {
+const QString AppTitle = QStringLiteral("Plum Wick's Time Management App");
+
+// What a store holds, in the user's words.
+QString contentsOf(const QString& storeName) {
+    if (storeName == Startup::TaskStore) return QStringLiteral("task catalogue");
+    if (storeName == Startup::AppointmentStore) return QStringLiteral("time entries");
+    if (storeName == Startup::MeetingStore) return QStringLiteral("meetings");
+    return QStringLiteral("records");
+}
+}  // namespace
+
+StartupReport describeStartupFailure(const StartupFailure& failure, const QString& storeDirectory) {
+    const QString folder = QDir::toNativeSeparators(storeDirectory);
+    StartupReport r;
+    r.details = failure.message;
+    if (failure.lockedByAnotherProcess) {
+        r.title = QStringLiteral("%1 is already running").arg(AppTitle);
+        r.text = QStringLiteral("%1 is already running on this computer.").arg(AppTitle);
+        r.advice = QStringLiteral(
+                       "Only one copy of the app can use the records in %1 at a time. Switch to the copy that is "
+                       "already open, or close it and then start the app again.")
+                       .arg(folder);
+        return r;
+    }
+    r.title = QStringLiteral("%1 could not start").arg(AppTitle);
+    switch (failure.step) {
+    case StartupStep::OpenStoreFolder:
+        r.text = QStringLiteral("The folder for your records could not be prepared.");
+        r.advice = QStringLiteral("Check that %1 exists, that you may write to it and that the disk is not full, "
+                                  "then start the app again.")
+                       .arg(folder);
+        break;
+    case StartupStep::RegisterRecordTypes:
+        r.text = QStringLiteral("The app could not prepare its record types.");
+        r.advice = QStringLiteral("This is a fault in the app itself. Your records in %1 have not been touched. "
+                                  "Please reinstall the app.")
+                       .arg(folder);
+        break;
+    case StartupStep::InitNotifications:
+        r.text = QStringLiteral("Desktop notifications could not be set up.");
+        r.advice = QStringLiteral("Your records have not been touched. Start the app again; if this keeps "
+                                  "happening, check that the desktop's notifications are working.");
+        break;
+    case StartupStep::StartReminders:
+    case StartupStep::OpenTaskCategories:
+    case StartupStep::OpenAppointments:
+        r.text = QStringLiteral("Your %1 could not be read from %2.")
+                     .arg(contentsOf(failure.storeName), failure.storeFilePath);
+        r.advice = QStringLiteral(
+                       "The file has been left exactly as it was. If it is damaged, restore it from a backup; or "
+                       "move it out of %1 (keep the copy) to start again with no %2.")
+                       .arg(folder, contentsOf(failure.storeName));
+        break;
+    case StartupStep::SeedTaskCategories:
+        r.text = QStringLiteral("The starter task catalogue could not be written to %1.").arg(failure.storeFilePath);
+        r.advice = QStringLiteral("Check that you may write to %1 and that the disk is not full, then start the "
+                                  "app again.")
+                       .arg(folder);
+        break;
+    }
+    return r;
+}
