@@ -13,6 +13,7 @@ struct TilePlacement {
     double endHour = 0.0;
     int column = 0;
     int columns = 1;
+    int cluster = 0;  // tiles that overlap, directly or through others, share one
     double left = 0.0;   // fraction of the day column's width
     double width = 1.0;  // fraction of the day column's width
     bool continuesBefore = false;  // cut at the top (earlier day or hour)

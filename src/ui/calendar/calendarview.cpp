@@ -1,38 +1,611 @@
 #include "calendarview.h"
-CalendarView::CalendarView(CalendarController* c, CalendarDataSource* s, QWidget* parent) : QAbstractScrollArea(parent), m_controller(c), m_source(s) {}
-void CalendarView::setTileBuilder(CalendarTileBuilder b) { m_tileBuilder = std::move(b); }
-void CalendarView::setRulerWidth(double px) { m_rulerWidth = px; }
-void CalendarView::setHeaderHeight(double px) { m_headerHeight = px; }
-void CalendarView::setTimeLabelFormat(const QString& f) { m_timeFormat = f; }
-void CalendarView::setDayNameFormat(const QString& f) { m_dayNameFormat = f; }
-void CalendarView::setDayNumberFormat(const QString& f) { m_dayNumberFormat = f; }
-void CalendarView::setNonWorkingDays(const QSet<int>& d) { m_nonWorkingDays = d; }
-void CalendarView::setLongPressInterval(int ms) { m_longPressMs = ms; }
-void CalendarView::scrollToTime(double) {}
-void CalendarView::scrollToTime(QTime) {}
-TimelineGeometry CalendarView::geometry() const { return {}; }
-CalendarHit CalendarView::hitAt(QPointF p) const { return hitTestCalendar(geometry(), m_cache, p); }
-QSize CalendarView::sizeHint() const { return {800, 600}; }
-QSize CalendarView::minimumSizeHint() const { return {200, 150}; }
-void CalendarView::paintEvent(QPaintEvent*) {}
-void CalendarView::resizeEvent(QResizeEvent* e) { QAbstractScrollArea::resizeEvent(e); }
-void CalendarView::scrollContentsBy(int, int) {}
-bool CalendarView::viewportEvent(QEvent* e) { return QAbstractScrollArea::viewportEvent(e); }
-void CalendarView::mousePressEvent(QMouseEvent*) {}
-void CalendarView::mouseMoveEvent(QMouseEvent*) {}
-void CalendarView::mouseReleaseEvent(QMouseEvent*) {}
-void CalendarView::leaveEvent(QEvent*) {}
-void CalendarView::keyPressEvent(QKeyEvent* e) { QAbstractScrollArea::keyPressEvent(e); }
-void CalendarView::timerEvent(QTimerEvent* e) { QAbstractScrollArea::timerEvent(e); }
-void CalendarView::onControllerChanged() {}
-void CalendarView::onItemsReset() {}
-void CalendarView::onItemAdded(int) {}
-void CalendarView::onLiveItemChanged() {}
-void CalendarView::syncWindow() {}
-void CalendarView::updateScrollBar() {}
-double CalendarView::minimumTileHeight() const { return 0; }
-void CalendarView::paintHeader(QPainter&, const TimelineGeometry&) {}
-void CalendarView::paintRuler(QPainter&, const TimelineGeometry&) {}
-void CalendarView::paintBody(QPainter&, const TimelineGeometry&) {}
-void CalendarView::paintNowLine(QPainter&, const TimelineGeometry&) {}
-QRectF CalendarView::tileRect(const TimelineGeometry&, int, const TilePlacement&) const { return {}; }
+
+#include "platform/clock.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QColor kBackground(0xFF, 0xFF, 0xFF);
+const QColor kBorder(0xE0, 0xE3, 0xE8);
+const QColor kHourLine(0xE6, 0xE8, 0xEC);
+const QColor kSlotLine(0xF2, 0xF3, 0xF6);
+const QColor kNonWorkingDay(0xF8, 0xF9, 0xFB);
+const QColor kTodayTint(0xF5, 0xF9, 0xFF);
+const QColor kAccent(0x1A, 0x73, 0xE8);
+const QColor kNowLine(0xE5, 0x39, 0x35);
+const QColor kText(0x20, 0x21, 0x24);
+const QColor kMutedText(0x5F, 0x63, 0x68);
+constexpr double kMinTileHeight = 18.0;
+constexpr double kMinLabelSpacing = 28.0;
+constexpr int kNowRefreshMs = 15000;
+
+QLocale labelLocale()
+{
+    // The application's texts are English whatever the system says.
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+// Converts a date pattern in the common Unicode style ("h:mm a", "EE", "d")
+// to Qt's: "a" is the AM/PM marker and E the weekday name; the rest (h, mm,
+// d, MMMM, yyyy, quoted text) reads the same in both.
+QString toQtPattern(const QString& pattern)
+{
+    QString out;
+    bool quoted = false;
+    for (int i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        if (c == u'\'') {
+            quoted = !quoted;
+            out += c;
+            ++i;
+            continue;
+        }
+        int run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c)
+            ++run;
+        if (!quoted && c == u'a')
+            out += QStringLiteral("AP");
+        else if (!quoted && c == u'E')
+            out += run >= 4 ? QStringLiteral("dddd") : QStringLiteral("ddd");
+        else
+            out += QString(run, c);
+        i += run;
+    }
+    return out;
+}
+
+QFont pixelFont(const QFont& base, int px, QFont::Weight weight)
+{
+    QFont f = base;
+    f.setPixelSize(px);
+    f.setWeight(weight);
+    return f;
+}
+
+// Minutes between ruler labels: a multiple of the slot that leaves room for
+// the text, from a set of round steps.
+int labelStepMinutes(int slotMinutes, double pixelsPerHour)
+{
+    static const int steps[] = {1, 2, 5, 10, 15, 20, 30, 60, 120, 180, 240, 360, 720};
+    for (int step : steps) {
+        if (step % slotMinutes != 0 && step >= slotMinutes)
+            continue;
+        if (step < slotMinutes)
+            continue;
+        if (pixelsPerHour * step / 60.0 >= kMinLabelSpacing)
+            return step;
+    }
+    return 720;
+}
+}  // namespace
+
+CalendarView::CalendarView(CalendarController* controller, CalendarDataSource* source,
+                           QWidget* parent)
+    : QAbstractScrollArea(parent), m_controller(controller), m_source(source)
+{
+    Q_ASSERT(controller && source);
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setAttribute(Qt::WA_Hover);
+
+    connect(controller, &CalendarController::changed, this, &CalendarView::onControllerChanged);
+    connect(controller, &CalendarController::visibleDatesChanged, this,
+            &CalendarView::visibleDatesChanged);
+    connect(source, &CalendarDataSource::itemsReset, this, &CalendarView::onItemsReset);
+    connect(source, &CalendarDataSource::itemAdded, this, &CalendarView::onItemAdded);
+    connect(source, &CalendarDataSource::liveItemChanged, this, &CalendarView::onLiveItemChanged);
+
+    m_cache.setItems(source->items());
+    m_cache.setLiveItem(source->liveItem());
+    syncWindow();
+    updateScrollBar();
+    m_nowTimer.start(kNowRefreshMs, this);
+}
+
+void CalendarView::setTileBuilder(CalendarTileBuilder builder)
+{
+    m_tileBuilder = std::move(builder);
+    viewport()->update();
+}
+
+void CalendarView::setRulerWidth(double px)
+{
+    m_rulerWidth = std::max(0.0, px);
+    viewport()->update();
+}
+
+void CalendarView::setHeaderHeight(double px)
+{
+    m_headerHeight = std::max(0.0, px);
+    updateScrollBar();
+    viewport()->update();
+}
+
+void CalendarView::setTimeLabelFormat(const QString& format)
+{
+    m_timeFormat = format;
+    viewport()->update();
+}
+
+void CalendarView::setDayNameFormat(const QString& format)
+{
+    m_dayNameFormat = format;
+    viewport()->update();
+}
+
+void CalendarView::setDayNumberFormat(const QString& format)
+{
+    m_dayNumberFormat = format;
+    viewport()->update();
+}
+
+void CalendarView::setNonWorkingDays(const QSet<int>& isoWeekdays)
+{
+    m_nonWorkingDays = isoWeekdays;
+    viewport()->update();
+}
+
+void CalendarView::setLongPressInterval(int ms)
+{
+    m_longPressMs = std::max(1, ms);
+}
+
+void CalendarView::scrollToTime(double hour)
+{
+    const TimelineGeometry g = geometry();
+    hour = std::clamp(hour, g.startHour, g.endHour);
+    m_topHour = hour;
+    verticalScrollBar()->setValue(int(std::lround((hour - g.startHour) * g.pixelsPerHour())));
+}
+
+void CalendarView::scrollToTime(QTime time)
+{
+    scrollToTime(time.msecsSinceStartOfDay() / 3600000.0);
+}
+
+TimelineGeometry CalendarView::geometry() const
+{
+    TimelineGeometry g;
+    g.dates = m_controller->visibleDates();
+    g.startHour = m_controller->visibleStartHour();
+    g.endHour = m_controller->visibleEndHour();
+    g.slotMinutes = m_controller->slotMinutes();
+    g.slotHeight = m_controller->slotHeight();
+    g.rulerWidth = m_rulerWidth;
+    g.headerHeight = m_headerHeight;
+    g.viewportWidth = viewport()->width();
+    g.scrollY = verticalScrollBar()->value();
+    return g;
+}
+
+CalendarHit CalendarView::hitAt(QPointF viewportPos) const
+{
+    return hitTestCalendar(geometry(), m_cache, viewportPos, minimumTileHeight());
+}
+
+QSize CalendarView::sizeHint() const
+{
+    return {800, 600};
+}
+
+QSize CalendarView::minimumSizeHint() const
+{
+    return {int(m_rulerWidth) + 120, int(m_headerHeight) + 120};
+}
+
+double CalendarView::minimumTileHeight() const
+{
+    return kMinTileHeight;
+}
+
+void CalendarView::syncWindow()
+{
+    const double pph = m_controller->slotHeight() * 60.0 / m_controller->slotMinutes();
+    m_cache.setWindow(m_controller->visibleStartHour(), m_controller->visibleEndHour(),
+                      minimumTileHeight() / pph);
+}
+
+void CalendarView::updateScrollBar()
+{
+    const TimelineGeometry g = geometry();
+    const double bodyViewport = std::max(0.0, viewport()->height() - g.headerHeight);
+    const int maximum = std::max(0, int(std::ceil(g.bodyHeight() - bodyViewport)));
+    QScrollBar* bar = verticalScrollBar();
+    const double top = m_topHour < 0.0 ? g.startHour : m_topHour;
+    const QSignalBlocker block(bar);
+    bar->setRange(0, maximum);
+    bar->setPageStep(std::max(1, int(bodyViewport)));
+    bar->setSingleStep(std::max(1, int(g.slotHeight / 2)));
+    bar->setValue(int(std::lround((std::max(top, g.startHour) - g.startHour) * g.pixelsPerHour())));
+}
+
+void CalendarView::onControllerChanged()
+{
+    syncWindow();
+    updateScrollBar();
+    viewport()->update();
+}
+
+void CalendarView::onItemsReset()
+{
+    m_cache.setItems(m_source->items());
+    viewport()->update();
+}
+
+void CalendarView::onItemAdded(int index)
+{
+    if (index >= 0 && index < m_source->items().size() && index == m_cache.items().size())
+        m_cache.addItem(m_source->items().at(index));
+    else
+        m_cache.setItems(m_source->items());
+    viewport()->update();
+}
+
+void CalendarView::onLiveItemChanged()
+{
+    m_cache.setLiveItem(m_source->liveItem());
+    viewport()->update();
+}
+
+void CalendarView::scrollContentsBy(int, int)
+{
+    const TimelineGeometry g = geometry();
+    m_topHour = g.startHour + g.scrollY / g.pixelsPerHour();
+    viewport()->update();
+}
+
+void CalendarView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBar();
+}
+
+bool CalendarView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave) {
+        m_hoverPos = QPointF(-1, -1);
+        viewport()->unsetCursor();
+        viewport()->update();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CalendarView::leaveEvent(QEvent* event)
+{
+    QAbstractScrollArea::leaveEvent(event);
+}
+
+void CalendarView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    m_pressed = true;
+    m_longPressFired = false;
+    m_pressPos = event->position();
+    m_longPressTimer.start(m_longPressMs, this);
+    event->accept();
+}
+
+void CalendarView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressed &&
+        (event->position() - m_pressPos).manhattanLength() > QApplication::startDragDistance()) {
+        // A drag is neither a tap nor a long press.
+        m_pressed = false;
+        m_longPressTimer.stop();
+    }
+    updateHover(event->position());
+    event->accept();
+}
+
+void CalendarView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    m_longPressTimer.stop();
+    const bool tap = m_pressed && !m_longPressFired;
+    m_pressed = false;
+    event->accept();
+    if (tap)
+        emit tapped(hitAt(m_pressPos));
+}
+
+void CalendarView::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_longPressTimer.timerId()) {
+        m_longPressTimer.stop();
+        if (m_pressed) {
+            m_longPressFired = true;
+            emit longPressed(hitAt(m_pressPos));
+        }
+        return;
+    }
+    if (event->timerId() == m_nowTimer.timerId()) {
+        viewport()->update();
+        return;
+    }
+    QAbstractScrollArea::timerEvent(event);
+}
+
+void CalendarView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        m_controller->backward();
+        break;
+    case Qt::Key_Right:
+        m_controller->forward();
+        break;
+    case Qt::Key_Home:
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+        break;
+    case Qt::Key_End:
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CalendarView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void CalendarView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void CalendarView::updateHover(QPointF pos)
+{
+    const CalendarHit before = hitAt(m_hoverPos);
+    m_hoverPos = pos;
+    const CalendarHit after = hitAt(pos);
+    if (after.isItem())
+        viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        viewport()->unsetCursor();
+    if (before.items != after.items)
+        viewport()->update();
+}
+
+// --- painting -------------------------------------------------------------
+
+void CalendarView::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.fillRect(viewport()->rect(), kBackground);
+    const TimelineGeometry g = geometry();
+
+    p.save();
+    p.setClipRect(QRectF(0, g.headerHeight, g.viewportWidth, viewport()->height() - g.headerHeight));
+    paintBody(p, g);
+    paintNowLine(p, g);
+    paintRuler(p, g);
+    p.restore();
+    paintHeader(p, g);
+
+    if (hasFocus() && g.headerHeight > 0.0)
+        p.fillRect(QRectF(0, g.headerHeight - 2.0, g.viewportWidth, 2.0), kAccent);
+}
+
+void CalendarView::paintBody(QPainter& p, const TimelineGeometry& g)
+{
+    const double cw = g.columnWidth();
+    const double bodyTop = g.viewportYForHour(g.startHour);
+    const double bodyBottom = g.viewportYForHour(g.endHour);
+    const QDate today = m_controller->clock().now().date();
+    const bool week = g.dates.size() > 1;
+
+    for (int c = 0; c < g.dates.size(); ++c) {
+        const QRectF column(g.columnLeft(c), bodyTop, cw, bodyBottom - bodyTop);
+        if (week && g.dates[c] == today)
+            p.fillRect(column, kTodayTint);
+        else if (week && m_nonWorkingDays.contains(g.dates[c].dayOfWeek()))
+            p.fillRect(column, kNonWorkingDay);
+    }
+
+    // Slot lines: full hours a shade darker than the slots between them.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (double hour : g.slotLineHours()) {
+        const bool fullHour = std::abs(hour - std::round(hour)) < 1e-6;
+        const double y = std::round(g.viewportYForHour(hour));
+        p.setPen(QPen(fullHour ? kHourLine : kSlotLine, 1.0));
+        p.drawLine(QPointF(g.rulerWidth, y), QPointF(g.viewportWidth, y));
+    }
+    p.setPen(QPen(kBorder, 1.0));
+    for (int c = 1; c < g.dates.size(); ++c) {
+        const double x = std::round(g.columnLeft(c));
+        p.drawLine(QPointF(x, bodyTop), QPointF(x, bodyBottom));
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+
+    // Tiles, each clipped to its day and the visible hours.
+    const double minHeight = minimumTileHeight();
+    for (int c = 0; c < g.dates.size(); ++c) {
+        const QRectF dayRect(g.columnLeft(c) + 1.0, bodyTop, cw - 4.0, bodyBottom - bodyTop + minHeight);
+        const QList<TilePlacement> tiles = m_cache.tilesFor(g.dates[c]);
+        for (const TilePlacement& t : tiles) {
+            const QRectF cell = g.tileRect(c, t, minHeight).adjusted(1.0, 0.0, 0.0, 0.0)
+                                    .intersected(dayRect);
+            if (cell.isEmpty())
+                continue;
+            CalendarTileInfo info;
+            info.live = t.itemIndex < 0;
+            info.continuesBefore = t.continuesBefore;
+            info.continuesAfter = t.continuesAfter;
+            info.hovered = cell.contains(m_hoverPos);
+            p.save();
+            p.setClipRect(cell, Qt::IntersectClip);
+            const CalendarItem& item = m_cache.item(t);
+            if (m_tileBuilder)
+                m_tileBuilder(p, cell, item, info);
+            else
+                paintDefaultCalendarTile(p, cell, item, info);
+            p.restore();
+        }
+    }
+}
+
+void CalendarView::paintNowLine(QPainter& p, const TimelineGeometry& g)
+{
+    const QDateTime now = m_controller->clock().now();
+    const int column = int(g.dates.indexOf(now.date()));
+    if (column < 0)
+        return;
+    const double hour = now.time().msecsSinceStartOfDay() / 3600000.0;
+    if (hour < g.startHour || hour > g.endHour)
+        return;
+    const double y = g.viewportYForHour(hour);
+    const double x = g.columnLeft(column);
+    p.setPen(QPen(kNowLine, 2.0));
+    p.drawLine(QPointF(x, y), QPointF(x + g.columnWidth(), y));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kNowLine);
+    p.drawEllipse(QPointF(x + 1.0, y), 4.5, 4.5);
+    p.setBrush(Qt::NoBrush);
+}
+
+void CalendarView::paintRuler(QPainter& p, const TimelineGeometry& g)
+{
+    if (g.rulerWidth <= 0.0)
+        return;
+    const QRectF ruler(0, g.headerHeight, g.rulerWidth, viewport()->height() - g.headerHeight);
+    p.fillRect(ruler, kBackground);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(kBorder, 1.0));
+    p.drawLine(QPointF(g.rulerWidth - 1, ruler.top()), QPointF(g.rulerWidth - 1, ruler.bottom()));
+    p.setRenderHint(QPainter::Antialiasing, true);
+
+    const QFont font = pixelFont(this->font(), 12, QFont::Medium);
+    p.setFont(font);
+    const double lineHeight = QFontMetricsF(font).height();
+    const int step = labelStepMinutes(g.slotMinutes, g.pixelsPerHour());
+    const QLocale locale = labelLocale();
+    for (double hour : g.slotLineHours()) {
+        const int minute = int(std::lround(hour * 60.0));
+        if (minute % step != 0)
+            continue;
+        const double y = g.viewportYForHour(hour);
+        const QTime time = minute >= 24 * 60 ? QTime(0, 0) : QTime(minute / 60, minute % 60);
+        p.setPen(minute % 60 == 0 ? kMutedText : kMutedText.lighter(135));
+        p.drawText(QRectF(0, y - lineHeight / 2.0, g.rulerWidth - 12.0, lineHeight),
+                   Qt::AlignRight | Qt::AlignVCenter, locale.toString(time, toQtPattern(m_timeFormat)));
+    }
+}
+
+void CalendarView::paintHeader(QPainter& p, const TimelineGeometry& g)
+{
+    if (g.headerHeight <= 0.0)
+        return;
+    const QRectF header(0, 0, g.viewportWidth, g.headerHeight);
+    p.fillRect(header, kBackground);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(kBorder, 1.0));
+    p.drawLine(QPointF(0, g.headerHeight - 1), QPointF(g.viewportWidth, g.headerHeight - 1));
+    p.setRenderHint(QPainter::Antialiasing, true);
+
+    const QDate today = m_controller->clock().now().date();
+    const QLocale locale = labelLocale();
+    const double cw = g.columnWidth();
+    const bool week = g.dates.size() > 1;
+
+    if (!week && !g.dates.isEmpty()) {
+        const QDate date = g.dates.first();
+        const double left = g.rulerWidth + 16.0;
+        const QFont nameFont = pixelFont(font(), 13, QFont::DemiBold);
+        const QFont dateFont = pixelFont(font(), 22, QFont::Bold);
+        const QString name = locale.toString(date, m_dayNameFormat.isEmpty() ? QStringLiteral("dddd")
+                                                                             : toQtPattern(m_dayNameFormat));
+        const QString text = locale.toString(
+            date, m_dayNumberFormat.isEmpty() ? QStringLiteral("d MMMM yyyy") : toQtPattern(m_dayNumberFormat));
+        const double nameH = QFontMetricsF(nameFont).height();
+        const double dateH = QFontMetricsF(dateFont).height();
+        const double top = (g.headerHeight - nameH - dateH - 2.0) / 2.0;
+        p.setFont(nameFont);
+        p.setPen(date == today ? kAccent : kMutedText);
+        p.drawText(QRectF(left, top, g.viewportWidth - left, nameH), Qt::AlignLeft | Qt::AlignVCenter,
+                   name.toUpper());
+        p.setFont(dateFont);
+        p.setPen(kText);
+        const QRectF dateRect(left, top + nameH + 2.0, g.viewportWidth - left, dateH);
+        p.drawText(dateRect, Qt::AlignLeft | Qt::AlignVCenter, text);
+        if (date == today) {
+            const QFont chipFont = pixelFont(font(), 11, QFont::DemiBold);
+            const QFontMetricsF chipMetrics(chipFont);
+            const QString chip = QStringLiteral("Today");
+            const double textW = QFontMetricsF(dateFont).horizontalAdvance(text);
+            const QRectF chipRect(left + textW + 12.0, dateRect.center().y() - 10.0,
+                                  chipMetrics.horizontalAdvance(chip) + 16.0, 20.0);
+            p.setPen(Qt::NoPen);
+            p.setBrush(kAccent);
+            p.drawRoundedRect(chipRect, 10.0, 10.0);
+            p.setBrush(Qt::NoBrush);
+            p.setFont(chipFont);
+            p.setPen(Qt::white);
+            p.drawText(chipRect, Qt::AlignCenter, chip);
+        }
+        return;
+    }
+
+    const QFont nameFont = pixelFont(font(), 12, QFont::DemiBold);
+    const QFont numberFont = pixelFont(font(), 20, QFont::Bold);
+    const double nameH = QFontMetricsF(nameFont).height();
+    const double circle = 36.0;
+    const double top = (g.headerHeight - nameH - circle - 2.0) / 2.0;
+    for (int c = 0; c < g.dates.size(); ++c) {
+        const QDate date = g.dates[c];
+        const double x = g.columnLeft(c);
+        const bool isToday = date == today;
+        const bool off = m_nonWorkingDays.contains(date.dayOfWeek());
+        p.setFont(nameFont);
+        p.setPen(isToday ? kAccent : (off ? kMutedText.lighter(130) : kMutedText));
+        const QString name = locale.toString(
+            date, m_dayNameFormat.isEmpty() ? QStringLiteral("ddd") : toQtPattern(m_dayNameFormat));
+        p.drawText(QRectF(x, top, cw, nameH), Qt::AlignCenter, name.toUpper());
+        const QRectF numberRect(x + (cw - circle) / 2.0, top + nameH + 2.0, circle, circle);
+        if (isToday) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(kAccent);
+            p.drawEllipse(numberRect);
+            p.setBrush(Qt::NoBrush);
+        }
+        p.setFont(numberFont);
+        p.setPen(isToday ? QColor(Qt::white) : (off ? kMutedText : kText));
+        const QString number = locale.toString(
+            date, m_dayNumberFormat.isEmpty() ? QStringLiteral("d") : toQtPattern(m_dayNumberFormat));
+        p.drawText(numberRect, Qt::AlignCenter, number);
+        if (c > 0) {
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QPen(kBorder, 1.0));
+            const double lx = std::round(x);
+            p.drawLine(QPointF(lx, g.headerHeight - 12.0), QPointF(lx, g.headerHeight));
+            p.setRenderHint(QPainter::Antialiasing, true);
+        }
+    }
+}

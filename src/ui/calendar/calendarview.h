@@ -28,9 +28,10 @@ public:
 
     void setTileBuilder(CalendarTileBuilder builder);  // empty: the default tile
 
-    // Appearance, with defaults: ruler 90 px, header 80 px, labels "h:mm a",
-    // day names "dddd" / "ddd" in the week view, dates "d MMMM yyyy" / "d",
-    // Saturday and Sunday shaded as non-working days in the week view.
+    // Appearance, with defaults: ruler 90 px, header 80 px, labels "h:mm a"
+    // ("9:00 AM"), day names "EEEE" / "EE" in the week view, dates
+    // "d MMMM yyyy" / "d", Saturday and Sunday shaded as non-working days in
+    // the week view. Patterns are Unicode-style: "a" is AM/PM, "E" the weekday.
     void setRulerWidth(double px);
     void setHeaderHeight(double px);
     void setTimeLabelFormat(const QString& format);
@@ -65,6 +66,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
@@ -74,13 +77,13 @@ private:
     void onLiveItemChanged();
     void syncWindow();
     void updateScrollBar();
+    void updateHover(QPointF pos);
     double minimumTileHeight() const;
 
     void paintHeader(QPainter& p, const TimelineGeometry& g);
     void paintRuler(QPainter& p, const TimelineGeometry& g);
     void paintBody(QPainter& p, const TimelineGeometry& g);
     void paintNowLine(QPainter& p, const TimelineGeometry& g);
-    QRectF tileRect(const TimelineGeometry& g, int column, const TilePlacement& t) const;
 
     QPointer<CalendarController> m_controller;
     QPointer<CalendarDataSource> m_source;
@@ -101,4 +104,5 @@ private:
     bool m_pressed = false;
     bool m_longPressFired = false;
     QPointF m_hoverPos{-1, -1};
+    double m_topHour = -1.0;  // hour at the top of the body, kept across zooms
 };

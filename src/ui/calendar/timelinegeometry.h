@@ -5,6 +5,8 @@
 #include <QList>
 #include <QRectF>
 
+struct TilePlacement;
+
 // Where things are on a timeline: one column per date right of the time
 // ruler, a fixed header on top, and below it a body of wall-clock hours that
 // scrolls vertically. Viewport coordinates have the widget's top-left at 0;
@@ -35,6 +37,8 @@ struct TimelineGeometry {
     double columnWidth() const;
     double columnLeft(int column) const;  // viewport x
     int columnAt(double x) const;         // -1 outside the columns
+    // A tile's cell in viewport coordinates, at least minHeight tall.
+    QRectF tileRect(int column, const TilePlacement& tile, double minHeight = 0.0) const;
 
     // The start of the slot containing the given wall-clock hour on date.
     // Slots are aligned to multiples of slotMinutes from midnight.
