@@ -54,17 +54,17 @@ std::optional<QList<T>> recordList(const RecordFields& f, int number, const char
     const Value* v = f.find(number);
     if (!v || v->isNull()) return std::nullopt;
     if (v->kind() != Value::Kind::List)
-        throw AppError(QStringLiteral("Cannot read TaskCategory: field %1 (%2) holds a %3 where a list belongs.")
+        throw AppError(QStringLiteral("Cannot read TaskCategory: field %1 (%2) holds %3 where a list belongs.")
                            .arg(number)
-                           .arg(QLatin1String(name), v->kindName()));
+                           .arg(QLatin1String(name), withArticle(v->kindName())));
     QList<T> out;
     out.reserve(qsizetype(v->toList().size()));
     for (const Value& e : v->toList()) {
         auto item = e.toRecordOf<T>();
         if (!item)
-            throw AppError(QStringLiteral("Cannot read TaskCategory: field %1 (%2) holds a %3 element.")
+            throw AppError(QStringLiteral("Cannot read TaskCategory: field %1 (%2) holds %3 element.")
                                .arg(number)
-                               .arg(QLatin1String(name), e.kindName()));
+                               .arg(QLatin1String(name), withArticle(e.kindName())));
         out.append(*item);
     }
     return out;

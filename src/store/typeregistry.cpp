@@ -43,12 +43,17 @@ const RecordAdapter* TypeRegistry::adapterFor(const StoreRecord& record) const {
 }
 
 namespace recordfield {
+QString withArticle(const QString& kindName) {
+    const bool vowel = !kindName.isEmpty() && QStringLiteral("aeiouAEIOU").contains(kindName.front());
+    return (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + kindName;
+}
+
 namespace {
 [[noreturn]] void wrongKind(const Value& v, int number, const char* type, const char* name, const char* expected) {
-    throw AppError(QStringLiteral("Cannot read %1: field %2 (%3) holds a %4 where a %5 belongs.")
+    throw AppError(QStringLiteral("Cannot read %1: field %2 (%3) holds %4 where %5 belongs.")
                        .arg(QLatin1String(type))
                        .arg(number)
-                       .arg(QLatin1String(name), v.kindName(), QLatin1String(expected)));
+                       .arg(QLatin1String(name), withArticle(v.kindName()), withArticle(QLatin1String(expected))));
 }
 }  // namespace
 

@@ -15,6 +15,9 @@ class RecordFields {
 public:
     // Sets a field; a number already present keeps the later value.
     void set(int number, Value value);
+    // Adds a pair even when the number is present, as a foreign or damaged
+    // file may hold it.
+    void append(int number, Value value) { m_fields.emplace_back(number, std::move(value)); }
     const Value* find(int number) const;
     const std::vector<std::pair<int, Value>>& all() const { return m_fields; }
 
@@ -73,6 +76,8 @@ private:
 
 // Field helpers for adapters: the messages name the type and field.
 namespace recordfield {
+// "a text", "an integer": the kind name with its article, for messages.
+QString withArticle(const QString& kindName);
 const Value& required(const RecordFields& f, int number, const char* type, const char* name);
 QString text(const RecordFields& f, int number, const char* type, const char* name);
 std::optional<QString> optionalText(const RecordFields& f, int number, const char* type, const char* name);

@@ -1,0 +1,520 @@
+#include "model/recordtypes.h"
+#include "model/taskcategory.h"
+#include "store/frame.h"
+#include "store/storemanager.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+// The frames of a store file: their start offsets, up to the first damaged one.
+QList<qint64> frameOffsets(const QByteArray& data, const TypeRegistry& registry) {
+    QList<qint64> out;
+    qint64 p = 0;
+    while (p < data.size()) {
+        auto f = decodeFrame(data.constData(), data.size(), p, registry);
+        if (!f) break;
+        out.append(p);
+        p += f->length;
+    }
+    return out;
+}
+
+QStringList keyTexts(const Store& s) {
+    QStringList out;
+    for (const StoreKey& k : s.keys()) out << (k.isInt() ? QStringLiteral("#") : QString()) + k.toString();
+    return out;
+}
+
+class Failure : public AppError {
+public:
+    Failure() : AppError(QStringLiteral("No space left on device")) {}
+};
+}  // namespace
+
+// A fresh store directory per test; reopen() closes every store and opens the
+// directory again, as a new run of the program would.
+class TestStoreEngine : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<StoreManager> m_manager;
+
+    Store& open(const QString& name = QStringLiteral("things")) { return m_manager->open(name); }
+    Store& reopen(const QString& name = QStringLiteral("things")) {
+        m_manager.reset();
+        m_manager = std::make_unique<StoreManager>(m_dir->path());
+        registerRecordTypes(m_manager->registry());
+        return open(name);
+    }
+    QString path(const QString& file) const { return m_dir->filePath(file); }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_manager = std::make_unique<StoreManager>(m_dir->path() + QStringLiteral("/"));
+        registerRecordTypes(m_manager->registry());
+    }
+    void cleanup() {
+        m_manager.reset();
+        m_dir.reset();
+    }
+
+    void newStoreIsEmptyFileNamedInLowerCase();
+    void tornTailAtEveryOffset();
+    void damagedTail_data();
+    void damagedTail();
+    void undecodableFrameFailsTheOpen();
+    void keyOrder();
+    void automaticKeys();
+    void batchesAndNotifications();
+    void compactionTrigger();
+    void compactionWithNoLiveEntries();
+    void failedAppendRollsBack_data();
+    void failedAppendRollsBack();
+    void unregisteredTypeChangesNothing();
+    void failedSyncKeepsTheOldFile();
+    void clear();
+    void leftoverCompactionFile_data();
+    void leftoverCompactionFile();
+    void recordsRememberTheirStore();
+    void closedStoreRefusesWrites();
+};
+
+void TestStoreEngine::newStoreIsEmptyFileNamedInLowerCase() {
+    Store& s = open(QStringLiteral("taskCategories"));
+    QVERIFY(QFile::exists(path("taskcategories.plum")));
+    QCOMPARE(QFileInfo(path("taskcategories.plum")).size(), 0);
+    QVERIFY(QFile::exists(path("taskcategories.lock")));
+    QCOMPARE(&open(QStringLiteral("TASKCATEGORIES")), &s);
+    QVERIFY(m_manager->isOpen(QStringLiteral("TaskCategories")));
+    QVERIFY(!m_manager->isOpen(QStringLiteral("todoItems")));
+}
+
+void TestStoreEngine::tornTailAtEveryOffset() {
+    Store& s = open();
+    s.put(1, "one");
+    s.put("k", ValueMap{{Value("a"), Value(2.5)}});
+    s.put(2, ValueList{Value(1), Value("two")});
+    const QByteArray full = readFile(s.filePath());
+    const QList<qint64> offsets = frameOffsets(full, m_manager->registry());
+    QCOMPARE(offsets.size(), 3);
+    const qint64 lastStart = offsets.last();
+
+    for (qint64 cut = lastStart; cut < full.size(); ++cut) {
+        m_manager.reset();
+        writeFile(path("things.plum"), full.left(cut));
+        Store& r = reopen();
+        QCOMPARE(keyTexts(r), QStringList({"#1", "k"}));
+        QCOMPARE(QFileInfo(r.filePath()).size(), lastStart);
+        QCOMPARE(r.writeOffset(), lastStart);
+        r.put(3, "three");  // a later append starts at the repaired end
+        QCOMPARE(keyTexts(reopen()), QStringList({"#1", "#3", "k"}));
+    }
+}
+
+void TestStoreEngine::damagedTail_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QStringList>("keysAfter");
+    QTest::newRow("zero-filled tail") << "zeros" << QStringList{"#1", "#2", "#3"};
+    QTest::newRow("bit flipped in the last frame") << "flip-last" << QStringList{"#1", "#2"};
+    QTest::newRow("bit flipped in the first frame") << "flip-first" << QStringList{};
+    QTest::newRow("length below 8 before good frames") << "short-length" << QStringList{"#1"};
+}
+
+void TestStoreEngine::damagedTail() {
+    QFETCH(QString, damage);
+    QFETCH(QStringList, keysAfter);
+    Store& s = open();
+    s.put(1, "one");
+    const qint64 second = s.writeOffset();
+    s.put(2, "two");
+    const qint64 third = s.writeOffset();
+    s.put(3, "three");
+    QByteArray data = readFile(s.filePath());
+    const qint64 goodSize = data.size();
+    m_manager.reset();
+
+    qint64 expectedSize = 0;
+    if (damage == "zeros") {
+        data += QByteArray(100, 0);
+        expectedSize = goodSize;
+    } else if (damage == "flip-last") {
+        data[data.size() - 6] = char(data[data.size() - 6] ^ 0x04);
+        expectedSize = third;
+    } else if (damage == "flip-first") {
+        data[6] = char(data[6] ^ 0x80);
+        expectedSize = 0;
+    } else {
+        data.replace(second, 4, QByteArray("\x07\x00\x00\x00", 4));
+        expectedSize = second;
+    }
+    writeFile(path("things.plum"), data);
+    Store& r = reopen();
+    QCOMPARE(keyTexts(r), keysAfter);
+    QCOMPARE(QFileInfo(r.filePath()).size(), expectedSize);
+    QCOMPARE(r.deadEntries(), 0);
+}
+
+void TestStoreEngine::undecodableFrameFailsTheOpen() {
+    Store& s = open();
+    s.put(1, "one");
+    QByteArray data = readFile(s.filePath());
+    // Passes the length and checksum tests, but its key kind is 2.
+    QByteArray bad = QByteArray::fromHex("0e000000" "02" "01000000" "00");
+    const quint32 crc = crc32Of(bad.constData(), bad.size());
+    for (int i = 0; i < 4; ++i) bad.append(char(crc >> (8 * i)));
+    data += bad;
+    m_manager.reset();
+    writeFile(path("things.plum"), data);
+
+    m_manager = std::make_unique<StoreManager>(m_dir->path());
+    registerRecordTypes(m_manager->registry());
+    try {
+        open();
+        QFAIL("the open should fail");
+    } catch (const AppError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Unsupported key type. Frame might be corrupted."));
+    }
+    QVERIFY(!m_manager->isOpen(QStringLiteral("things")));
+    QCOMPARE(readFile(path("things.plum")), data);  // not repaired
+    QVERIFY(!QFile::exists(path("things.lock")));
+    // The failed open left no lock behind: a second attempt fails the same way.
+    try {
+        open();
+    } catch (const AppError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Unsupported key type. Frame might be corrupted."));
+    }
+}
+
+void TestStoreEngine::keyOrder() {
+    Store& s = open();
+    s.put(10, "x");
+    s.put(2, "x");
+    s.put("b", "x");
+    s.put("a", "x");
+    s.put("B", "x");
+    s.put(QStringLiteral("é"), "x");
+    const QStringList expected{"#2", "#10", "B", "a", "b", QStringLiteral("é")};
+    QCOMPARE(keyTexts(s), expected);
+    QCOMPARE(keyTexts(reopen()), expected);
+    QCOMPARE(reopen().values().size(), 6);
+    QCOMPARE(reopen().entries().front().first.toInt(), 2);
+}
+
+void TestStoreEngine::automaticKeys() {
+    Store& s = open();
+    QCOMPARE(s.add("a"), 0);
+    QCOMPARE(s.add("b"), 1);
+    s.put(5, "five");
+    s.remove(5);
+    QCOMPARE(s.autoIncrement(), 5);  // the next automatic key is 6
+
+    Store& r = reopen();  // both frames of key 5 are replayed
+    QCOMPARE(r.add("c"), 6);
+    r.remove(6);
+    r.compact();
+    Store& c = reopen();  // key 5 and 6 are gone from the file now
+    QCOMPARE(c.add("d"), 2);
+    c.put("text", "keys do not count");
+    QCOMPARE(c.add("e"), 3);
+}
+
+void TestStoreEngine::batchesAndNotifications() {
+    Store& s = open();
+    QSignalSpy spy(&s, &Store::changed);
+    s.putAll({{1, "a"}, {2, "b"}, {1, "c"}});  // a repeated key: the later value wins
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(s.get(1).toText(), QStringLiteral("c"));
+    QCOMPARE(s.deadEntries(), 1);
+    spy.clear();
+    s.removeAll({1, 7, "nope"});  // only existing keys produce frames
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(1).toBool(), true);
+    const qint64 size = s.writeOffset();
+    s.removeAll({7});  // nothing to write
+    QCOMPARE(s.writeOffset(), size);
+    QCOMPARE(size, QFileInfo(s.filePath()).size());
+    QCOMPARE(spy.count(), 1);
+    Store& r = reopen();
+    QCOMPARE(keyTexts(r), QStringList{"#2"});
+    QCOMPARE(r.deadEntries(), 2);
+    QVERIFY(r.get(1).isNull());
+}
+
+void TestStoreEngine::compactionTrigger() {
+    Store& s = open();
+    // Keys written in descending order, so file order differs from key order.
+    for (int k = 9; k >= 0; --k) s.put(k, QStringLiteral("value %1").arg(k));
+    Store& r = reopen();
+    QCOMPARE(r.deadEntries(), 0);
+    for (int i = 1; i <= 60; ++i) r.put(3, QStringLiteral("update %1").arg(i));
+    QCOMPARE(r.deadEntries(), 60);
+
+    const QByteArray before = readFile(r.filePath());
+    const QList<qint64> offsets = frameOffsets(before, m_manager->registry());
+    QCOMPARE(offsets.size(), 70);
+    const qint64 oldSize = before.size();
+
+    r.put(3, QStringLiteral("update 61"));
+    QCOMPARE(r.deadEntries(), 0);
+    const QByteArray after = readFile(r.filePath());
+
+    // One frame per live key, byte-identical, in the order of the old offsets:
+    // keys 9..4, 2..0 as first written, then key 3's newest frame.
+    QByteArray expected;
+    for (int i = 0; i < 10; ++i) {
+        if (i == 6) continue;  // key 3's first frame
+        const qint64 end = offsets[i + 1];
+        expected += before.mid(offsets[i], end - offsets[i]);
+    }
+    const Value latest("update 61");
+    ByteBuffer buf;
+    encodeFrame(buf, m_manager->registry(), StoreKey(3), &latest);
+    expected += QByteArray(buf.data(), buf.size());
+    QCOMPARE(after.toHex(), expected.toHex());
+    QVERIFY(after.size() < oldSize);
+    QVERIFY(!QFile::exists(path("things.plumc")));
+    QCOMPARE(r.writeOffset(), qint64(after.size()));
+
+    r.put(0, "after");  // appends land after the compacted frames
+    Store& c = reopen();
+    QCOMPARE(c.length(), 10);
+    QCOMPARE(c.get(3).toText(), QStringLiteral("update 61"));
+    QCOMPARE(c.get(0).toText(), QStringLiteral("after"));
+    QCOMPARE(c.get(9).toText(), QStringLiteral("value 9"));
+    QCOMPARE(c.deadEntries(), 1);
+}
+
+void TestStoreEngine::compactionWithNoLiveEntries() {
+    Store& s = open();
+    for (int i = 0; i < 30; ++i) {
+        s.put(i, i);
+        s.remove(i);
+    }
+    QCOMPARE(s.deadEntries(), 30);
+    s.put(100, 1);
+    s.remove(100);  // 31 dead
+    for (int i = 0; i < 29; ++i) s.put(200, i);  // dead 59 with one live entry: ratio 59
+    QCOMPARE(s.deadEntries(), 59);
+    s.remove(200);  // 60: not yet
+    QCOMPARE(s.deadEntries(), 60);
+    s.put(300, 1);
+    s.remove(300);  // 61 dead, no live entries: the ratio counts as infinite
+    QCOMPARE(s.deadEntries(), 0);
+    QCOMPARE(QFileInfo(s.filePath()).size(), 0);
+    QCOMPARE(s.add("x"), 301);  // compaction keeps the counter while open
+}
+
+void TestStoreEngine::failedAppendRollsBack_data() {
+    QTest::addColumn<bool>("partialWrite");
+    QTest::addColumn<bool>("deleteBatch");
+    QTest::newRow("put, nothing written") << false << false;
+    QTest::newRow("put, part of the batch written") << true << false;
+    QTest::newRow("delete, part of the batch written") << true << true;
+}
+
+void TestStoreEngine::failedAppendRollsBack() {
+    QFETCH(bool, partialWrite);
+    QFETCH(bool, deleteBatch);
+    Store& s = open();
+    s.put(1, "a");
+    s.put(1, "a2");
+    s.put(4, "d");
+    const qint64 offset = s.writeOffset();
+    const QByteArray fileBefore = readFile(s.filePath());
+    QSignalSpy spy(&s, &Store::changed);
+
+    s.setAppendFaultForTesting([&] {
+        if (partialWrite) {
+            QFile f(s.filePath());
+            if (f.open(QIODevice::Append)) f.write("\x30\x00\x00\x00\x00", 5);
+        }
+        throw Failure();
+    });
+    if (deleteBatch)
+        QVERIFY_THROWS_EXCEPTION(Failure, s.removeAll({1, 4}));
+    else
+        QVERIFY_THROWS_EXCEPTION(Failure, s.putAll({{1, "b"}, {9, "c"}}));
+
+    QCOMPARE(s.get(1).toText(), QStringLiteral("a2"));
+    QCOMPARE(s.get(4).toText(), QStringLiteral("d"));
+    QVERIFY(!s.containsKey(9));
+    QCOMPARE(s.length(), 2);
+    QCOMPARE(s.writeOffset(), offset);
+    QCOMPARE(s.autoIncrement(), 4);
+    QCOMPARE(s.deadEntries(), 1);
+    QCOMPARE(readFile(s.filePath()), fileBefore);
+    // Applied, then restored: each key reported twice, the second time with
+    // its restored state (a key that did not exist before is reported deleted).
+    QCOMPARE(spy.count(), 4);
+    if (deleteBatch) {
+        QCOMPARE(spy.at(2).at(1).toBool(), false);
+        QCOMPARE(spy.at(3).at(1).toBool(), false);
+    } else {
+        QCOMPARE(spy.at(2).at(0).value<StoreKey>().toInt(), 1);
+        QCOMPARE(spy.at(2).at(1).toBool(), false);
+        QCOMPARE(spy.at(3).at(0).value<StoreKey>().toInt(), 9);
+        QCOMPARE(spy.at(3).at(1).toBool(), true);
+    }
+
+    s.setAppendFaultForTesting({});
+    QCOMPARE(s.add("e"), 5);
+    Store& r = reopen();
+    QCOMPARE(keyTexts(r), QStringList({"#1", "#4", "#5"}));
+    QCOMPARE(r.get(1).toText(), QStringLiteral("a2"));
+}
+
+void TestStoreEngine::unregisteredTypeChangesNothing() {
+    class Stranger : public StoreRecord {
+    public:
+        QString typeName() const override { return QStringLiteral("Stranger"); }
+    };
+    Store& s = open();
+    s.put(1, "a");
+    QSignalSpy spy(&s, &Store::changed);
+    auto stranger = std::make_shared<Stranger>();
+    try {
+        s.putAll({{2, "b"}, {1, Value(stranger)}});
+        QFAIL("expected an error");
+    } catch (const AppError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Cannot write, unknown type: Stranger. Did you forget to register an adapter?"));
+    }
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(keyTexts(s), QStringList{"#1"});
+    QVERIFY(!stranger->isInStore());
+    QCOMPARE(s.writeOffset(), QFileInfo(s.filePath()).size());
+}
+
+void TestStoreEngine::failedSyncKeepsTheOldFile() {
+    Store& s = open();
+    for (int k = 0; k < 10; ++k) s.put(k, k);
+    for (int i = 0; i < 60; ++i) s.put(0, i);
+    const QByteArray before = readFile(s.filePath());
+    s.setSyncFaultForTesting([] { throw Failure(); });
+
+    QVERIFY_THROWS_EXCEPTION(Failure, s.put(0, 60));  // the batch itself is on disk
+    QCOMPARE(s.get(0).toInt(), 60);
+    QCOMPARE(s.deadEntries(), 61);
+    QVERIFY(!QFile::exists(path("things.plumc")));
+    const QByteArray after = readFile(s.filePath());
+    QVERIFY(after.startsWith(before));
+    QCOMPARE(s.writeOffset(), qint64(after.size()));
+
+    s.setSyncFaultForTesting({});
+    s.put(0, 61);  // no further compaction while the store stays open
+    QCOMPARE(s.deadEntries(), 62);
+    Store& r = reopen();
+    QCOMPARE(r.get(0).toInt(), 61);
+    QCOMPARE(r.length(), 10);
+    QCOMPARE(r.deadEntries(), 62);
+}
+
+void TestStoreEngine::clear() {
+    Store& s = open();
+    s.add("a");
+    s.add("b");
+    s.put("t", "c");
+    s.remove(0);
+    QSignalSpy spy(&s, &Store::changed);
+    QCOMPARE(s.clear(), 2);
+    QCOMPARE(spy.count(), 2);
+    QVERIFY(s.isEmpty());
+    QCOMPARE(QFileInfo(s.filePath()).size(), 0);
+    QCOMPARE(s.writeOffset(), 0);
+    QCOMPARE(s.deadEntries(), 0);
+    QCOMPARE(s.add("again"), 0);
+    QCOMPARE(keyTexts(reopen()), QStringList{"#0"});
+}
+
+void TestStoreEngine::leftoverCompactionFile_data() {
+    QTest::addColumn<bool>("storeFileToo");
+    QTest::newRow("store file and compaction file: the compaction file is dropped") << true;
+    QTest::newRow("compaction file only: it becomes the store file") << false;
+}
+
+void TestStoreEngine::leftoverCompactionFile() {
+    QFETCH(bool, storeFileToo);
+    Store& s = open();
+    s.put(1, "from the store file");
+    const QByteArray storeBytes = readFile(s.filePath());
+    s.put(1, "from the compaction file");
+    const QByteArray compactedBytes = readFile(s.filePath()).mid(storeBytes.size());
+    m_manager.reset();
+
+    writeFile(path("things.plumc"), compactedBytes);
+    if (storeFileToo)
+        writeFile(path("things.plum"), storeBytes);
+    else
+        QVERIFY(QFile::remove(path("things.plum")));
+
+    Store& r = reopen();
+    QCOMPARE(r.get(1).toText(), storeFileToo ? QStringLiteral("from the store file") : QStringLiteral("from the compaction file"));
+    QVERIFY(!QFile::exists(path("things.plumc")));
+    QCOMPARE(readFile(path("things.plum")), storeFileToo ? storeBytes : compactedBytes);
+}
+
+void TestStoreEngine::recordsRememberTheirStore() {
+    Store& s = open(QStringLiteral("taskCategories"));
+    auto task = std::make_shared<TaskCategory>("Teaching");
+    try {
+        task->save();
+        QFAIL("saving a record outside any store should fail");
+    } catch (const AppError& e) {
+        QCOMPARE(e.message(), QStringLiteral("This object is currently not in a box."));
+    }
+    const qint64 key = s.add(task);
+    QCOMPARE(task->store(), &s);
+    QVERIFY(task->key() == StoreKey(key));
+    task->name = QStringLiteral("Lecturing");
+    task->save();
+    QCOMPARE(s.length(), 1);
+    QCOMPARE(s.get(key).toRecordOf<TaskCategory>(), task);  // the same shared object
+
+    Store& r = reopen(QStringLiteral("taskCategories"));
+    auto read = m_manager->typed<TaskCategory>(QStringLiteral("taskCategories")).get(key);
+    QCOMPARE(read->name, QStringLiteral("Lecturing"));
+    QCOMPARE(read->store(), &r);
+    read->deleteFromStore();
+    QVERIFY(r.isEmpty());
+    // A deleted record no longer belongs to the store, so saving it cannot
+    // bring the entry back.
+    QVERIFY(!read->isInStore());
+    QVERIFY_THROWS_EXCEPTION(AppError, read->save());
+    QVERIFY(r.isEmpty());
+
+    auto other = std::make_shared<TaskCategory>("Research");
+    r.put(7, other);
+    r.put(7, std::make_shared<TaskCategory>("Replacement"));
+    QVERIFY(!other->isInStore());
+    r.clear();
+    QVERIFY(!m_manager->typed<TaskCategory>(QStringLiteral("taskCategories")).get(7));
+}
+
+void TestStoreEngine::closedStoreRefusesWrites() {
+    Store& s = open();
+    s.close();
+    try {
+        s.put(1, "a");
+        QFAIL("expected an error");
+    } catch (const AppError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Box has already been closed."));
+    }
+    QVERIFY_THROWS_EXCEPTION(AppError, s.clear());
+    QVERIFY(!QFile::exists(path("things.lock")));
+}
+
+QTEST_GUILESS_MAIN(TestStoreEngine)
+#include "tst_storeengine.moc"
