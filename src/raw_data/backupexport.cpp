@@ -1,5 +1,5 @@
 #include "backupjson.h"
-#include "filechooser.h"
+#include "platform/filedialogs.h"
 #include "messagesink.h"
 #include "rawbackupservice.h"
 #include "platform/clock.h"
@@ -122,17 +122,14 @@ QString RawBackupService::suggestedFileName(const QDateTime& now) {
     return QStringLiteral("plum_wick_time_backup_") + safeStamp(now) + QStringLiteral(".json");
 }
 
-const FileTypeFilter& RawBackupService::jsonFileType() {
-    static const FileTypeFilter type{QStringLiteral("JSON"), QStringLiteral("application/json"), QStringLiteral("json")};
-    return type;
-}
+const QString RawBackupService::FileFilter = QStringLiteral("JSON (*.json)");
 
-bool RawBackupService::exportBackup(StoreManager& stores, const Clock& clock, FileChooser& files,
+bool RawBackupService::exportBackup(StoreManager& stores, const Clock& clock, FileDialogs& files,
                                     MessageSink& messages) {
     try {
         const QDateTime now = clock.now();
         const QByteArray bytes = buildBackup(stores, now);
-        const auto path = files.chooseSavePath(suggestedFileName(now), jsonFileType());
+        const auto path = files.saveFile(QStringLiteral("Save backup"), suggestedFileName(now), FileFilter);
         if (!path) return false;
         writeWholeFile(*path, bytes);
         return true;

@@ -1,5 +1,5 @@
 #include "backupjson.h"
-#include "filechooser.h"
+#include "platform/filedialogs.h"
 #include "messagesink.h"
 #include "rawbackupservice.h"
 #include "store/apperror.h"
@@ -187,8 +187,8 @@ RawBackupService::Outcome RawBackupService::restoreBackup(StoreManager& stores, 
     }
 }
 
-bool RawBackupService::importBackup(StoreManager& stores, FileChooser& files, MessageSink& messages) {
-    const auto path = files.chooseOpenPath(jsonFileType());
+bool RawBackupService::importBackup(StoreManager& stores, FileDialogs& files, MessageSink& messages) {
+    const auto path = files.openFile(QStringLiteral("Open backup"), FileFilter);
     if (!path) return false;
     Outcome outcome;
     try {

@@ -1,6 +1,6 @@
 #include "csvexportservice.h"
 
-#include "filechooser.h"
+#include "platform/filedialogs.h"
 #include "messagesink.h"
 #include "platform/clock.h"
 #include "store/apperror.h"
@@ -231,10 +231,7 @@ QString CsvExportService::baseName(CsvKind kind) {
     return QString();
 }
 
-const FileTypeFilter& CsvExportService::csvFileType() {
-    static const FileTypeFilter type{QStringLiteral("CSV"), QStringLiteral("text/csv"), QStringLiteral("csv")};
-    return type;
-}
+const QString CsvExportService::FileFilter = QStringLiteral("CSV (*.csv)");
 
 QByteArray CsvExportService::taskLookupCsv(const TaskList& tasks) {
     static const char* const cols[] = {"type", "id", "label_or_name"};
@@ -317,7 +314,7 @@ QByteArray CsvExportService::buildCsv(CsvKind kind, const TaskList& tasks, const
     return QByteArray();
 }
 
-bool CsvExportService::exportCsv(CsvKind kind, StoreManager& stores, const Clock& clock, FileChooser& files,
+bool CsvExportService::exportCsv(CsvKind kind, StoreManager& stores, const Clock& clock, FileDialogs& files,
                                  MessageSink& messages) {
     try {
         StoreSnapshot snapshot;
@@ -326,7 +323,7 @@ bool CsvExportService::exportCsv(CsvKind kind, StoreManager& stores, const Clock
         else
             snapshot = StoreSnapshot::fromStores(stores, false);
         const QByteArray bytes = buildCsv(kind, snapshot.tasks, snapshot.entries);
-        const auto path = files.chooseSavePath(suggestedName(baseName(kind), clock.now()), csvFileType());
+        const auto path = files.saveFile(QStringLiteral("Save CSV"), suggestedName(baseName(kind), clock.now()), FileFilter);
         if (!path) return false;
         writeWholeFile(*path, bytes);
         return true;

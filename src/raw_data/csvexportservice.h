@@ -9,10 +9,9 @@
 #include <QStringList>
 
 class Clock;
-class FileChooser;
+class FileDialogs;
 class MessageSink;
 class StoreManager;
-struct FileTypeFilter;
 
 enum class CsvKind { taskLookup, rawTimeLog, weeklyTotals, dailyTotalsDetailed, dailyTotalsByTask };
 
@@ -49,7 +48,8 @@ public:
     // base + "_" + "yyyyMMdd_HHmmss" of now + ".csv".
     static QString suggestedName(const QString& base, const QDateTime& now);
     static QString baseName(CsvKind kind);
-    static const FileTypeFilter& csvFileType();
+    // The save dialog's one file type.
+    static const QString FileFilter;  // "CSV (*.csv)"
 
     static QByteArray taskLookupCsv(const TaskList& tasks);
     static QByteArray rawTimeLogCsv(const TaskList& tasks, const EntryList& entries);
@@ -61,21 +61,21 @@ public:
     // Reads the stores, builds the text, asks where to save and writes it.
     // True when a file was written; a cancelled dialog returns false quietly,
     // a failure shows "CSV export failed: " + its text and returns false.
-    static bool exportCsv(CsvKind kind, StoreManager& stores, const Clock& clock, FileChooser& files,
+    static bool exportCsv(CsvKind kind, StoreManager& stores, const Clock& clock, FileDialogs& files,
                           MessageSink& messages);
-    static bool exportTaskLookupCsv(StoreManager& s, const Clock& c, FileChooser& f, MessageSink& m) {
+    static bool exportTaskLookupCsv(StoreManager& s, const Clock& c, FileDialogs& f, MessageSink& m) {
         return exportCsv(CsvKind::taskLookup, s, c, f, m);
     }
-    static bool exportRawTimeLogCsv(StoreManager& s, const Clock& c, FileChooser& f, MessageSink& m) {
+    static bool exportRawTimeLogCsv(StoreManager& s, const Clock& c, FileDialogs& f, MessageSink& m) {
         return exportCsv(CsvKind::rawTimeLog, s, c, f, m);
     }
-    static bool exportWeeklyTotalsCsv(StoreManager& s, const Clock& c, FileChooser& f, MessageSink& m) {
+    static bool exportWeeklyTotalsCsv(StoreManager& s, const Clock& c, FileDialogs& f, MessageSink& m) {
         return exportCsv(CsvKind::weeklyTotals, s, c, f, m);
     }
-    static bool exportDailyTotalsDetailedCsv(StoreManager& s, const Clock& c, FileChooser& f, MessageSink& m) {
+    static bool exportDailyTotalsDetailedCsv(StoreManager& s, const Clock& c, FileDialogs& f, MessageSink& m) {
         return exportCsv(CsvKind::dailyTotalsDetailed, s, c, f, m);
     }
-    static bool exportDailyTotalsByTaskCsv(StoreManager& s, const Clock& c, FileChooser& f, MessageSink& m) {
+    static bool exportDailyTotalsByTaskCsv(StoreManager& s, const Clock& c, FileDialogs& f, MessageSink& m) {
         return exportCsv(CsvKind::dailyTotalsByTask, s, c, f, m);
     }
 };

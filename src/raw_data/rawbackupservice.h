@@ -7,10 +7,9 @@
 #include <QString>
 
 class Clock;
-class FileChooser;
+class FileDialogs;
 class MessageSink;
 class StoreManager;
-struct FileTypeFilter;
 
 // The JSON backup of all four stores (schema version 2) and its restore.
 class RawBackupService {
@@ -29,7 +28,7 @@ public:
     static QByteArray buildBackup(StoreManager& stores, const QDateTime& exportedAt);
     // "plum_wick_time_backup_" + yyyyMMdd_HHmm of now + ".json".
     static QString suggestedFileName(const QDateTime& now);
-    static const FileTypeFilter& jsonFileType();
+    static const QString FileFilter;  // "JSON (*.json)", the dialogs' one file type
 
     // Replaces the content of the four stores with the backup in fileBytes.
     // Every element is converted and checked before any store is touched, so
@@ -38,8 +37,8 @@ public:
 
     // The screen's operations: dialog, file and messages. exportBackup shows
     // only its failures ("Export failed: ..."); the screen announces success.
-    static bool exportBackup(StoreManager& stores, const Clock& clock, FileChooser& files, MessageSink& messages);
-    static bool importBackup(StoreManager& stores, FileChooser& files, MessageSink& messages);
+    static bool exportBackup(StoreManager& stores, const Clock& clock, FileDialogs& files, MessageSink& messages);
+    static bool importBackup(StoreManager& stores, FileDialogs& files, MessageSink& messages);
 
     static const QString ImportedMessage;
 };
