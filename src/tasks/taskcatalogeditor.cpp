@@ -1,0 +1,278 @@
+#include "taskcatalogeditor.h"
+
+#include "store/storemanager.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace {
+int orderOf(const std::optional<int>& order) { return order.value_or(0); }
+
+template <class T>
+void sortByOrder(QList<T>& items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const T& a, const T& b) { return orderOf(a.sortOrder) < orderOf(b.sortOrder); });
+}
+
+bool inRange(const auto& list, int index) { return index >= 0 && index < list.size(); }
+}  // namespace
+
+TaskCatalogEditor TaskCatalogEditor::openAndPrepare(StoreManager& stores) {
+    TaskCatalogEditor editor(stores.openTyped<TaskCategory>(StoreName));
+    editor.seedIfEmpty();
+    editor.repairSortOrders();
+    return editor;
+}
+
+bool TaskCatalogEditor::seedIfEmpty() {
+    if (m_store.isNotEmpty()) return false;
+    const QStringList names{QStringLiteral("Teaching"), QStringLiteral("Research"), QStringLiteral("Supervision"),
+                            QStringLiteral("Media")};
+    for (int i = 0; i < names.size(); ++i)
+        m_store.add(std::make_shared<TaskCategory>(names[i], std::nullopt, std::nullopt, std::nullopt, std::nullopt, i));
+    m_store.flush();
+    return true;
+}
+
+bool TaskCatalogEditor::sortOrdersHealthy(const QList<TaskPtr>& tasks) {
+    const int n = int(tasks.size());
+    QSet<int> seen;
+    for (const TaskPtr& t : tasks) {
+        if (!t->sortOrder || *t->sortOrder < 0 || *t->sortOrder >= n || seen.contains(*t->sortOrder)) return false;
+        seen.insert(*t->sortOrder);
+    }
+    return true;
+}
+
+bool TaskCatalogEditor::repairSortOrders() {
+    const auto entries = m_store.entries();
+    if (entries.empty()) return false;
+    QList<TaskPtr> tasks;
+    for (const auto& [key, task] : entries) tasks.append(task);
+    if (sortOrdersHealthy(tasks)) return false;
+    int i = 0;
+    for (const auto& [key, task] : entries) {
+        task->sortOrder = i++;
+        reindexSubTasks(*task);
+        reindexActivities(*task);
+        m_store.put(key, task);
+    }
+    m_store.flush();
+    return true;
+}
+
+QList<TaskCatalogEditor::TaskPtr> TaskCatalogEditor::displayTasks() const {
+    QList<TaskPtr> tasks = m_store.values();
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](const TaskPtr& a, const TaskPtr& b) { return orderOf(a->sortOrder) < orderOf(b->sortOrder); });
+    for (const TaskPtr& t : tasks) {
+        sortByOrder(t->subTasks);
+        sortByOrder(t->activities);
+    }
+    return tasks;
+}
+
+TaskCatalogEditor::TaskPtr TaskCatalogEditor::task(const StoreKey& key) const {
+    if (!m_store.isValid() || !m_store.raw().containsKey(key)) return nullptr;
+    return m_store.get(key);
+}
+
+int TaskCatalogEditor::pinnedCount(const TaskCategory& task) {
+    return int(std::count_if(task.activities.begin(), task.activities.end(),
+                             [](const ActivityTag& a) { return a.isPinnedQuick; }));
+}
+
+void TaskCatalogEditor::reindexActivities(TaskCategory& task) {
+    const int nc = task.notClassifiedIndex();
+    if (nc < 0) {
+        task.activities.insert(0, ActivityTag(TaskCategory::NotClassified, std::nullopt, true, 0));
+    } else {
+        ActivityTag keep = task.activities[nc];
+        keep.isPinnedQuick = true;
+        task.activities.removeIf([&](const ActivityTag& a) { return a.id == keep.id; });
+        task.activities.insert(0, keep);
+    }
+    for (int i = 0; i < task.activities.size(); ++i) task.activities[i].sortOrder = i;
+}
+
+void TaskCatalogEditor::reindexSubTasks(TaskCategory& task) {
+    for (int i = 0; i < task.subTasks.size(); ++i) task.subTasks[i].sortOrder = i;
+}
+
+QList<ActivityTag> TaskCatalogEditor::reorderableActivities(const TaskCategory& task) {
+    // Everything but the one default activity moves, so a second activity that
+    // happens to read "Not Classified" is kept by the save rather than dropped.
+    const int nc = task.notClassifiedIndex();
+    QList<ActivityTag> sorted = task.activities;
+    sortByOrder(sorted);
+    QList<ActivityTag> others;
+    for (const ActivityTag& a : sorted)
+        if (nc < 0 || a.id != task.activities[nc].id) others.append(a);
+    return others;
+}
+
+ActivityTag TaskCatalogEditor::notClassifiedActivity(const TaskCategory& task) {
+    const int nc = task.notClassifiedIndex();
+    if (nc >= 0) return task.activities[nc];
+    return ActivityTag(TaskCategory::NotClassified, std::nullopt, true, 0);
+}
+
+void TaskCatalogEditor::reindexAllTasks() {
+    const QList<TaskPtr> tasks = displayTasks();
+    for (int i = 0; i < tasks.size(); ++i) {
+        tasks[i]->sortOrder = i;
+        m_store.put(tasks[i]->key(), tasks[i]);
+    }
+    m_store.flush();
+}
+
+void TaskCatalogEditor::save(const TaskPtr& task) { m_store.put(task->key(), task); }
+
+void TaskCatalogEditor::addTask(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) return;
+    int next = 0;
+    const QList<TaskPtr> tasks = m_store.values();
+    if (!tasks.isEmpty()) {
+        int highest = orderOf(tasks.first()->sortOrder);
+        for (const TaskPtr& t : tasks) highest = std::max(highest, orderOf(t->sortOrder));
+        next = highest + 1;
+    }
+    m_store.add(std::make_shared<TaskCategory>(trimmed, std::nullopt, std::nullopt, std::nullopt, std::nullopt, next));
+    m_store.flush();
+}
+
+void TaskCatalogEditor::deleteTask(const TaskPtr& task) {
+    if (!task || !task->isInStore()) return;
+    m_store.remove(task->key());
+    reindexAllTasks();
+}
+
+void TaskCatalogEditor::renameTask(const TaskPtr& task, const QString& name, quint32 color) {
+    const QString trimmed = name.trimmed();
+    if (!task || trimmed.isEmpty()) return;
+    task->name = trimmed;
+    task->color = opaque(color);
+    save(task);
+}
+
+void TaskCatalogEditor::setTaskColor(const TaskPtr& task, quint32 color) {
+    if (!task) return;
+    task->color = opaque(color);
+    save(task);
+}
+
+void TaskCatalogEditor::addSubTask(const TaskPtr& task, const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (!task || trimmed.isEmpty()) return;
+    task->subTasks.append(SubTaskItem(trimmed, std::nullopt, int(task->subTasks.size())));
+    reindexSubTasks(*task);
+    save(task);
+}
+
+void TaskCatalogEditor::renameSubTask(const TaskPtr& task, int index, const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (!task || trimmed.isEmpty() || !inRange(task->subTasks, index)) return;
+    const QString id = task->subTasks[index].id;
+    for (SubTaskItem& s : task->subTasks) {
+        if (s.id == id) {
+            s.name = trimmed;
+            save(task);
+            return;
+        }
+    }
+}
+
+void TaskCatalogEditor::deleteSubTask(const TaskPtr& task, int index) {
+    if (!task || !inRange(task->subTasks, index)) return;
+    task->subTasks.removeAt(index);
+    reindexSubTasks(*task);
+    save(task);
+}
+
+QString TaskCatalogEditor::addActivity(const TaskPtr& task, const QString& label) {
+    const QString trimmed = label.trimmed();
+    if (!task || trimmed.isEmpty()) return {};
+    const QString wanted = trimmed.toLower();
+    for (const ActivityTag& a : task->activities)
+        if (a.label.trimmed().toLower() == wanted) return DuplicateAddMessage;
+    task->activities.append(ActivityTag(trimmed, std::nullopt, false, int(task->activities.size())));
+    reindexActivities(*task);
+    save(task);
+    return {};
+}
+
+QString TaskCatalogEditor::canRenameActivity(const TaskPtr& task, int index) const {
+    if (!task || !inRange(task->activities, index)) return {};
+    return isNotClassified(task->activities[index]) ? RenameDefaultMessage : QString();
+}
+
+QString TaskCatalogEditor::renameActivity(const TaskPtr& task, int index, const QString& label) {
+    const QString trimmed = label.trimmed();
+    if (!task || trimmed.isEmpty() || !inRange(task->activities, index)) return {};
+    if (isNotClassified(task->activities[index])) return RenameDefaultMessage;
+    const QString id = task->activities[index].id;
+    const QString wanted = trimmed.toLower();
+    for (const ActivityTag& a : task->activities)
+        if (a.id != id && a.label.trimmed().toLower() == wanted) return DuplicateRenameMessage;
+    for (ActivityTag& a : task->activities) {
+        if (a.id == id) {
+            a.label = trimmed;
+            save(task);
+            break;
+        }
+    }
+    return {};
+}
+
+void TaskCatalogEditor::deleteActivity(const TaskPtr& task, int index) {
+    if (!task || !inRange(task->activities, index) || isNotClassified(task->activities[index])) return;
+    task->activities.removeAt(index);
+    reindexActivities(*task);
+    save(task);
+}
+
+QString TaskCatalogEditor::togglePin(const TaskPtr& task, int index) {
+    if (!task || !inRange(task->activities, index)) return {};
+    ActivityTag& a = task->activities[index];
+    if (isNotClassified(a)) return {};
+    if (!a.isPinnedQuick && pinnedCount(*task) >= MaxPinned) return PinLimitMessage;
+    a.isPinnedQuick = !a.isPinnedQuick;
+    save(task);
+    return {};
+}
+
+void TaskCatalogEditor::saveTaskOrder(const QList<TaskPtr>& tasks) {
+    int position = 0;
+    for (const TaskPtr& t : tasks) {
+        const int order = position++;
+        // A task deleted meanwhile stays deleted.
+        if (!t->isInStore() || !m_store.raw().containsKey(t->key())) continue;
+        t->sortOrder = order;
+        m_store.put(t->key(), t);
+    }
+    m_store.flush();
+}
+
+void TaskCatalogEditor::saveSubTaskOrder(const StoreKey& taskKey, QList<SubTaskItem> subTasks) {
+    const TaskPtr t = task(taskKey);
+    if (!t) return;
+    for (int i = 0; i < subTasks.size(); ++i) subTasks[i].sortOrder = i;
+    t->subTasks = std::move(subTasks);
+    m_store.put(taskKey, t);
+    m_store.flush();
+}
+
+void TaskCatalogEditor::saveActivityOrder(const StoreKey& taskKey, const QList<ActivityTag>& activities) {
+    const TaskPtr t = task(taskKey);
+    if (!t) return;
+    ActivityTag first = notClassifiedActivity(*t);
+    first.isPinnedQuick = true;
+    QList<ActivityTag> list{first};
+    for (const ActivityTag& a : activities)
+        if (a.id != first.id) list.append(a);
+    for (int i = 0; i < list.size(); ++i) list[i].sortOrder = i;
+    t->activities = std::move(list);
+    m_store.put(taskKey, t);
+    m_store.flush();
+}

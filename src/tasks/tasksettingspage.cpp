@@ -1,0 +1,436 @@
+#include "tasksettingspage.h"
+
+#include "colorpickerdialog.h"
+#include "confirmdialog.h"
+#include "renametaskdialog.h"
+#include "reorderactivitiespage.h"
+#include "reordersubtaskspage.h"
+#include "reordertaskspage.h"
+#include "taskcard.h"
+#include "taskicons.h"
+#include "textpromptdialog.h"
+#include "ui/appcontext.h"
+#include "ui/screenstack.h"
+#include "ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using taskicons::Glyph;
+
+namespace {
+const char* const PageStyle = R"(
+#TaskSettingsBody { background: #F6F8FB; }
+#TaskCard { background: white; border: 1px solid #E1E7EF; border-radius: 10px; }
+#CardHeader { border-radius: 10px; background: transparent; }
+#CardHeader:hover { background: #F4F7FB; }
+#CardHeader:focus { background: #E8F2FD; }
+#CardHeader[expanded="true"] { border-bottom-left-radius: 0; border-bottom-right-radius: 0; }
+QLabel#TaskName { font-size: 12pt; font-weight: 600; color: #1F2329; }
+QLabel#SectionTitle { font-size: 9.5pt; font-weight: 700; color: #5F6B7A; letter-spacing: 0.5px; }
+QLabel#RowSubtitle { color: #6B7685; font-size: 9pt; }
+QLabel#EmptyText { color: #8A94A3; font-style: italic; }
+#ItemRow { border-radius: 6px; background: transparent; }
+#ItemRow:hover { background: #F4F7FB; }
+#Divider { background: #E6EBF1; }
+QToolButton#RowButton { border: none; border-radius: 16px; padding: 5px; background: transparent; }
+QToolButton#RowButton:hover { background: #E9EEF5; }
+QToolButton#RowButton:focus { background: #DCEBFA; }
+QPushButton#TextButton { border: none; background: transparent; color: #1976D2; font-weight: 600; padding: 6px 12px; }
+QPushButton#TextButton:hover { background: #EEF5FD; }
+QPushButton#TextButton:focus { border: 2px solid #2196F3; }
+QPushButton#DangerTextButton { border: none; background: transparent; color: #D32F2F; font-weight: 600; padding: 6px 12px; }
+QPushButton#DangerTextButton:hover { background: #FDECEC; }
+QPushButton#DangerTextButton:focus { border: 2px solid #D32F2F; }
+QPushButton#AddTaskRow { text-align: left; padding: 14px 18px; border: 1px dashed #B8C4D3; border-radius: 10px;
+  background: white; color: #1976D2; font-weight: 600; font-size: 11pt; }
+QPushButton#AddTaskRow:hover { background: #EEF5FD; }
+QPushButton#AddTaskRow:focus { border: 2px solid #2196F3; }
+QLabel#FailedText { color: #B3261E; font-size: 11pt; }
+)";
+}  // namespace
+
+TaskSettingsPage::TaskSettingsPage(AppContext& ctx, QWidget* parent)
+    : Page(tr("Task Settings"), parent),
+      m_ctx(ctx),
+      m_states(new QStackedWidget),
+      m_failed(new QLabel),
+      m_scroll(new QScrollArea) {
+    content()->setObjectName(QStringLiteral("TaskSettingsBody"));
+    content()->setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QString::fromLatin1(PageStyle));
+
+    m_reorderAction = addTitleAction(taskicons::icon(Glyph::SwapVertical, Qt::white), tr("Reorder tasks"),
+                                     [this] { openReorderTasks(); });
+    m_reorderAction->hide();
+
+    auto* loading = new QWidget;
+    auto* loadingLayout = new QVBoxLayout(loading);
+    auto* progress = new QProgressBar;
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->setFixedSize(220, 6);
+    loadingLayout->addStretch(1);
+    loadingLayout->addWidget(progress, 0, Qt::AlignCenter);
+    loadingLayout->addStretch(1);
+
+    m_failed->setObjectName(QStringLiteral("FailedText"));
+    m_failed->setAlignment(Qt::AlignCenter);
+    m_failed->setWordWrap(true);
+    m_failed->setTextFormat(Qt::PlainText);
+    m_failed->setContentsMargins(32, 32, 32, 32);
+
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+
+    m_states->addWidget(loading);
+    m_states->addWidget(m_failed);
+    m_states->addWidget(m_scroll);
+    contentLayout()->addWidget(m_states);
+
+    auto* addShortcut = new QShortcut(QKeySequence::New, this);
+    addShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(addShortcut, &QShortcut::activated, this, [this] {
+        if (isLoaded()) openAddTaskDialog();
+    });
+
+    // Loading is its own step, after the screen has been shown.
+    QTimer::singleShot(0, this, &TaskSettingsPage::load);
+}
+
+void TaskSettingsPage::load() {
+    try {
+        m_editor = TaskCatalogEditor::openAndPrepare(m_ctx.stores);
+        m_loading = false;
+        m_error.clear();
+        connect(&m_editor.store().raw(), &Store::changed, this, &TaskSettingsPage::scheduleRedraw);
+    } catch (const AppError& e) {
+        m_loading = false;
+        m_error = tr("Failed to load Task Settings: ") + e.message();
+    } catch (const std::exception& e) {
+        m_loading = false;
+        m_error = tr("Failed to load Task Settings: ") + QString::fromUtf8(e.what());
+    }
+    redraw();
+}
+
+void TaskSettingsPage::scheduleRedraw() {
+    // A batch of writes reports every key; draw once afterwards, outside the
+    // click handler of a button that the redraw replaces.
+    if (m_redrawPending) return;
+    m_redrawPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_redrawPending = false;
+        redraw();
+    });
+}
+
+void TaskSettingsPage::redraw() {
+    if (m_loading) {
+        m_states->setCurrentIndex(0);
+        m_reorderAction->hide();
+        return;
+    }
+    if (!m_error.isEmpty() || !m_editor.isValid()) {
+        m_failed->setText(m_error.isEmpty() ? tr("Failed to load.") : m_error);
+        m_states->setCurrentIndex(1);
+        m_reorderAction->hide();
+        return;
+    }
+    m_reorderAction->show();
+    m_states->setCurrentIndex(2);
+    rebuildList();
+}
+
+void TaskSettingsPage::rebuildList() {
+    // Keep the scroll position and the keyboard focus across the rebuild.
+    const int scrollValue = m_scroll->verticalScrollBar()->value();
+    int focusCard = -1, focusIndex = -1;
+    if (QWidget* f = focusWidget(); f && m_listHost && m_listHost->isAncestorOf(f)) {
+        const QList<TaskCard*> old = cards();
+        for (int c = 0; c < old.size() && focusCard < 0; ++c) {
+            if (!old[c]->isAncestorOf(f) && old[c] != f) continue;
+            focusCard = c;
+            const QList<QWidget*> all = old[c]->findChildren<QWidget*>();
+            int n = 0;
+            for (QWidget* w : all) {
+                if (w->focusPolicy() == Qt::NoFocus) continue;
+                if (w == f) focusIndex = n;
+                ++n;
+            }
+        }
+    }
+
+    auto* host = new QWidget;
+    host->setObjectName(QStringLiteral("TaskSettingsBody"));
+    host->setAttribute(Qt::WA_StyledBackground, true);
+    auto* outer = new QHBoxLayout(host);
+    outer->setContentsMargins(24, 20, 24, 32);
+    auto* columnWidget = new QWidget(host);
+    columnWidget->setMaximumWidth(920);
+    auto* column = new QVBoxLayout(columnWidget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    outer->addStretch(1);
+    outer->addWidget(columnWidget, 100);
+    outer->addStretch(1);
+
+    const QList<TaskCatalogEditor::TaskPtr> tasks = m_editor.displayTasks();
+    for (const auto& task : tasks) {
+        const StoreKey key = task->key();
+        const QString id = task->id;
+        auto* card = new TaskCard(*task, m_expanded.contains(id), columnWidget);
+        connect(card, &TaskCard::expandedChanged, this, [this, id](bool on) {
+            if (on) m_expanded.insert(id);
+            else m_expanded.remove(id);
+        });
+        connect(card, &TaskCard::reorderSubTasksRequested, this, [this, key] { openReorderSubTasks(key); });
+        connect(card, &TaskCard::reorderActivitiesRequested, this, [this, key] { openReorderActivities(key); });
+        connect(card, &TaskCard::editColorRequested, this, [this, key] { openTaskColorPicker(key); });
+        connect(card, &TaskCard::addSubTaskRequested, this, [this, key] { openAddSubTaskDialog(key); });
+        connect(card, &TaskCard::renameSubTaskRequested, this, [this, key](int i) { openRenameSubTaskDialog(key, i); });
+        connect(card, &TaskCard::deleteSubTaskRequested, this, [this, key](int i) { openDeleteSubTaskDialog(key, i); });
+        connect(card, &TaskCard::addActivityRequested, this, [this, key] { openAddActivityDialog(key); });
+        connect(card, &TaskCard::renameActivityRequested, this, [this, key](int i) { openRenameActivityDialog(key, i); });
+        connect(card, &TaskCard::deleteActivityRequested, this, [this, key](int i) { openDeleteActivityDialog(key, i); });
+        connect(card, &TaskCard::togglePinRequested, this, [this, key](int i) { togglePin(key, i); });
+        connect(card, &TaskCard::renameTaskRequested, this, [this, key] { openRenameTaskDialog(key); });
+        connect(card, &TaskCard::deleteTaskRequested, this, [this, key] { openDeleteTaskDialog(key); });
+        column->addWidget(card);
+    }
+    auto* add = new QPushButton(taskicons::icon(Glyph::Add, theme::primaryDark), tr("Add Task Category"), columnWidget);
+    add->setObjectName(QStringLiteral("AddTaskRow"));
+    add->setIconSize(QSize(22, 22));
+    add->setCursor(Qt::PointingHandCursor);
+    add->setToolTip(tr("Add Task Category (Ctrl+N)"));
+    connect(add, &QPushButton::clicked, this, [this] { openAddTaskDialog(); });
+    column->addWidget(add);
+    column->addStretch(1);
+
+    QWidget* old = m_scroll->takeWidget();
+    m_scroll->setWidget(host);
+    m_listHost = host;
+    if (old) old->deleteLater();
+    host->adjustSize();
+    m_scroll->verticalScrollBar()->setValue(scrollValue);
+
+    if (focusCard >= 0) {
+        const QList<TaskCard*> now = cards();
+        if (!now.isEmpty()) {
+            TaskCard* card = now[qMin(focusCard, int(now.size()) - 1)];
+            QList<QWidget*> focusable;
+            for (QWidget* w : card->findChildren<QWidget*>())
+                if (w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(card) && w->isEnabled()) focusable.append(w);
+            QWidget* target = card->header();
+            if (focusIndex >= 0 && !focusable.isEmpty()) target = focusable[qMin(focusIndex, int(focusable.size()) - 1)];
+            target->setFocus(Qt::OtherFocusReason);
+        }
+    }
+}
+
+QList<TaskCard*> TaskSettingsPage::cards() const {
+    return m_listHost ? m_listHost->findChildren<TaskCard*>() : QList<TaskCard*>{};
+}
+
+void TaskSettingsPage::setExpanded(const QString& taskId, bool expanded) {
+    if (expanded) m_expanded.insert(taskId);
+    else m_expanded.remove(taskId);
+    for (TaskCard* card : cards())
+        if (card->property("taskId").toString() == taskId) card->setExpanded(expanded);
+}
+
+void TaskSettingsPage::showRefusal(const QString& message) {
+    if (!message.isEmpty()) showSnackBar(message, 4000);
+}
+
+template <class Fn>
+void TaskSettingsPage::runEdit(Fn&& fn) {
+    // A failed write must not escape into the event loop; the user sees why.
+    try {
+        fn();
+    } catch (const AppError& e) {
+        showSnackBar(e.message(), 4000);
+    } catch (const std::exception& e) {
+        showSnackBar(QString::fromUtf8(e.what()), 4000);
+    }
+}
+
+void TaskSettingsPage::present(QDialog* dialog) {
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+TextPromptDialog* TaskSettingsPage::openAddTaskDialog() {
+    if (!isLoaded()) return nullptr;
+    auto* d = new TextPromptDialog(tr("Add Task Category"), QString(), tr("Task name (e.g., Teaching)"), tr("Add"), this);
+    connect(d, &TextPromptDialog::confirmed, this, [this](const QString& text) {
+        runEdit([&] { m_editor.addTask(text); });
+    });
+    present(d);
+    return d;
+}
+
+RenameTaskDialog* TaskSettingsPage::openRenameTaskDialog(const StoreKey& key) {
+    const auto task = m_editor.task(key);
+    if (!task) return nullptr;
+    auto* d = new RenameTaskDialog(task->name, QColor::fromRgb(TaskCatalogEditor::opaque(task->color)), this);
+    connect(d, &RenameTaskDialog::confirmedWithColor, this, [this, key](const QString& text, const QColor& color) {
+        runEdit([&] { m_editor.renameTask(m_editor.task(key), text, color.rgba()); });
+    });
+    present(d);
+    return d;
+}
+
+ConfirmDialog* TaskSettingsPage::openDeleteTaskDialog(const StoreKey& key) {
+    const auto task = m_editor.task(key);
+    if (!task) return nullptr;
+    auto* d = new ConfirmDialog(tr("Delete task category?"),
+                                tr("Delete \"%1\" and all its sub-tasks/activities?").arg(task->name), tr("Delete"), this);
+    connect(d, &ConfirmDialog::confirmed, this, [this, key] {
+        runEdit([&] { m_editor.deleteTask(m_editor.task(key)); });
+    });
+    present(d);
+    return d;
+}
+
+ColorPickerDialog* TaskSettingsPage::openTaskColorPicker(const StoreKey& key) {
+    const auto task = m_editor.task(key);
+    if (!task) return nullptr;
+    auto* d = new ColorPickerDialog(QColor::fromRgb(TaskCatalogEditor::opaque(task->color)), this);
+    connect(d, &ColorPickerDialog::colorSelected, this, [this, key](const QColor& color) {
+        runEdit([&] { m_editor.setTaskColor(m_editor.task(key), color.rgba()); });
+    });
+    present(d);
+    return d;
+}
+
+TextPromptDialog* TaskSettingsPage::openAddSubTaskDialog(const StoreKey& key) {
+    const auto task = m_editor.task(key);
+    if (!task) return nullptr;
+    auto* d = new TextPromptDialog(tr("Add Sub-task to ") + task->name, QString(), tr("Sub-task name (e.g., PSY6805)"),
+                                   tr("Add"), this);
+    connect(d, &TextPromptDialog::confirmed, this, [this, key](const QString& text) {
+        runEdit([&] { m_editor.addSubTask(m_editor.task(key), text); });
+    });
+    present(d);
+    return d;
+}
+
+TextPromptDialog* TaskSettingsPage::openRenameSubTaskDialog(const StoreKey& key, int index) {
+    const auto task = m_editor.task(key);
+    if (!task || index < 0 || index >= task->subTasks.size()) return nullptr;
+    auto* d = new TextPromptDialog(tr("Rename Sub-task"), task->subTasks[index].name, tr("New sub-task name"), tr("Save"),
+                                   this);
+    connect(d, &TextPromptDialog::confirmed, this, [this, key, index](const QString& text) {
+        runEdit([&] { m_editor.renameSubTask(m_editor.task(key), index, text); });
+    });
+    present(d);
+    return d;
+}
+
+ConfirmDialog* TaskSettingsPage::openDeleteSubTaskDialog(const StoreKey& key, int index) {
+    const auto task = m_editor.task(key);
+    if (!task || index < 0 || index >= task->subTasks.size()) return nullptr;
+    auto* d = new ConfirmDialog(tr("Delete sub-task?"),
+                                tr("Delete \"%1\" from %2?").arg(task->subTasks[index].name, task->name), tr("Delete"), this);
+    connect(d, &ConfirmDialog::confirmed, this, [this, key, index] {
+        runEdit([&] { m_editor.deleteSubTask(m_editor.task(key), index); });
+    });
+    present(d);
+    return d;
+}
+
+TextPromptDialog* TaskSettingsPage::openAddActivityDialog(const StoreKey& key) {
+    const auto task = m_editor.task(key);
+    if (!task) return nullptr;
+    auto* d = new TextPromptDialog(tr("Add Activity for ") + task->name, QString(),
+                                   tr("Activity label (e.g., Student comms)"), tr("Add"), this);
+    connect(d, &TextPromptDialog::confirmed, this, [this, key](const QString& text) {
+        runEdit([&] { showRefusal(m_editor.addActivity(m_editor.task(key), text)); });
+    });
+    present(d);
+    return d;
+}
+
+TextPromptDialog* TaskSettingsPage::openRenameActivityDialog(const StoreKey& key, int index) {
+    const auto task = m_editor.task(key);
+    if (!task || index < 0 || index >= task->activities.size()) return nullptr;
+    if (const QString refusal = m_editor.canRenameActivity(task, index); !refusal.isEmpty()) {
+        showRefusal(refusal);
+        return nullptr;
+    }
+    auto* d = new TextPromptDialog(tr("Rename Activity"), task->activities[index].label, tr("New activity label"),
+                                   tr("Save"), this);
+    connect(d, &TextPromptDialog::confirmed, this, [this, key, index](const QString& text) {
+        runEdit([&] { showRefusal(m_editor.renameActivity(m_editor.task(key), index, text)); });
+    });
+    present(d);
+    return d;
+}
+
+ConfirmDialog* TaskSettingsPage::openDeleteActivityDialog(const StoreKey& key, int index) {
+    const auto task = m_editor.task(key);
+    if (!task || index < 0 || index >= task->activities.size()) return nullptr;
+    if (TaskCatalogEditor::isNotClassified(task->activities[index])) return nullptr;
+    auto* d = new ConfirmDialog(tr("Delete activity?"),
+                                tr("Delete \"%1\" from %2?").arg(task->activities[index].label, task->name), tr("Delete"),
+                                this);
+    connect(d, &ConfirmDialog::confirmed, this, [this, key, index] {
+        runEdit([&] { m_editor.deleteActivity(m_editor.task(key), index); });
+    });
+    present(d);
+    return d;
+}
+
+void TaskSettingsPage::togglePin(const StoreKey& key, int index) {
+    runEdit([&] { showRefusal(m_editor.togglePin(m_editor.task(key), index)); });
+}
+
+ReorderTasksPage* TaskSettingsPage::openReorderTasks() {
+    ScreenStack* stack = screenStack();
+    if (!stack || !isLoaded()) return nullptr;
+    QPointer<TaskSettingsPage> self(this);
+    auto* page = new ReorderTasksPage(m_editor.displayTasks(), [self](const QList<TaskCatalogEditor::TaskPtr>& order) {
+        if (self) self->m_editor.saveTaskOrder(order);
+    });
+    stack->push(page);
+    return page;
+}
+
+ReorderSubTasksPage* TaskSettingsPage::openReorderSubTasks(const StoreKey& key) {
+    ScreenStack* stack = screenStack();
+    const auto task = m_editor.task(key);
+    if (!stack || !task) return nullptr;
+    m_editor.displayTasks();  // sub-lists into display order
+    QPointer<TaskSettingsPage> self(this);
+    auto* page = new ReorderSubTasksPage(task->name, task->subTasks, [self, key](const QList<SubTaskItem>& order) {
+        if (self) self->m_editor.saveSubTaskOrder(key, order);
+    });
+    stack->push(page);
+    return page;
+}
+
+ReorderActivitiesPage* TaskSettingsPage::openReorderActivities(const StoreKey& key) {
+    ScreenStack* stack = screenStack();
+    const auto task = m_editor.task(key);
+    if (!stack || !task) return nullptr;
+    m_editor.displayTasks();
+    QPointer<TaskSettingsPage> self(this);
+    auto* page = new ReorderActivitiesPage(task->name, TaskCatalogEditor::notClassifiedActivity(*task),
+                                           TaskCatalogEditor::reorderableActivities(*task),
+                                           [self, key](const QList<ActivityTag>& order) {
+                                               if (self) self->m_editor.saveActivityOrder(key, order);
+                                           });
+    stack->push(page);
+    return page;
+}

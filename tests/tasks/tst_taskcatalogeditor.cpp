@@ -1,0 +1,355 @@
+#include "model/recordtypes.h"
+#include "store/storemanager.h"
+#include "tasks/reordermove.h"
+#include "tasks/taskcatalogeditor.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using TaskPtr = TaskCatalogEditor::TaskPtr;
+
+class TstTaskCatalogEditor : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<StoreManager> m_stores;
+
+    TypedStore<TaskCategory> store() { return m_stores->openTyped<TaskCategory>(TaskCatalogEditor::StoreName); }
+    qint64 written() { return store().raw().writeOffset(); }
+    TaskPtr addTask(const QString& name, std::optional<int> order) {
+        auto t = std::make_shared<TaskCategory>(name, std::nullopt, std::nullopt, std::nullopt, std::nullopt, order);
+        store().add(t);
+        return t;
+    }
+    TaskCatalogEditor editor() { return TaskCatalogEditor(store()); }
+    QList<int> ordersInKeyOrder() {
+        QList<int> out;
+        for (const TaskPtr& t : store().values()) out << t->sortOrder.value_or(-100);
+        return out;
+    }
+    static QStringList labels(const TaskCategory& t) {
+        QStringList out;
+        for (const ActivityTag& a : t.activities) out << a.label;
+        return out;
+    }
+    // A task with "Not Classified" plus the given activities.
+    TaskPtr taskWithActivities(const QStringList& activityLabels, int pinned = 0) {
+        TaskPtr t = addTask(QStringLiteral("Teaching"), 0);
+        TaskCatalogEditor e = editor();
+        for (int i = 0; i < activityLabels.size(); ++i) {
+            QVERIFY2(e.addActivity(t, activityLabels[i]).isEmpty(), qPrintable(activityLabels[i]));
+            if (i < pinned) QVERIFY(e.togglePin(t, int(t->activities.size()) - 1).isEmpty());
+        }
+        return t;
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_stores = std::make_unique<StoreManager>(m_dir->path());
+        registerRecordTypes(m_stores->registry());
+    }
+    void cleanup() {
+        m_stores.reset();
+        m_dir.reset();
+    }
+
+    void openingAnEmptyStoreSeedsTheFourTasks() {
+        TaskCatalogEditor e = TaskCatalogEditor::openAndPrepare(*m_stores);
+        const QList<TaskPtr> tasks = store().values();
+        QCOMPARE(tasks.size(), 4);
+        QStringList names;
+        for (const TaskPtr& t : tasks) names << t->name;
+        QCOMPARE(names, (QStringList{"Teaching", "Research", "Supervision", "Media"}));
+        QCOMPARE(ordersInKeyOrder(), (QList<int>{0, 1, 2, 3}));
+        // Opening again adds nothing.
+        const qint64 before = written();
+        TaskCatalogEditor::openAndPrepare(*m_stores);
+        QCOMPARE(store().length(), 4);
+        QCOMPARE(written(), before);
+    }
+
+    void brokenOrdersAreRenumberedInKeyOrder_data() {
+        QTest::addColumn<QList<int>>("orders");
+        QTest::newRow("duplicate") << QList<int>{0, 2, 2};
+        QTest::newRow("gap") << QList<int>{1, 2, 3};
+        QTest::newRow("negative") << QList<int>{-1, 0};
+        QTest::newRow("single out of range") << QList<int>{5};
+    }
+    void brokenOrdersAreRenumberedInKeyOrder() {
+        QFETCH(QList<int>, orders);
+        QList<TaskPtr> tasks;
+        for (int i = 0; i < orders.size(); ++i) tasks << addTask(QStringLiteral("T%1").arg(i), orders[i]);
+        // Damage the in-memory lists the way later edits can: default activity
+        // moved last and unpinned, sub-task orders off.
+        TaskPtr first = tasks.first();
+        first->activities.append(ActivityTag(QStringLiteral("Writing"), std::nullopt, false, 9));
+        first->activities.move(0, 1);
+        first->activities[1].isPinnedQuick = false;
+        first->subTasks = {SubTaskItem(QStringLiteral("a"), std::nullopt, 7), SubTaskItem(QStringLiteral("b"), std::nullopt, 3)};
+        store().put(first->key(), first);
+
+        TaskCatalogEditor::openAndPrepare(*m_stores);
+        QList<int> expected;
+        for (int i = 0; i < orders.size(); ++i) expected << i;
+        QCOMPARE(ordersInKeyOrder(), expected);
+        QCOMPARE(labels(*first), (QStringList{"Not Classified", "Writing"}));
+        QVERIFY(first->activities[0].isPinnedQuick);
+        QCOMPARE(first->activities[1].sortOrder, 1);
+        QCOMPARE(first->subTasks[0].name, QStringLiteral("a"));
+        QCOMPARE(first->subTasks[0].sortOrder, 0);
+        QCOMPARE(first->subTasks[1].sortOrder, 1);
+    }
+
+    void healthyOrdersAreNotWritten_data() {
+        QTest::addColumn<QList<int>>("orders");
+        QTest::newRow("in key order") << QList<int>{0, 1, 2};
+        QTest::newRow("shuffled") << QList<int>{2, 0, 1};
+        QTest::newRow("one") << QList<int>{0};
+    }
+    void healthyOrdersAreNotWritten() {
+        QFETCH(QList<int>, orders);
+        for (int i = 0; i < orders.size(); ++i) addTask(QStringLiteral("T%1").arg(i), orders[i]);
+        const qint64 before = written();
+        TaskCatalogEditor::openAndPrepare(*m_stores);
+        QCOMPARE(written(), before);
+        QCOMPARE(ordersInKeyOrder(), orders);
+    }
+
+    void displayOrderSortsTasksAndTheirLists() {
+        addTask(QStringLiteral("B"), 1);
+        TaskPtr a = addTask(QStringLiteral("A"), 0);
+        a->subTasks = {SubTaskItem(QStringLiteral("second"), std::nullopt, 1), SubTaskItem(QStringLiteral("first"), std::nullopt, 0)};
+        const QList<TaskPtr> shown = editor().displayTasks();
+        QCOMPARE(shown[0]->name, QStringLiteral("A"));
+        QCOMPARE(shown[1]->name, QStringLiteral("B"));
+        // Sorted in place, so a row's position is the index the actions use.
+        QCOMPARE(a->subTasks[0].name, QStringLiteral("first"));
+    }
+
+    void pinningStopsAtSix() {
+        TaskPtr t = taskWithActivities({"a", "b", "c", "d", "e", "f"}, 5);
+        TaskCatalogEditor e = editor();
+        QCOMPARE(TaskCatalogEditor::pinnedCount(*t), 6);  // "Not Classified" counts
+        const qint64 before = written();
+        QCOMPARE(e.togglePin(t, 6), TaskCatalogEditor::PinLimitMessage);
+        QVERIFY(!t->activities[6].isPinnedQuick);
+        QCOMPARE(written(), before);
+
+        QCOMPARE(e.togglePin(t, 1), QString());  // unpinning always works
+        QVERIFY(!t->activities[1].isPinnedQuick);
+        QCOMPARE(e.togglePin(t, 6), QString());
+        QVERIFY(t->activities[6].isPinnedQuick);
+        QCOMPARE(TaskCatalogEditor::pinnedCount(*store().get(t->key())), 6);
+    }
+
+    void theDefaultActivityIsNeverPinnedOffRenamedOrDeleted() {
+        TaskPtr t = taskWithActivities({"Writing"});
+        TaskCatalogEditor e = editor();
+        const qint64 before = written();
+        QCOMPARE(e.togglePin(t, 0), QString());
+        QCOMPARE(e.canRenameActivity(t, 0), TaskCatalogEditor::RenameDefaultMessage);
+        QCOMPARE(e.renameActivity(t, 0, QStringLiteral("Other")), TaskCatalogEditor::RenameDefaultMessage);
+        e.deleteActivity(t, 0);
+        QCOMPARE(written(), before);
+        QCOMPARE(labels(*t), (QStringList{"Not Classified", "Writing"}));
+        QVERIFY(t->activities[0].isPinnedQuick);
+    }
+
+    void duplicateActivityLabelsAreRefused_data() {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("entered");
+        QTest::newRow("other case") << "Student comms" << "STUDENT COMMS";
+        QTest::newRow("surrounding spaces") << "Student comms" << "  student comms ";
+        QTest::newRow("stored with spaces") << " Marking " << "marking";
+        QTest::newRow("the default") << "Marking" << " not classified";
+    }
+    void duplicateActivityLabelsAreRefused() {
+        QFETCH(QString, existing);
+        QFETCH(QString, entered);
+        TaskPtr t = addTask(QStringLiteral("Teaching"), 0);
+        t->activities.append(ActivityTag(existing, std::nullopt, false, 1));
+        store().put(t->key(), t);
+        TaskCatalogEditor e = editor();
+        const qint64 before = written();
+        QCOMPARE(e.addActivity(t, entered), TaskCatalogEditor::DuplicateAddMessage);
+        QCOMPARE(t->activities.size(), 2);
+        QCOMPARE(written(), before);
+
+        TaskPtr other = taskWithActivities({"Unique"});
+        QCOMPARE(e.renameActivity(other, 1, entered.trimmed() == "not classified" ? QStringLiteral("NOT CLASSIFIED") : QStringLiteral("Not Classified ")),
+                 TaskCatalogEditor::DuplicateRenameMessage);
+    }
+
+    void renamingAnActivity() {
+        TaskPtr t = taskWithActivities({"Marking", "Lecturing"});
+        TaskCatalogEditor e = editor();
+        // Its own label in another case is fine: the check skips the activity itself.
+        QCOMPARE(e.renameActivity(t, 1, QStringLiteral(" MARKING ")), QString());
+        QCOMPARE(store().get(t->key())->activities[1].label, QStringLiteral("MARKING"));
+        QCOMPARE(e.renameActivity(t, 2, QStringLiteral("marking")), TaskCatalogEditor::DuplicateRenameMessage);
+        QCOMPARE(t->activities[2].label, QStringLiteral("Lecturing"));
+    }
+
+    void addedActivitiesGoLastUnpinned() {
+        TaskPtr t = taskWithActivities({"Marking"});
+        QCOMPARE(t->activities[1].label, QStringLiteral("Marking"));
+        QVERIFY(!t->activities[1].isPinnedQuick);
+        QCOMPARE(t->activities[1].sortOrder, 1);
+        TaskCatalogEditor e = editor();
+        e.deleteActivity(t, 1);
+        QCOMPARE(labels(*store().get(t->key())), QStringList{"Not Classified"});
+    }
+
+    void aNewTaskFollowsTheHighestOrder() {
+        addTask(QStringLiteral("A"), 0);
+        addTask(QStringLiteral("B"), 7);
+        TaskCatalogEditor e = editor();
+        e.addTask(QStringLiteral("  C  "));
+        const TaskPtr c = store().values().last();
+        QCOMPARE(c->name, QStringLiteral("C"));
+        QCOMPARE(c->sortOrder, 8);
+        QCOMPARE(labels(*c), QStringList{"Not Classified"});
+    }
+
+    void deletingTheMiddleTaskReindexes() {
+        addTask(QStringLiteral("A"), 0);
+        TaskPtr b = addTask(QStringLiteral("B"), 1);
+        addTask(QStringLiteral("C"), 2);
+        TaskCatalogEditor e = editor();
+        e.deleteTask(b);
+        const QList<TaskPtr> left = e.displayTasks();
+        QCOMPARE(left.size(), 2);
+        QCOMPARE(left[0]->name, QStringLiteral("A"));
+        QCOMPARE(left[1]->name, QStringLiteral("C"));
+        QCOMPARE(ordersInKeyOrder(), (QList<int>{0, 1}));
+    }
+
+    void renamingATaskStoresAnOpaqueColour() {
+        TaskPtr t = addTask(QStringLiteral("A"), 0);
+        TaskCatalogEditor e = editor();
+        e.renameTask(t, QStringLiteral(" Lab "), 0x80112233u);
+        QCOMPARE(store().get(t->key())->name, QStringLiteral("Lab"));
+        QCOMPARE(store().get(t->key())->color, 0xFF112233u);
+        e.setTaskColor(t, 0x00445566u);
+        QCOMPARE(t->color, 0xFF445566u);
+    }
+
+    void subTaskActions() {
+        TaskPtr t = addTask(QStringLiteral("A"), 0);
+        TaskCatalogEditor e = editor();
+        e.addSubTask(t, QStringLiteral(" PSY6805 "));
+        e.addSubTask(t, QStringLiteral("PSY6805"));  // names need not be unique
+        QCOMPARE(t->subTasks.size(), 2);
+        QCOMPARE(t->subTasks[0].name, QStringLiteral("PSY6805"));
+        QCOMPARE(t->subTasks[1].sortOrder, 1);
+        e.renameSubTask(t, 1, QStringLiteral("PSY7000"));
+        QCOMPARE(t->subTasks[1].name, QStringLiteral("PSY7000"));
+        e.deleteSubTask(t, 0);
+        QCOMPARE(store().get(t->key())->subTasks.size(), 1);
+        QCOMPARE(t->subTasks[0].sortOrder, 0);
+    }
+
+    void blankTextChangesNothing_data() {
+        QTest::addColumn<int>("action");
+        QTest::newRow("add task") << 0;
+        QTest::newRow("rename task") << 1;
+        QTest::newRow("add sub-task") << 2;
+        QTest::newRow("rename sub-task") << 3;
+        QTest::newRow("add activity") << 4;
+        QTest::newRow("rename activity") << 5;
+    }
+    void blankTextChangesNothing() {
+        QFETCH(int, action);
+        TaskPtr t = taskWithActivities({"Marking"});
+        TaskCatalogEditor e = editor();
+        e.addSubTask(t, QStringLiteral("Sub"));
+        const qint64 before = written();
+        const QString blank = QStringLiteral(" \t  ");
+        switch (action) {
+        case 0: e.addTask(blank); break;
+        case 1: e.renameTask(t, blank, 0xFF000000u); break;
+        case 2: e.addSubTask(t, blank); break;
+        case 3: e.renameSubTask(t, 0, blank); break;
+        case 4: QCOMPARE(e.addActivity(t, blank), QString()); break;
+        case 5: QCOMPARE(e.renameActivity(t, 1, blank), QString()); break;
+        }
+        QCOMPARE(written(), before);
+        QCOMPARE(store().length(), 1);
+        QCOMPARE(t->name, QStringLiteral("Teaching"));
+        QCOMPARE(t->color, TaskCategory::DefaultColor);
+        QCOMPARE(t->subTasks.size(), 1);
+        QCOMPARE(t->subTasks[0].name, QStringLiteral("Sub"));
+        QCOMPARE(labels(*t), (QStringList{"Not Classified", "Marking"}));
+    }
+
+    void theMoveRule_data() {
+        QTest::addColumn<int>("oldIndex");
+        QTest::addColumn<int>("newIndex");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("first to end") << 0 << 3 << QStringList{"2", "3", "1"};
+        QTest::newRow("last to top") << 2 << 0 << QStringList{"3", "1", "2"};
+        QTest::newRow("first down one") << 0 << 2 << QStringList{"2", "1", "3"};
+        QTest::newRow("middle up one") << 1 << 0 << QStringList{"2", "1", "3"};
+        QTest::newRow("onto itself") << 1 << 1 << QStringList{"1", "2", "3"};
+        QTest::newRow("just below itself") << 1 << 2 << QStringList{"1", "2", "3"};
+        QTest::newRow("out of range") << 3 << 0 << QStringList{"1", "2", "3"};
+    }
+    void theMoveRule() {
+        QFETCH(int, oldIndex);
+        QFETCH(int, newIndex);
+        QFETCH(QStringList, expected);
+        QStringList list{"1", "2", "3"};
+        reorder::moveItem(list, oldIndex, newIndex);
+        QCOMPARE(list, expected);
+    }
+
+    void savingATaskOrder() {
+        TaskPtr a = addTask(QStringLiteral("A"), 0);
+        TaskPtr b = addTask(QStringLiteral("B"), 1);
+        TaskPtr c = addTask(QStringLiteral("C"), 2);
+        TaskCatalogEditor e = editor();
+        e.saveTaskOrder({c, a, b});
+        QCOMPARE(ordersInKeyOrder(), (QList<int>{1, 2, 0}));
+    }
+
+    void savingSubTasksSkipsADeletedTask() {
+        TaskPtr a = addTask(QStringLiteral("A"), 0);
+        TaskCatalogEditor e = editor();
+        e.addSubTask(a, QStringLiteral("x"));
+        e.addSubTask(a, QStringLiteral("y"));
+        QList<SubTaskItem> order{a->subTasks[1], a->subTasks[0]};
+        e.saveSubTaskOrder(a->key(), order);
+        QCOMPARE(store().get(a->key())->subTasks[0].name, QStringLiteral("y"));
+        QCOMPARE(a->subTasks[0].sortOrder, 0);
+        e.saveSubTaskOrder(a->key(), {});
+        QVERIFY(a->subTasks.isEmpty());
+
+        const StoreKey key = a->key();
+        store().remove(key);
+        const qint64 before = written();
+        e.saveSubTaskOrder(key, order);
+        e.saveActivityOrder(key, {});
+        QVERIFY(!store().raw().containsKey(key));
+        QCOMPARE(written(), before);
+    }
+
+    void savingActivitiesKeepsTheDefaultFirst() {
+        TaskPtr t = taskWithActivities({"a", "b"});
+        // A second activity that reads "Not Classified" (only a restore makes one).
+        t->activities.append(ActivityTag(QStringLiteral("not classified"), std::nullopt, false, 3));
+        store().put(t->key(), t);
+        TaskCatalogEditor e = editor();
+        QList<ActivityTag> others = TaskCatalogEditor::reorderableActivities(*t);
+        QCOMPARE(others.size(), 3);
+        std::reverse(others.begin(), others.end());
+        e.saveActivityOrder(t->key(), others);
+        const TaskPtr saved = store().get(t->key());
+        QCOMPARE(labels(*saved), (QStringList{"Not Classified", "not classified", "b", "a"}));
+        QVERIFY(saved->activities[0].isPinnedQuick);
+        for (int i = 0; i < saved->activities.size(); ++i) QCOMPARE(saved->activities[i].sortOrder, i);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstTaskCatalogEditor)
+#include "tst_taskcatalogeditor.moc"
