@@ -1,0 +1,161 @@
+#include "platform/clock.h"
+#include "ui/calendar/calendarview.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+const QDate kDay(2026, 12, 16);
+
+CalendarItem itemAt(QTime start, int minutes, const QString& subject)
+{
+    const QDateTime s(kDay, start);
+    return CalendarItem{s, s.addSecs(minutes * 60), subject, QColor(0x3F, 0x51, 0xB5), 7, "ref"};
+}
+}  // namespace
+
+// The widget end to end: pointer gestures become reports, scrolling and the
+// live item go through the same geometry and cache the plain tests cover.
+class TestCalendarView : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void tapOnItemReportsIt();
+    void longPressOnEmptySlotReportsItsStart();
+    void dragIsNeitherTapNorLongPress();
+    void scrollToTimeBringsTheHourToTheTop();
+    void liveItemRepaintsWithoutRelayout();
+    void weekViewReportsVisibleDates();
+
+private:
+    QPoint pointAt(double hour, double x = 400) const
+    {
+        return QPoint(int(x), int(m_view->geometry().viewportYForHour(hour)));
+    }
+
+    ManualClock m_clock{QDateTime(kDay, QTime(10, 0))};
+    CalendarController* m_controller = nullptr;
+    CalendarDataSource* m_source = nullptr;
+    CalendarView* m_view = nullptr;
+};
+
+void TestCalendarView::init()
+{
+    m_controller = new CalendarController(m_clock);
+    m_source = new CalendarDataSource;
+    m_controller->setDisplayDate(kDay);
+    m_controller->setVisibleHours(8, 18);
+    m_controller->setSlotMinutes(30);
+    m_controller->setSlotHeight(40);
+    m_source->setItems({itemAt(QTime(9, 0), 60, "Planning")});
+    m_view = new CalendarView(m_controller, m_source);
+    m_view->setLongPressInterval(100);
+    m_view->resize(800, 600);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+}
+
+void TestCalendarView::cleanup()
+{
+    delete m_view;
+    delete m_source;
+    delete m_controller;
+}
+
+void TestCalendarView::tapOnItemReportsIt()
+{
+    QSignalSpy taps(m_view, &CalendarView::tapped);
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, pointAt(9.6));
+    QCOMPARE(taps.size(), 1);
+    const auto hit = taps.first().first().value<CalendarHit>();
+    QVERIFY(hit.isItem());
+    QCOMPARE(hit.items.first().subject, QString("Planning"));
+    QCOMPARE(hit.items.first().id, std::optional<qint64>(7));
+    QCOMPARE(hit.dateTime, QDateTime(kDay, QTime(9, 30)));
+
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(400, 30));
+    QCOMPARE(taps.size(), 2);
+    QCOMPARE(taps.last().first().value<CalendarHit>().kind, CalendarHitKind::Header);
+}
+
+void TestCalendarView::longPressOnEmptySlotReportsItsStart()
+{
+    QSignalSpy taps(m_view, &CalendarView::tapped);
+    QSignalSpy presses(m_view, &CalendarView::longPressed);
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, pointAt(14.2));
+    QVERIFY(presses.wait());
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, pointAt(14.2));
+    QCOMPARE(presses.size(), 1);
+    QCOMPARE(taps.size(), 0);  // the release after a long press is not a tap
+    const auto hit = presses.first().first().value<CalendarHit>();
+    QCOMPARE(hit.kind, CalendarHitKind::Slot);
+    QVERIFY(hit.items.isEmpty());
+    QCOMPARE(hit.dateTime, QDateTime(kDay, QTime(14, 0)));
+}
+
+void TestCalendarView::dragIsNeitherTapNorLongPress()
+{
+    QSignalSpy taps(m_view, &CalendarView::tapped);
+    QSignalSpy presses(m_view, &CalendarView::longPressed);
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, pointAt(14.2));
+    QTest::mouseMove(m_view->viewport(), pointAt(15.5));
+    QTest::qWait(250);
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, pointAt(15.5));
+    QCOMPARE(taps.size(), 0);
+    QCOMPARE(presses.size(), 0);
+}
+
+void TestCalendarView::scrollToTimeBringsTheHourToTheTop()
+{
+    QVERIFY(m_view->verticalScrollBar()->maximum() > 0);  // 800 px of hours in ~520
+    m_view->scrollToTime(QTime(11, 0));
+    const TimelineGeometry g = m_view->geometry();
+    QCOMPARE(g.viewportYForHour(11.0), g.headerHeight + g.bodyPadding);
+    const CalendarHit hit = m_view->hitAt(QPointF(400, g.headerHeight + g.bodyPadding + 1));
+    QCOMPARE(hit.dateTime, QDateTime(kDay, QTime(11, 0)));
+
+    // Zooming keeps the same hour at the top.
+    m_controller->setSlotHeight(60);
+    QCOMPARE(m_view->geometry().viewportYForHour(11.0), g.headerHeight + g.bodyPadding);
+}
+
+void TestCalendarView::liveItemRepaintsWithoutRelayout()
+{
+    m_view->grab();
+    const int passes = m_view->layoutCache().layoutPasses();
+    QVERIFY(passes >= 1);
+    CalendarItem live = itemAt(QTime(10, 0), 0, "Recording");
+    live.id.reset();
+    for (int i = 1; i <= 10; ++i) {
+        m_clock.advanceMs(500);
+        live.end = m_clock.now().addSecs(5);
+        m_source->setLiveItem(live);
+        m_view->grab();
+    }
+    QCOMPARE(m_view->layoutCache().layoutPasses(), passes);
+
+    QSignalSpy taps(m_view, &CalendarView::tapped);
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, pointAt(10.0 + 1 / 3600.0));
+    QCOMPARE(taps.size(), 1);
+    const auto hit = taps.first().first().value<CalendarHit>();
+    QVERIFY(hit.liveItemHit());
+    QCOMPARE(hit.items.at(hit.liveIndex).subject, QString("Recording"));
+}
+
+void TestCalendarView::weekViewReportsVisibleDates()
+{
+    QSignalSpy dates(m_view, &CalendarView::visibleDatesChanged);
+    m_controller->setViewKind(CalendarViewKind::Week);
+    QCOMPARE(dates.size(), 1);
+    QCOMPARE(dates.last().first().value<QList<QDate>>().first(), QDate(2026, 12, 14));
+    m_view->setFocus();
+    QTest::keyClick(m_view, Qt::Key_Right);
+    QCOMPARE(dates.size(), 2);
+    QCOMPARE(dates.last().first().value<QList<QDate>>().first(), QDate(2026, 12, 21));
+    QCOMPARE(m_view->geometry().dates.size(), 7);
+}
+
+QTEST_MAIN(TestCalendarView)
+#include "tst_calendarview.moc"
