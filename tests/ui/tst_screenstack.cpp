@@ -1,0 +1,84 @@
+#include "ui/bignavbutton.h"
+#include "ui/page.h"
+#include "ui/screenstack.h"
+
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+// A screen that asks before it lets the user leave.
+class GuardedPage : public Page {
+public:
+    using Page::Page;
+    void requestBack() override {
+        ++asked;
+        if (mayLeave) close();
+    }
+    int asked = 0;
+    bool mayLeave = false;
+};
+}  // namespace
+
+class TestScreenStack : public QObject {
+    Q_OBJECT
+private slots:
+    void backKeysPopTheTopButNeverTheHome_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Alt+Left") << int(Qt::Key_Left) << int(Qt::AltModifier);
+    }
+    void backKeysPopTheTopButNeverTheHome() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        ScreenStack stack;
+        auto* home = new Page;
+        stack.push(home);
+        stack.resize(700, 500);
+        stack.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stack));
+        QVERIFY(!home->backButton());
+
+        auto* guarded = new GuardedPage(QStringLiteral("Edit"));
+        stack.push(guarded);
+        QTest::keyClick(&stack, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(guarded->asked, 1);
+        QCOMPARE(stack.top(), guarded);
+        guarded->mayLeave = true;
+        QTest::mouseClick(guarded->backButton(), Qt::LeftButton);
+        QCOMPARE(stack.top(), home);
+
+        QTest::keyClick(&stack, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(stack.depth(), 1);
+        stack.pop();
+        QCOMPARE(stack.depth(), 1);
+    }
+
+    void titleBarHoldsBackTitleAndToolButtons() {
+        Page page(QStringLiteral("Meetings"));
+        int added = 0;
+        QToolButton* b = page.addTitleAction(QIcon(), QStringLiteral("Add meeting (Ctrl+N)"), [&] { ++added; });
+        QCOMPARE(page.title(), QStringLiteral("Meetings"));
+        QCOMPARE(b->toolTip(), QStringLiteral("Add meeting (Ctrl+N)"));
+        QVERIFY(page.backButton()->toolTip().contains(QStringLiteral("Back")));
+        QVERIFY(b->focusPolicy() & Qt::TabFocus);
+        QVERIFY(page.backButton()->focusPolicy() & Qt::TabFocus);
+        b->click();
+        QCOMPARE(added, 1);
+    }
+
+    void bigNavButtonAnswersTheKeyboard() {
+        int clicks = 0;
+        BigNavButton b(QStringLiteral("Meetings"), [&] { ++clicks; });
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        QTest::keyClick(&b, Qt::Key_Return);
+        QTRY_COMPARE(clicks, 1);
+        QTest::keyClick(&b, Qt::Key_Space);
+        QTRY_COMPARE(clicks, 2);
+    }
+};
+
+QTEST_MAIN(TestScreenStack)
+#include "tst_screenstack.moc"
