@@ -1,0 +1,70 @@
+// Fuzzes the frame decoder. Any input must give a frame, "damaged", or an
+// AppError; never a crash, a hang or undefined behaviour. A decoded frame must
+// also encode again, and that encoding must decode.
+#include "model/recordtypes.h"
+#include "store/apperror.h"
+#include "store/frame.h"
+#include "store/typeregistry.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+const TypeRegistry& registry() {
+    static const TypeRegistry* r = [] {
+        auto* t = new TypeRegistry;
+        registerRecordTypes(*t);
+        return t;
+    }();
+    return *r;
+}
+
+// Replays the data as a store file would be replayed.
+void replay(const char* data, qint64 size, bool raw) {
+    qint64 p = 0;
+    while (p < size) {
+        std::optional<Frame> frame;
+        try {
+            frame = decodeFrame(data, size, p, registry(), raw);
+        } catch (const AppError&) {
+            return;
+        }
+        if (!frame) return;
+        if (frame->length < 8 || qint64(frame->length) > size - p) std::abort();
+        p += frame->length;
+    }
+}
+
+void roundTrip(const Frame& frame, bool raw) {
+    ByteBuffer out;
+    encodeFrame(out, registry(), frame.key, frame.deleted ? nullptr : &frame.value);
+    auto again = decodeFrame(out.data(), out.size(), 0, registry(), raw);
+    if (!again || !(again->key == frame.key) || again->deleted != frame.deleted || again->length != out.size())
+        std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    const auto* data = reinterpret_cast<const char*>(bytes);
+    replay(data, qint64(size), false);
+    replay(data, qint64(size), true);
+
+    // Most random inputs fail the checksum; also wrap the input as the body of
+    // a frame with a correct length and checksum, so the decoding itself is
+    // reached.
+    ByteBuffer framed;
+    framed.appendU32(quint32(size + 8));
+    framed.append(data, qint64(size));
+    framed.appendU32(crc32Of(framed.data(), framed.size()));
+    for (bool raw : {false, true}) {
+        std::optional<Frame> frame;
+        try {
+            frame = decodeFrame(framed.data(), framed.size(), 0, registry(), raw);
+        } catch (const AppError&) {
+            continue;
+        }
+        if (!frame) std::abort();  // length and checksum are right
+        roundTrip(*frame, raw);
+    }
+    return 0;
+}
