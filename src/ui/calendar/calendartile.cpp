@@ -80,9 +80,13 @@ void paintDefaultCalendarTile(QPainter& painter, const QRectF& rect, const Calen
     if (textArea.width() > 4.0) {
         // Short tiles centre their line; taller ones keep it at the top.
         const double lineHeight = fm.height();
-        const double top = box.height() < lineHeight + 2 * padY
-                               ? box.top() + (box.height() - lineHeight) / 2.0
-                               : box.top() + padY;
+        double top = box.height() < lineHeight + 2 * padY
+                         ? box.top() + (box.height() - lineHeight) / 2.0
+                         : box.top() + padY;
+        // A tile scrolled partly under the header keeps its subject in view.
+        if (info.visibleRect.isValid() && info.visibleRect.top() + padY > top &&
+            info.visibleRect.top() + padY + lineHeight <= box.bottom())
+            top = info.visibleRect.top() + padY;
         const QString text = fm.elidedText(item.subject, Qt::ElideRight, textArea.width());
         painter.setPen(bestTextColor(base));
         painter.setClipPath(path, Qt::IntersectClip);

@@ -14,6 +14,7 @@ struct CalendarTileInfo {
     bool continuesBefore = false;  // cut at the top
     bool continuesAfter = false;   // cut at the bottom
     bool hovered = false;
+    QRectF visibleRect;  // the part of the cell on screen (scrolled-off part excluded)
 };
 
 // Paints one item into rect, the tile's whole cell (leave your own margin).

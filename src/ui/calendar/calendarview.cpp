@@ -140,6 +140,12 @@ void CalendarView::setTimeLabelFormat(const QString& format)
     viewport()->update();
 }
 
+void CalendarView::setTimeLabelFont(const QFont& font)
+{
+    m_timeLabelFont = font;
+    viewport()->update();
+}
+
 void CalendarView::setDayNameFormat(const QString& format)
 {
     m_dayNameFormat = format;
@@ -447,6 +453,8 @@ void CalendarView::paintBody(QPainter& p, const TimelineGeometry& g)
 
     // Tiles, each clipped to its day and the visible hours.
     const double minHeight = minimumTileHeight();
+    const QRectF visibleBody(g.rulerWidth, g.headerHeight, g.viewportWidth - g.rulerWidth,
+                             viewport()->height() - g.headerHeight);
     for (int c = 0; c < g.dates.size(); ++c) {
         const QRectF dayRect(g.columnLeft(c) + 1.0, bodyTop, cw - 4.0, bodyBottom - bodyTop + minHeight);
         const QList<TilePlacement> tiles = m_cache.tilesFor(g.dates[c]);
@@ -460,6 +468,7 @@ void CalendarView::paintBody(QPainter& p, const TimelineGeometry& g)
             info.continuesBefore = t.continuesBefore;
             info.continuesAfter = t.continuesAfter;
             info.hovered = cell.contains(m_hoverPos);
+            info.visibleRect = cell.intersected(visibleBody);
             p.save();
             p.setClipRect(cell, Qt::IntersectClip);
             const CalendarItem& item = m_cache.item(t);
@@ -502,7 +511,7 @@ void CalendarView::paintRuler(QPainter& p, const TimelineGeometry& g)
     p.drawLine(QPointF(g.rulerWidth - 1, ruler.top()), QPointF(g.rulerWidth - 1, ruler.bottom()));
     p.setRenderHint(QPainter::Antialiasing, true);
 
-    const QFont font = pixelFont(this->font(), 12, QFont::Medium);
+    const QFont font = m_timeLabelFont ? *m_timeLabelFont : pixelFont(this->font(), 12, QFont::Medium);
     p.setFont(font);
     const double lineHeight = QFontMetricsF(font).height();
     const int step = labelStepMinutes(g.slotMinutes, g.pixelsPerHour());

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QSet>
 
+#include <optional>
+
 // The day or week timeline: a time ruler on the left, a header with the
 // date(s) on top, slot lines, a current-time line on today and one tile per
 // item, overlapping items side by side. The controller says what to show;
@@ -35,6 +37,7 @@ public:
     void setRulerWidth(double px);
     void setHeaderHeight(double px);
     void setTimeLabelFormat(const QString& format);
+    void setTimeLabelFont(const QFont& font);  // default: 12 px, medium weight
     void setDayNameFormat(const QString& format);
     void setDayNumberFormat(const QString& format);
     void setNonWorkingDays(const QSet<int>& isoWeekdays);
@@ -93,6 +96,7 @@ private:
     double m_rulerWidth = 90.0;
     double m_headerHeight = 80.0;
     QString m_timeFormat = QStringLiteral("h:mm a");
+    std::optional<QFont> m_timeLabelFont;
     QString m_dayNameFormat;
     QString m_dayNumberFormat;
     QSet<int> m_nonWorkingDays{6, 7};
