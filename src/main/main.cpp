@@ -4,6 +4,7 @@
 #include "startupfailuredialog.h"
 #include "startupreport.h"
 
+#include "meetings/meetingreminderengine.h"
 #include "platform/clock.h"
 #include "platform/desktopurlopener.h"
 #include "platform/widgetfiledialogs.h"
@@ -68,5 +69,14 @@ int main(int argc, char** argv) {
     fileDialogs.setParentWidget(&window);
     context.emplace(AppContext{startup.stores(), clock, urlOpener, fileDialogs});
     window.setHome(new HomePage(*context, featureScreens(*context)));
+
+    // Reminders run only while the app is in the foreground.
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, [](Qt::ApplicationState state) {
+        try {
+            MeetingReminderEngine::instance().setForeground(state == Qt::ApplicationActive);
+        } catch (const std::exception&) {
+            // A store that cannot be opened now is reported by the meetings screen.
+        }
+    });
     return app.exec();
 }

@@ -22,8 +22,8 @@ StartupReport describeStartupFailure(const StartupFailure& failure, const QStrin
         r.title = QStringLiteral("%1 is already running").arg(AppTitle);
         r.text = QStringLiteral("%1 is already running on this computer.").arg(AppTitle);
         r.advice = QStringLiteral(
-                       "Only one copy of the app can use the records in %1 at a time. Switch to the copy that is "
-                       "already open, or close it and then start the app again.")
+                       "Only one copy of the app can use the records in this folder at a time:\n%1\n\nSwitch to "
+                       "the copy that is already open, or close it and then start the app again.")
                        .arg(folder);
         return r;
     }
@@ -31,8 +31,8 @@ StartupReport describeStartupFailure(const StartupFailure& failure, const QStrin
     switch (failure.step) {
     case StartupStep::OpenStoreFolder:
         r.text = QStringLiteral("The folder for your records could not be prepared.");
-        r.advice = QStringLiteral("Check that %1 exists, that you may write to it and that the disk is not full, "
-                                  "then start the app again.")
+        r.advice = QStringLiteral("Check that this folder exists, that you may write to it and that the disk is "
+                                  "not full, then start the app again:\n%1")
                        .arg(folder);
         break;
     case StartupStep::RegisterRecordTypes:
@@ -49,17 +49,18 @@ StartupReport describeStartupFailure(const StartupFailure& failure, const QStrin
     case StartupStep::StartReminders:
     case StartupStep::OpenTaskCategories:
     case StartupStep::OpenAppointments:
-        r.text = QStringLiteral("Your %1 could not be read from %2.")
+        r.text = QStringLiteral("Your %1 could not be read from this file:\n%2")
                      .arg(contentsOf(failure.storeName), failure.storeFilePath);
         r.advice = QStringLiteral(
-                       "The file has been left exactly as it was. If it is damaged, restore it from a backup; or "
-                       "move it out of %1 (keep the copy) to start again with no %2.")
-                       .arg(folder, contentsOf(failure.storeName));
+                       "The file has been left exactly as it was. If it is damaged, restore it from a backup, or "
+                       "move it out of its folder (keep the copy) to start again with no %1.")
+                       .arg(contentsOf(failure.storeName));
         break;
     case StartupStep::SeedTaskCategories:
-        r.text = QStringLiteral("The starter task catalogue could not be written to %1.").arg(failure.storeFilePath);
-        r.advice = QStringLiteral("Check that you may write to %1 and that the disk is not full, then start the "
-                                  "app again.")
+        r.text = QStringLiteral("The starter task catalogue could not be written to this file:\n%1")
+                     .arg(failure.storeFilePath);
+        r.advice = QStringLiteral("Check that you may write to this folder and that the disk is not full, then "
+                                  "start the app again:\n%1")
                        .arg(folder);
         break;
     }

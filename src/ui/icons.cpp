@@ -71,4 +71,8 @@ QIcon info(const QColor& color) {
                                    "2 12 2zm0 18c-4.41 0-8-3.59-8-8s3.59-8 8-8 8 3.59 8 8-3.59 8-8 8z"),
                     color);
 }
+
+QIcon warning(const QColor& color) {
+    return fromPath(QStringLiteral("M1 21h22L12 2 1 21zm12-3h-2v-2h2v2zm0-4h-2v-4h2v4z"), color);
+}
 }  // namespace icons

@@ -13,4 +13,5 @@ QIcon arrowBack(const QColor& color);
 QIcon openInNew(const QColor& color);
 QIcon construction(const QColor& color);
 QIcon info(const QColor& color);
+QIcon warning(const QColor& color);
 }  // namespace icons

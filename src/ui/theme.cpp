@@ -3,11 +3,29 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
+
+namespace {
+// Fusion with the few hints a tidy desktop app wants: dialog buttons carry
+// their words only, and mnemonics are underlined only while Alt is held.
+class ThemeStyle : public QProxyStyle {
+public:
+    ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        switch (hint) {
+        case SH_DialogButtonBox_ButtonsHaveIcons: return 0;
+        case SH_UnderlineShortcut: return 0;
+        default: return QProxyStyle::styleHint(hint, option, widget, returnData);
+        }
+    }
+};
+}  // namespace
 
 namespace theme {
 void apply(QApplication& app) {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new ThemeStyle);
     QPalette p;
     p.setColor(QPalette::Window, background);
     p.setColor(QPalette::WindowText, onSurface);
@@ -79,6 +97,9 @@ QScrollBar::handle:hover { background: #9AA5B3; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QDialog, QMessageBox { background: white; }
+QMessageBox QLabel#qt_msgbox_label { font-size: 12pt; font-weight: 600; color: #1F2329; }
+QMessageBox QLabel#qt_msgbox_informativelabel { color: #4A5563; }
+QDialogButtonBox QPushButton { min-width: 88px; }
 #Card { background: white; border: 1px solid #E3E8EF; border-radius: 14px; }
 #Card QLabel { background: transparent; }
 #HomeHeading { color: #1F2329; }
@@ -86,7 +107,7 @@ QDialog, QMessageBox { background: white; }
 #InfoDescription { color: #4A5563; font-size: 12pt; }
 #InfoVersion { color: #5F6B7A; font-size: 10.5pt; }
 #InfoCredit { color: #5F6B7A; font-size: 10.5pt; font-style: italic; }
-#ComingSoonHeading { color: #1F2329; font-size: 20pt; font-weight: 700; }
+#ComingSoonHeading { color: #1F2329; font-size: 20pt; font-weight: 700; margin-bottom: 4px; }
 #ComingSoonNote { color: #5F6B7A; font-size: 11.5pt; }
 QPushButton#WebsiteButton { font-size: 12pt; font-weight: 600; padding: 10px 18px; border-radius: 8px; }
 )"));
