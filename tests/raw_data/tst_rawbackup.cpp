@@ -1,0 +1,303 @@
+// Runs in Europe/London.
+#include "backupfixtures.h"
+#include "backupjson.h"
+#include "rawbackupservice.h"
+
+#include "platform/clock.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QDateTime exportMoment = at("2026-03-07 14:05:09").addMSecs(123);
+
+QByteArray backupOf(StoreManager& stores) { return RawBackupService::buildBackup(stores, exportMoment); }
+
+// The bytes of every store file of the folder, to prove nothing was written
+// (opening a store may create its empty file, which holds nothing).
+QMap<QString, QByteArray> storeFiles(const QString& dir) {
+    QMap<QString, QByteArray> out;
+    for (const QFileInfo& fi : QDir(dir).entryInfoList({QStringLiteral("*.plum")}, QDir::Files)) {
+        QFile f(fi.filePath());
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        if (!bytes.isEmpty()) out.insert(fi.fileName(), bytes);
+    }
+    return out;
+}
+
+QByteArray doc(const QByteArray& tasks, const QByteArray& appointments, const QByteArray& todos,
+               const QByteArray& meetings, const QByteArray& version = "2") {
+    return "{\"schemaVersion\": " + version + ", \"exportedAt\": \"x\", \"taskCategories\": [" + tasks +
+           "], \"appointments\": [" + appointments + "], \"todos\": [" + todos + "], \"meetings\": [" + meetings +
+           "]}";
+}
+
+const QByteArray goodTask = R"({"id": "n1", "name": "New"})";
+const QByteArray goodEntry =
+    R"({"startTime": "2025-01-01T10:00:00.000", "endTime": "2025-01-01T11:00:00.000", "taskId": "n1", "subTaskId": null, "activityId": "x", "note": null})";
+const QByteArray goodTodo = R"({"id": "td", "title": "t"})";
+const QByteArray goodMeeting = R"({"id": "mt", "title": "m"})";
+
+struct Fixture {
+    QTemporaryDir dir;
+    StoreManager stores{dir.path()};
+    Fixture() {
+        registerRecordTypes(stores.registry());
+        fillStores(stores, backupFixture());
+    }
+};
+}  // namespace
+
+class TestRawBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void exportMatchesGolden();
+    void roundTripMemberForMember();
+    void emptyStoresRoundTrip();
+    void refusalsLeaveStoresUntouched_data();
+    void refusalsLeaveStoresUntouched();
+    void lockedStoreLeavesStoresUntouched();
+    void restoreRules();
+    void exportFailsOnMistypedMember_data();
+    void exportFailsOnMistypedMember();
+    void dialogsAndMessages();
+    void isoDateTimes_data();
+    void isoDateTimes();
+};
+
+void TestRawBackup::exportMatchesGolden() {
+    const QByteArray bytes = RawBackupService::buildBackup(backupFixture(), exportMoment);
+    QCOMPARE(QString::fromUtf8(bytes), QString::fromUtf8(goldenFile(QStringLiteral("backup_export.json"))));
+    QVERIFY(bytes.contains("\"Standup \xE2\x98\x95\""));  // written as itself, not escaped
+    QCOMPARE(RawBackupService::suggestedFileName(at("2026-03-07 14:05:59")),
+             QStringLiteral("plum_wick_time_backup_20260307_1405.json"));
+}
+
+void TestRawBackup::roundTripMemberForMember() {
+    Fixture a;
+    const QByteArray bytes = backupOf(a.stores);
+    QTemporaryDir dirB;
+    StoreManager b(dirB.path());
+    registerRecordTypes(b.registry());
+    fillStores(b, StoreSnapshot{{std::make_shared<TaskCategory>(QStringLiteral("Old"))}, {}, {}, {}});
+
+    const auto outcome = RawBackupService::restoreBackup(b, bytes);
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    QCOMPARE(outcome.message, QStringLiteral("Backup imported. Note: meeting reminders may need resync\u2014open Meetings "
+                                             "once if you use reminders."));
+    QCOMPARE(backupOf(b), bytes);
+
+    const auto tasks = b.typed<TaskCategory>(QStringLiteral("taskCategories")).entries();
+    QCOMPARE(tasks.size(), size_t(2));
+    QCOMPARE(tasks[0].first, StoreKey(0));  // new automatic keys in array order
+    QCOMPARE(tasks[1].second->id, QStringLiteral("t2"));
+    QCOMPARE(tasks[1].second->sortOrder, std::optional<int>(0));
+    const auto entries = b.typed<AppointmentModel>(QStringLiteral("appointmentsBox")).values();
+    const auto original = backupFixture().entries;
+    QCOMPARE(entries.size(), original.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        QCOMPARE(entries[i]->startTime, original[i]->startTime);
+        QCOMPARE(entries[i]->startTime.timeSpec(), original[i]->startTime.timeSpec());
+        QCOMPARE(entries[i]->endTime, original[i]->endTime);
+        QCOMPARE(entries[i]->taskId, original[i]->taskId);
+        QCOMPARE(entries[i]->subTaskId, original[i]->subTaskId);
+        QCOMPARE(entries[i]->activityId, original[i]->activityId);
+        QCOMPARE(entries[i]->note, original[i]->note);
+    }
+    QCOMPARE(b.store(QStringLiteral("todoItems")).keys(), (QList<StoreKey>{"1700000000000001", "k2"}));
+    QCOMPARE(b.store(QStringLiteral("todoItems")).get("k2").mapValue(QStringLiteral("completedAt")).isNull(), true);
+}
+
+void TestRawBackup::emptyStoresRoundTrip() {
+    QTemporaryDir dir;
+    StoreManager stores(dir.path());
+    registerRecordTypes(stores.registry());
+    const QByteArray bytes = backupOf(stores);
+    QVERIFY(bytes.contains("\"taskCategories\": []"));
+    QVERIFY(bytes.contains("\"meetings\": []"));
+    Fixture full;
+    QVERIFY(RawBackupService::restoreBackup(full.stores, bytes).ok);
+    QCOMPARE(backupOf(full.stores), bytes);
+}
+
+void TestRawBackup::refusalsLeaveStoresUntouched_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");  // ending in "*": a prefix
+    const QByteArray ok = goodTask, e = goodEntry, td = goodTodo, mt = goodMeeting;
+    QTest::newRow("not an object") << QByteArray("[1, 2]") << "Invalid backup format.";
+    QTest::newRow("schema 1") << doc(ok, e, td, mt, "1") << "Unsupported backup schema version: 1";
+    QTest::newRow("schema as text") << doc(ok, e, td, mt, "\"2\"") << "Unsupported backup schema version: 2";
+    QTest::newRow("schema missing") << QByteArray(R"({"taskCategories": [], "appointments": [], "todos": [], "meetings": []})")
+                                    << "Unsupported backup schema version: null";
+    QTest::newRow("no meetings") << QByteArray(R"({"schemaVersion": 2, "taskCategories": [], "appointments": [], "todos": []})")
+                                 << "Backup missing required fields.";
+    QTest::newRow("todos not a list") << QByteArray(R"({"schemaVersion": 2, "taskCategories": [], "appointments": [], "todos": {}, "meetings": []})")
+                                      << "Backup missing required fields.";
+    QTest::newRow("syntax error") << QByteArray("{\"schemaVersion\": 2,") << "Import failed: *";
+    QTest::newRow("not UTF-8") << doc(ok, e, R"({"id": "a", "title": "caf)" + QByteArray("\xE9") + "\"}", mt)
+                               << "Import failed: Invalid UTF-8 text: malformed byte sequence.";
+    // Valid elements come first in each of these: none of them may land.
+    QTest::newRow("task name a number") << doc(ok + R"(, {"name": 5})", e, td, mt) << "Import failed: *";
+    QTest::newRow("colour as text") << doc(ok + R"(, {"name": "x", "color": "red"})", e, td, mt) << "Import failed: *";
+    QTest::newRow("sort order real") << doc(R"({"name": "x", "subTasks": [{"name": "s", "sortOrder": 1.5}]})", e, td, mt)
+                                     << "Import failed: *";
+    QTest::newRow("bad time") << doc(ok, e + R"(, {"startTime": "yesterday", "endTime": "2025-01-01T11:00:00", "taskId": "n1", "activityId": "x"})", td, mt)
+                              << "Import failed: Invalid date format: yesterday";
+    QTest::newRow("entry without task") << doc(ok, e + R"(, {"startTime": "2025-01-01T10:00:00", "endTime": "2025-01-01T11:00:00", "activityId": "x"})", td, mt)
+                                        << "Import failed: *";
+    QTest::newRow("to-do id a number") << doc(ok, e, td + R"(, {"id": 5})", mt) << "Import failed: *";
+    QTest::newRow("to-do title a number") << doc(ok, e, td + R"(, {"id": "b", "title": 7})", mt) << "Import failed: *";
+    QTest::newRow("meeting start as text") << doc(ok, e, td, mt + R"(, {"id": "m", "startMs": "9"})") << "Import failed: *";
+    QTest::newRow("meeting id too long") << doc(ok, e, td, mt + R"(, {"id": ")" + QByteArray(256, 'x') + "\"}")
+                                         << "Import failed: *";
+}
+
+void TestRawBackup::refusalsLeaveStoresUntouched() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    Fixture f;
+    const QByteArray before = backupOf(f.stores);
+    const auto filesBefore = storeFiles(f.dir.path());
+    const auto outcome = RawBackupService::restoreBackup(f.stores, file);
+    QVERIFY(!outcome.ok);
+    if (message.endsWith(QLatin1Char('*')))
+        QVERIFY2(outcome.message.startsWith(message.chopped(1)) && outcome.message.size() > message.size(),
+                 qPrintable(outcome.message));
+    else
+        QCOMPARE(outcome.message, message);
+    QCOMPARE(backupOf(f.stores), before);
+    QCOMPARE(storeFiles(f.dir.path()), filesBefore);
+}
+
+void TestRawBackup::lockedStoreLeavesStoresUntouched() {
+    QTemporaryDir dir;
+    StoreManager app(dir.path());  // another process in real life: it holds "meetingItems"
+    registerRecordTypes(app.registry());
+    app.open(QStringLiteral("meetingItems")).put("m", mapOf({{"id", "m"}}));
+    StoreManager cli(dir.path());
+    registerRecordTypes(cli.registry());
+    cli.openTyped<TaskCategory>(QStringLiteral("taskCategories")).add(std::make_shared<TaskCategory>(QStringLiteral("Keep")));
+    const auto filesBefore = storeFiles(dir.path());
+    const auto outcome = RawBackupService::restoreBackup(cli, doc(goodTask, goodEntry, goodTodo, goodMeeting));
+    QVERIFY(!outcome.ok);
+    QVERIFY2(outcome.message.startsWith(QStringLiteral("Import failed: Cannot lock ")), qPrintable(outcome.message));
+    QCOMPARE(cli.store(QStringLiteral("taskCategories")).length(), 1);
+    QCOMPARE(storeFiles(dir.path()), filesBefore);
+}
+
+void TestRawBackup::restoreRules() {
+    Fixture f;
+    const QByteArray file = doc(
+        R"({"name": "No acts"}, {"id": "t", "name": "Ordered", "color": 4282622023, "activities": [{"label": "B", "id": "b"}, {"label": "Not Classified", "id": "nc"}, {"label": "A", "id": "a", "isPinnedQuick": true}]}, 7)",
+        goodEntry,
+        R"({"title": "no id"}, {"id": "  "}, {"id": " a ", "completedAt": "yes", "extra": {"k": [1, 2.5]}}, {"id": "d", "title": "first"}, {"id": "d", "title": "second"}, "skip")",
+        R"({"id": "m"})", "2.0");
+    const auto outcome = RawBackupService::restoreBackup(f.stores, file);
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+
+    const auto tasks = f.stores.typed<TaskCategory>(QStringLiteral("taskCategories")).values();
+    QCOMPARE(tasks.size(), 2);
+    QCOMPARE(tasks[0]->name, QStringLiteral("No acts"));
+    QCOMPARE(tasks[0]->activities.size(), 1);
+    QCOMPARE(tasks[0]->activities[0].label, QStringLiteral("Not Classified"));
+    QCOMPARE(tasks[0]->color, 0xFF448AFFu);
+    QStringList order;
+    for (const auto& a : tasks[1]->activities) order << a.label + QString::number(a.sortOrder.value_or(-1));
+    QCOMPARE(order, (QStringList{"Not Classified0", "B1", "A2"}));
+    QCOMPARE(tasks[1]->color, 0xFF43A047u);
+
+    Store& todos = f.stores.store(QStringLiteral("todoItems"));
+    QCOMPARE(todos.keys(), (QList<StoreKey>{" a ", "d"}));
+    const Value a = todos.get(" a ");
+    QCOMPARE(a.mapValue(QStringLiteral("id")).toText(), QStringLiteral(" a "));
+    QVERIFY(a.mapValue(QStringLiteral("completedAt")).isNull());
+    QCOMPARE(a.mapValue(QStringLiteral("priority")).toText(), QStringLiteral("moderate"));
+    QCOMPARE(a.mapValue(QStringLiteral("extra")).mapValue(QStringLiteral("k")).toList()[1].toReal(), 2.5);
+    QCOMPARE(todos.get("d").mapValue(QStringLiteral("title")).toText(), QStringLiteral("second"));
+
+    const Value m = f.stores.store(QStringLiteral("meetingItems")).get("m");
+    QCOMPARE(m.mapValue(QStringLiteral("reminderMinutesBefore")).toInt(), qint64(15));
+    QCOMPARE(m.mapValue(QStringLiteral("remindersEnabled")).toBool(), true);
+    QCOMPARE(m.mapValue(QStringLiteral("startMs")).toInt(), qint64(0));
+    QCOMPARE(m.mapValue(QStringLiteral("title")).toText(), QString());
+}
+
+void TestRawBackup::exportFailsOnMistypedMember_data() {
+    QTest::addColumn<bool>("todo");
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<Value>("value");
+    QTest::newRow("to-do title a number") << true << "title" << Value(qint64(5));
+    QTest::newRow("to-do id a number") << true << "id" << Value(qint64(5));
+    QTest::newRow("to-do completed as text") << true << "completed" << Value("no");
+    QTest::newRow("meeting start as text") << false << "startMs" << Value("9");
+    QTest::newRow("meeting created as real") << false << "createdAt" << Value(1.5);
+    QTest::newRow("date-time member") << false << "extra" << Value(QDateTime(QDate(2025, 1, 1), QTime(0, 0)));
+}
+
+void TestRawBackup::exportFailsOnMistypedMember() {
+    QFETCH(bool, todo);
+    QFETCH(QString, member);
+    QFETCH(Value, value);
+    StoreSnapshot s;
+    ValueMap record = mapOf({{"id", "r"}});
+    if (member == QLatin1String("id")) record.clear();
+    record.emplace_back(Value(member), value);
+    (todo ? s.todos : s.meetings).emplace_back(StoreKey("r"), Value(record));
+    QVERIFY_THROWS_EXCEPTION(AppError, RawBackupService::buildBackup(s, exportMoment));
+}
+
+void TestRawBackup::dialogsAndMessages() {
+    Fixture f;
+    ManualClock clock(exportMoment);
+    RecordingSink sink;
+    FixedFileDialogs cancel{QString()};
+    QVERIFY(!RawBackupService::exportBackup(f.stores, clock, cancel, sink));
+    QCOMPARE(cancel.suggested, QStringLiteral("plum_wick_time_backup_20260307_1405.json"));
+    QCOMPARE(cancel.filter, QStringLiteral("JSON (*.json)"));
+    QVERIFY(!RawBackupService::importBackup(f.stores, cancel, sink));
+    QVERIFY(sink.messages.isEmpty());
+
+    const QString path = f.dir.path() + QStringLiteral("/backup.json");
+    FixedFileDialogs chosen(path);
+    QVERIFY(RawBackupService::exportBackup(f.stores, clock, chosen, sink));
+    QVERIFY(sink.messages.isEmpty());
+    QVERIFY(RawBackupService::importBackup(f.stores, chosen, sink));
+    QCOMPARE(sink.messages, QStringList{RawBackupService::ImportedMessage});
+
+    f.stores.store(QStringLiteral("todoItems")).put("bad", mapOf({{"id", "bad"}, {"title", qint64(3)}}));
+    QVERIFY(!RawBackupService::exportBackup(f.stores, clock, chosen, sink));
+    QVERIFY2(sink.messages.last().startsWith(QStringLiteral("Export failed: ")), qPrintable(sink.messages.last()));
+
+    FixedFileDialogs missing(f.dir.path() + QStringLiteral("/none.json"));
+    QVERIFY(!RawBackupService::importBackup(f.stores, missing, sink));
+    QVERIFY(sink.messages.last().startsWith(QStringLiteral("Import failed: Cannot read ")));
+}
+
+void TestRawBackup::isoDateTimes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected");  // invalid: refused
+    QTest::newRow("local") << "2026-03-07T14:05:09.123" << at("2026-03-07 14:05:09").addMSecs(123);
+    QTest::newRow("microseconds dropped") << "2026-03-07T14:05:09.123999" << at("2026-03-07 14:05:09").addMSecs(123);
+    QTest::newRow("no fraction") << "2026-03-07T14:05:09" << at("2026-03-07 14:05:09");
+    QTest::newRow("UTC") << "2026-03-07T14:05:09.5Z" << QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9, 500), Qt::UTC);
+    QTest::newRow("offset") << "2026-03-07T14:05:09+02:00" << QDateTime(QDate(2026, 3, 7), QTime(12, 5, 9), Qt::UTC);
+    QTest::newRow("date only") << "2026-03-07" << at("2026-03-07 00:00");
+    QTest::newRow("month 13") << "2026-13-07T00:00:00" << QDateTime();
+    QTest::newRow("words") << "yesterday" << QDateTime();
+}
+
+void TestRawBackup::isoDateTimes() {
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+    const auto got = backupjson::parseIsoDateTime(text);
+    QCOMPARE(got.has_value(), expected.isValid());
+    if (!got) return;
+    QCOMPARE(*got, expected);
+    QCOMPARE(got->timeSpec(), expected.timeSpec());
+    if (got->timeSpec() == Qt::UTC) QVERIFY(backupjson::isoDateTime(*got).endsWith(QLatin1Char('Z')));
+}
+
+QTEST_GUILESS_MAIN(TestRawBackup)
+#include "tst_rawbackup.moc"
