@@ -1,1 +1,53 @@
 #include "activitychooser.h"
+
+#include "chip.h"
+#include "flowlayout.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+ActivityChooser::ActivityChooser(const QList<ActivityTag>& activities, const std::optional<QString>& selectedId,
+                                 QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(tr("Select activity"));
+    setObjectName(QStringLiteral("ActivityChooser"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 20);
+    layout->setSpacing(12);
+    auto* heading = new QLabel(tr("Select activity"), this);
+    heading->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 600;"));
+    layout->addWidget(heading);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll);
+    auto* flow = new FlowLayout(body);
+    for (const ActivityTag& a : activities) {
+        auto* chip = new Chip(a.label, Chip::Kind::Choice, body);
+        chip->setChecked(selectedId && *selectedId == a.id);
+        connect(chip, &Chip::clicked, this, [this, chip, id = a.id] {
+            chip->setChecked(true);
+            m_chosen = id;
+            emit activityChosen(id);
+            accept();
+        });
+        flow->addWidget(chip);
+        m_chips.append(chip);
+    }
+    scroll->setWidget(body);
+    layout->addWidget(scroll, 1);
+}
+
+void ActivityChooser::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A sheet along the bottom of the window it belongs to.
+    if (QWidget* w = parentWidget() ? parentWidget()->window() : nullptr) {
+        const QRect frame = w->geometry();
+        const int width = qMin(frame.width() - 40, 720);
+        const int height = qMin(qMax(sizeHint().height(), 180), frame.height() / 2);
+        setGeometry(frame.x() + (frame.width() - width) / 2, frame.bottom() - height - 20, width, height);
+    }
+}

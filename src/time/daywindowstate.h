@@ -47,7 +47,8 @@ public:
     // What the screen does once it is first drawn: follow now in a 2-hour
     // window on today.
     void open();
-    // Cancels the follow timer (the screen closes).
+    // Cancels the follow timer (the screen closes, or a dialog about the
+    // window opens).
     void close();
 
     void prevDay();

@@ -1,1 +1,79 @@
 #pragma once
+
+#include "activitychooser.h"
+#include "entryselection.h"
+#include "timepickerdialog.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class Chip;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+// The three task dialogs: the task picker before a recording, manual entry
+// and edit entry. They share one body (task, optional sub-task, activity
+// chips with "More…"); manual and edit add start and end buttons, edit adds
+// "Delete". The dialog works on its own copy of the values.
+class TaskEntryDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { Picker, Manual, Edit };
+    // How the dialog was closed; the picker's "Start" counts as Save.
+    enum class Action { Cancel, Save, Delete };
+
+    TaskEntryDialog(Mode mode, const TaskList& tasks, QWidget* parent = nullptr);
+
+    Mode mode() const { return m_mode; }
+    EntrySelection& selection() { return m_selection; }
+    const EntrySelection& selection() const { return m_selection; }
+    Action action() const { return m_action; }
+
+    // Draws the dialog again from its values.
+    void redraw();
+
+    QComboBox* taskCombo() const { return m_taskCombo; }
+    QComboBox* subTaskCombo() const { return m_subTaskCombo; }
+    QList<Chip*> chips() const { return m_chips; }
+    Chip* moreChip() const { return m_more; }
+    QPushButton* startButton() const { return m_startButton; }
+    QPushButton* endButton() const { return m_endButton; }
+    QPushButton* confirmButton() const { return m_confirm; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* deleteButton() const { return m_delete; }
+    ActivityChooser* activityChooser() const { return m_chooser; }
+    TimePickerDialog* timePicker() const { return m_picker; }
+
+    void openActivityChooser();
+    void openStartPicker();
+    void openEndPicker();
+
+signals:
+    // A message for the screen's snack bar.
+    void message(const QString& text);
+
+private:
+    void confirm();
+    void rebuildChips();
+
+    Mode m_mode;
+    EntrySelection m_selection;
+    Action m_action = Action::Cancel;
+
+    QPushButton* m_startButton = nullptr;
+    QPushButton* m_endButton = nullptr;
+    QComboBox* m_taskCombo = nullptr;
+    QComboBox* m_subTaskCombo = nullptr;
+    QLabel* m_activityHeading = nullptr;
+    QWidget* m_chipBox = nullptr;
+    QList<Chip*> m_chips;
+    Chip* m_more = nullptr;
+    QPushButton* m_confirm = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_delete = nullptr;
+    QPointer<ActivityChooser> m_chooser;
+    QPointer<TimePickerDialog> m_picker;
+};

@@ -1,1 +1,533 @@
 #include "timemanagementcalendarpage.h"
+
+#include "recordingbanner.h"
+#include "recordingcontroller.h"
+#include "recordingguard.h"
+#include "taskentrydialog.h"
+#include "timeformat.h"
+#include "timeicons.h"
+#include "timerangedialog.h"
+
+#include "model/entryreference.h"
+#include "model/taskcategory.h"
+#include "store/apperror.h"
+#include "ui/appcontext.h"
+#include "ui/calendar/calendarcontroller.h"
+#include "ui/calendar/calendardatasource.h"
+#include "ui/calendar/calendarview.h"
+#include "ui/calendar/calendartile.h"
+#include "platform/clock.h"
+
+#include <QEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QColor TitleIconColor(Qt::white);
+constexpr quint32 StartGreen = 0xFF4CAF50;
+constexpr quint32 StopRed = 0xFFF44336;
+
+CalendarItem toCalendarItem(const DisplayItem& d) {
+    return CalendarItem{d.start, d.end, d.subject, QColor::fromRgba(d.color), d.id, d.notes};
+}
+
+QString withKey(const QString& text, const QString& key) { return QStringLiteral("%1 (%2)").arg(text, key); }
+}  // namespace
+
+TimeManagementCalendarPage::TimeManagementCalendarPage(AppContext& ctx, QWidget* parent)
+    : Page(QStringLiteral("Time Management Calendar"), parent),
+      m_ctx(ctx),
+      m_recorder(RecordingController::instance()),
+      m_window(ctx.clock),
+      m_controller(new CalendarController(ctx.clock, this)),
+      m_source(new CalendarDataSource(this)),
+      m_view(new CalendarView(m_controller, m_source, content())),
+      m_banner(new RecordingBanner(content())),
+      m_recordButton(new QPushButton(this)) {
+    setObjectName(QStringLiteral("TimeManagementCalendarPage"));
+    m_view->setTimeLabelFormat(QStringLiteral("h:mm a"));
+    m_view->setRulerWidth(90);
+    m_view->setHeaderHeight(80);
+    contentLayout()->addWidget(m_view);
+    content()->installEventFilter(this);
+    connect(m_view, &CalendarView::tapped, this, &TimeManagementCalendarPage::handleCalendarTap);
+    connect(m_view, &CalendarView::longPressed, this, &TimeManagementCalendarPage::handleCalendarLongPress);
+
+    buildTitleBar();
+    buildShortcuts();
+
+    m_recordButton->setObjectName(QStringLiteral("RecordButton"));
+    m_recordButton->setIconSize(QSize(24, 24));
+    m_recordButton->setMinimumHeight(56);
+    m_recordButton->setCursor(Qt::PointingHandCursor);
+    connect(m_recordButton, &QPushButton::clicked, this, &TimeManagementCalendarPage::toggleRecording);
+    setFloatingButton(m_recordButton);
+    m_banner->hide();
+
+    connect(&m_window, &DayWindowState::changed, this, &TimeManagementCalendarPage::redraw);
+    m_listenerId = m_recorder.addListener([this] { handleRecorderChanged(); });
+
+    // Store operations complete before they return, so the first load is done
+    // before the screen is first drawn.
+    showError([this] { reload(); });
+    ensureLiveAppointmentPresent();
+    m_window.open();
+    redraw();
+    scrollToFocus();
+    m_view->setFocus();
+}
+
+TimeManagementCalendarPage::~TimeManagementCalendarPage() {
+    m_window.close();
+    m_recorder.removeListener(m_listenerId);
+}
+
+QToolButton* TimeManagementCalendarPage::titleAction(TitleAction action) const { return m_actions.value(int(action)); }
+
+void TimeManagementCalendarPage::buildTitleBar() {
+    auto add = [this](const QIcon& icon, const QString& tip, auto fn) {
+        m_actions.append(addTitleAction(icon, tip, [this, fn] { (this->*fn)(); }));
+    };
+    add(timeicons::chevronLeft(TitleIconColor), withKey(QStringLiteral("Previous day"), QStringLiteral("Left")),
+        &TimeManagementCalendarPage::prevDay);
+    add(timeicons::today(TitleIconColor), withKey(QStringLiteral("Today"), QStringLiteral("T")),
+        &TimeManagementCalendarPage::goToday);
+    add(timeicons::chevronRight(TitleIconColor), withKey(QStringLiteral("Next day"), QStringLiteral("Right")),
+        &TimeManagementCalendarPage::nextDay);
+    add(timeicons::add(TitleIconColor), withKey(QStringLiteral("Manual entry"), QStringLiteral("N")),
+        &TimeManagementCalendarPage::manualAddFromButton);
+    buildWindowMenu();
+    m_actions.append(addTitleAction(timeicons::viewDay(TitleIconColor), QString(), [this] {
+        QToolButton* b = titleAction(TitleAction::TimeWindow);
+        m_windowMenu->popup(b->mapToGlobal(QPoint(0, b->height())));
+    }));
+    add(timeicons::crosshairFilled(TitleIconColor), QString(), &TimeManagementCalendarPage::toggleFollowNow);
+    add(timeicons::zoomOut(TitleIconColor), withKey(QStringLiteral("Zoom out (less detail)"), QStringLiteral("-")),
+        &TimeManagementCalendarPage::zoomOut);
+    add(timeicons::zoomIn(TitleIconColor), withKey(QStringLiteral("Zoom in (more detail)"), QStringLiteral("+")),
+        &TimeManagementCalendarPage::zoomIn);
+    add(timeicons::settings(TitleIconColor), QStringLiteral("Custom time range"),
+        &TimeManagementCalendarPage::showCustomTimeRange);
+}
+
+void TimeManagementCalendarPage::buildWindowMenu() {
+    m_windowMenu = new QMenu(this);
+    auto timed = [this](const QString& text, const QString& label, int minutes) {
+        m_windowMenu->addAction(text, this, [this, label, minutes] {
+            m_window.applyWindow(label, minutes);
+            scrollToFocus();
+        });
+    };
+    m_windowMenu->addAction(QStringLiteral("Full day (0\u201324)"), this, [this] {
+        m_window.applyWindow(DayWindowState::FullDay, std::nullopt);
+        scrollToFocus();
+    });
+    m_windowMenu->addAction(QStringLiteral("Workday (7\u201318)"), this, [this] {
+        m_window.applyWorkday();
+        scrollToFocus();
+    });
+    m_windowMenu->addSeparator();
+    timed(QStringLiteral("9 hour window (around now)"), QStringLiteral("9 hours"), 540);
+    timed(QStringLiteral("4 hour window (around now)"), QStringLiteral("4 hours"), 240);
+    timed(QStringLiteral("2 hour window (around now)"), QStringLiteral("2 hours"), 120);
+    timed(QStringLiteral("1 hour window (around now)"), QStringLiteral("1 hour"), 60);
+    timed(QStringLiteral("30 min window (around now)"), QStringLiteral("30 min"), 30);
+}
+
+void TimeManagementCalendarPage::buildShortcuts() {
+    auto key = [this](const QKeySequence& seq, void (TimeManagementCalendarPage::*fn)()) {
+        auto* s = new QShortcut(seq, this, this, fn);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+    };
+    key(QKeySequence(Qt::Key_Left), &TimeManagementCalendarPage::prevDay);
+    key(QKeySequence(Qt::Key_Right), &TimeManagementCalendarPage::nextDay);
+    key(QKeySequence(Qt::Key_T), &TimeManagementCalendarPage::goToday);
+    key(QKeySequence(Qt::Key_Space), &TimeManagementCalendarPage::toggleRecording);
+    key(QKeySequence(Qt::Key_N), &TimeManagementCalendarPage::manualAddFromButton);
+    key(QKeySequence(Qt::Key_Plus), &TimeManagementCalendarPage::zoomIn);
+    key(QKeySequence(Qt::Key_Equal), &TimeManagementCalendarPage::zoomIn);
+    key(QKeySequence(Qt::Key_Minus), &TimeManagementCalendarPage::zoomOut);
+}
+
+// ---- loading and drawing -------------------------------------------------
+
+void TimeManagementCalendarPage::reload() {
+    timeentry::loadTasksAndAppointments(m_ctx.stores, m_ws);
+    syncSource();
+}
+
+bool TimeManagementCalendarPage::holdsLiveItem() const {
+    const DisplayItemPtr live = m_recorder.liveAppointment();
+    return live && m_ws.appointments.contains(live);
+}
+
+// The component keeps the running recording apart from the stored items, so
+// that its growth moves one tile instead of laying out the whole day.
+void TimeManagementCalendarPage::syncSource() {
+    const DisplayItemPtr live = m_recorder.liveAppointment();
+    CalendarItems stored;
+    bool liveHeld = false;
+    for (const DisplayItemPtr& d : m_ws.appointments) {
+        if (live && d == live)
+            liveHeld = true;
+        else
+            stored.append(toCalendarItem(*d));
+    }
+    m_source->setItems(stored);
+    if (liveHeld)
+        m_source->setLiveItem(toCalendarItem(*live));
+    else
+        m_source->clearLiveItem();
+}
+
+void TimeManagementCalendarPage::redraw() {
+    const auto setTip = [](QToolButton* b, const QString& tip) {
+        b->setToolTip(tip);
+        b->setAccessibleName(tip);
+    };
+    setTip(titleAction(TitleAction::TimeWindow), m_window.windowToolTip());
+    QToolButton* follow = titleAction(TitleAction::FollowNow);
+    setTip(follow, m_window.followToolTip());
+    follow->setEnabled(m_window.canToggleFollow());
+    follow->setIcon(m_window.followNow() ? timeicons::crosshairFilled(TitleIconColor)
+                                         : timeicons::crosshairHollow(TitleIconColor));
+
+    m_controller->setVisibleHours(m_window.visibleStartHour(), m_window.visibleEndHour());
+    m_controller->setSlotMinutes(m_window.intervalMinutes());
+    m_controller->setSlotHeight(m_window.intervalHeight());
+    if (const auto date = m_window.displayDate()) m_controller->setDisplayDate(*date);
+
+    const bool recording = m_recorder.isRecording();
+    if (recording != m_recordingShown || m_recordButton->text().isEmpty()) {
+        m_recordingShown = recording;
+        const QColor fill = QColor::fromRgba(recording ? StopRed : StartGreen);
+        m_recordButton->setText(recording ? QStringLiteral("Stop Recording") : QStringLiteral("Start Recording"));
+        m_recordButton->setIcon(recording ? timeicons::stop(Qt::white) : timeicons::play(Qt::white));
+        m_recordButton->setToolTip(withKey(m_recordButton->text(), QStringLiteral("Space")));
+        m_recordButton->setStyleSheet(
+            QStringLiteral("QPushButton#RecordButton { background: %1; color: white; border: none;"
+                           " border-radius: 28px; padding: 0 24px 0 18px; font-size: 12pt; font-weight: 600; }"
+                           "QPushButton#RecordButton:hover { background: %2; }"
+                           "QPushButton#RecordButton:focus { border: 3px solid %3; }")
+                .arg(fill.name(), fill.darker(110).name(), fill.darker(150).name()));
+        m_recordButton->adjustSize();
+        // Page places the floating button on resize; make it re-place now.
+        setFloatingButton(m_recordButton);
+    }
+
+    if (const auto& active = m_recorder.activeRecording()) {
+        m_banner->setRecording(active->displayLabel, QColor::fromRgba(active->color),
+                               timefmt::formatElapsedTime(m_recorder.elapsedMs()));
+        m_banner->show();
+        m_banner->raise();
+        placeBanner();
+    } else {
+        m_banner->hide();
+    }
+}
+
+void TimeManagementCalendarPage::placeBanner() {
+    // Lower left, above the floating button's row.
+    const QSize size = m_banner->sizeHint();
+    const int buttonTop = m_recordButton->geometry().top() - content()->geometry().top();
+    const int y = qMin(buttonTop, content()->height() - 24 - size.height()) - size.height() - 12;
+    const int width = qMin(size.width(), content()->width() - 32);
+    m_banner->setGeometry(16, qMax(0, y), width, size.height());
+}
+
+void TimeManagementCalendarPage::scrollToFocus() {
+    const double start = m_window.visibleStartHour();
+    const double end = m_window.visibleEndHour();
+    const QDateTime now = m_ctx.clock.now();
+    double focus = start;
+    if (m_controller->effectiveDate() == now.date()) {
+        const double h = now.time().hour() + now.time().minute() / 60.0;
+        if (h >= start && h <= end) {
+            const double pxPerHour = m_window.intervalHeight() * 60.0 / m_window.intervalMinutes();
+            const double shownHours = qMax(1, m_view->viewport()->height() - 80) / pxPerHour;
+            focus = qMax(start, h - 0.6 * shownHours);
+        }
+    }
+    m_view->scrollToTime(focus);
+}
+
+bool TimeManagementCalendarPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content() && event->type() == QEvent::Resize && m_banner->isVisible()) placeBanner();
+    return Page::eventFilter(watched, event);
+}
+
+// ---- the running recording -----------------------------------------------
+
+void TimeManagementCalendarPage::ensureLiveAppointmentPresent() {
+    const DisplayItemPtr live = m_recorder.liveAppointment();
+    if (!live) return;
+    if (!m_ws.appointments.contains(live)) m_ws.appointments.append(live);
+    syncSource();
+}
+
+void TimeManagementCalendarPage::handleRecorderChanged() {
+    const DisplayItemPtr live = m_recorder.liveAppointment();
+    if (!live) {
+        syncSource();
+    } else if (m_ws.appointments.contains(live)) {
+        m_source->setLiveItem(toCalendarItem(*live));  // only its end has moved
+    } else {
+        m_ws.appointments.append(live);
+        syncSource();
+    }
+    redraw();
+}
+
+QString TimeManagementCalendarPage::selectedDisplayLabel() const {
+    return timeentry::buildDisplayLabel(m_ws.tasks, m_ws.taskId.value_or(QString()), m_ws.subTaskId, m_ws.activityId);
+}
+
+quint32 TimeManagementCalendarPage::selectedTaskColor() const {
+    const auto task = m_ws.taskId ? timeentry::findTaskById(m_ws.tasks, *m_ws.taskId) : nullptr;
+    return task ? task->color : TaskCategory::DefaultColor;
+}
+
+void TimeManagementCalendarPage::toggleRecording() {
+    if (m_recorder.isRecording())
+        stopTimer();
+    else
+        selectTaskAndStart();
+}
+
+void TimeManagementCalendarPage::selectTaskAndStart() {
+    if (m_dialog) return;
+    auto* dialog = new TaskEntryDialog(TaskEntryDialog::Mode::Picker, m_ws.tasks, this);
+    dialog->redraw();
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (dialog->action() != TaskEntryDialog::Action::Save) return;
+        const EntrySelection& s = dialog->selection();
+        if (!s.taskId) return;
+        m_ws.taskId = s.taskId;
+        m_ws.subTaskId = s.subTaskId;
+        m_ws.activityId = s.activityId;
+        const auto task = timeentry::findTaskById(m_ws.tasks, *s.taskId);
+        if (task && (!m_ws.activityId || m_ws.activityId->isEmpty())) m_ws.activityId = task->defaultActivityId();
+        redraw();
+        startTimer();
+    });
+    openDialog(dialog);
+}
+
+void TimeManagementCalendarPage::startTimer() {
+    const auto task = m_ws.taskId ? timeentry::findTaskById(m_ws.tasks, *m_ws.taskId) : nullptr;
+    if (!task) {
+        showSnackBar(QStringLiteral("Please select a task first."), 4000);
+        return;
+    }
+    if (m_recorder.isRecording()) {
+        showSnackBar(QStringLiteral("A recording is already running."), 4000);
+        return;
+    }
+    const QString label = selectedDisplayLabel();
+    m_recorder.start(*m_ws.taskId, m_ws.subTaskId, m_ws.activityId, label, selectedTaskColor());
+    ensureLiveAppointmentPresent();
+    showSnackBar(QStringLiteral("Timer started for ") + label, 4000);
+    redraw();
+}
+
+void TimeManagementCalendarPage::stopTimer() {
+    if (!m_recorder.isRecording()) return;
+    const StoppedRecording stopped = m_recorder.stop();
+    m_ws.entryStart = stopped.startTime;
+    m_ws.entryEnd = stopped.endTime;
+    m_ws.taskId = stopped.taskId;
+    m_ws.subTaskId = stopped.subTaskId;
+    m_ws.activityId = stopped.activityId;
+    redraw();
+    showError([&] {
+        timeentry::saveAppointmentAndRefresh(m_ctx.stores, m_ws, m_ctx.clock);
+        syncSource();
+        redraw();
+        showSnackBar(QStringLiteral("Timer stopped. Duration: %1 minutes").arg(stopped.durationMs() / 60000), 4000);
+    });
+}
+
+// ---- paging, windows, zoom -----------------------------------------------
+
+void TimeManagementCalendarPage::prevDay() {
+    m_window.prevDay();
+    scrollToFocus();
+}
+
+void TimeManagementCalendarPage::nextDay() {
+    m_window.nextDay();
+    scrollToFocus();
+}
+
+void TimeManagementCalendarPage::goToday() {
+    m_window.goToday();
+    scrollToFocus();
+}
+
+void TimeManagementCalendarPage::zoomIn() {
+    m_window.zoomIn();
+    scrollToFocus();
+}
+
+void TimeManagementCalendarPage::zoomOut() {
+    m_window.zoomOut();
+    scrollToFocus();
+}
+
+void TimeManagementCalendarPage::toggleFollowNow() {
+    m_window.toggleFollowNow();
+    scrollToFocus();
+}
+
+void TimeManagementCalendarPage::showCustomTimeRange() {
+    if (m_dialog) return;
+    m_window.close();  // the follow timer stops while the range is chosen
+    auto* dialog = new TimeRangeDialog(m_window.visibleStartHour(), m_window.visibleEndHour(), this);
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        const timefmt::HourRange r = dialog->result();
+        m_window.applyCustomRange(r.startHour, r.endHour);
+        scrollToFocus();
+    });
+    openDialog(dialog);
+}
+
+// ---- entries -------------------------------------------------------------
+
+void TimeManagementCalendarPage::handleCalendarTap(const CalendarHit& hit) {
+    if (!hit.isItem()) return;
+    if (hit.liveIndex == 0) {
+        showSnackBar(QStringLiteral("Stop recording to edit this entry."), 4000);
+        return;
+    }
+    const CalendarItem& item = hit.items.first();
+    if (!item.id) {
+        showSnackBar(QStringLiteral("This entry cannot be edited (missing id). loadTasksAndAppointments must set each "
+                                    "display item's id from its store key."),
+                     4000);
+        return;
+    }
+    showEditEntryDialog(item);
+}
+
+void TimeManagementCalendarPage::handleCalendarLongPress(const CalendarHit& hit) {
+    if (!hit.dateTime.isValid()) return;
+    if (hit.isItem()) {
+        handleCalendarTap(hit);
+        return;
+    }
+    showManualAddDialog(hit.dateTime, hit.dateTime.addSecs(30 * 60));
+}
+
+void TimeManagementCalendarPage::manualAddFromButton() {
+    if (m_ws.tasks.isEmpty()) {
+        showSnackBar(QStringLiteral("No tasks found. Add tasks first."), 4000);
+        return;
+    }
+    const auto [start, end] = m_window.manualEntryRange();
+    showManualAddDialog(start, end);
+}
+
+void TimeManagementCalendarPage::showManualAddDialog(const QDateTime& start, const QDateTime& end) {
+    if (m_ws.tasks.isEmpty()) {
+        showSnackBar(QStringLiteral("No tasks found. Add tasks first."), 4000);
+        return;
+    }
+    if (m_dialog) return;
+    auto* dialog = new TaskEntryDialog(TaskEntryDialog::Mode::Manual, m_ws.tasks, this);
+    dialog->selection().start = start;
+    dialog->selection().end = end;
+    dialog->redraw();
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (dialog->action() != TaskEntryDialog::Action::Save) return;
+        const EntrySelection& s = dialog->selection();
+        m_ws.entryStart = s.start;
+        m_ws.entryEnd = s.end;
+        m_ws.taskId = s.taskId;
+        m_ws.subTaskId = s.subTaskId;
+        m_ws.activityId = s.activityId;
+        const auto task = timeentry::findTaskById(m_ws.tasks, s.taskId.value_or(QString()));
+        if (task && (!m_ws.activityId || m_ws.activityId->isEmpty())) m_ws.activityId = task->defaultActivityId();
+        redraw();
+        showError([this] {
+            timeentry::saveManualAppointmentAndRefresh(m_ctx.stores, m_ws, m_ctx.clock);
+            ensureLiveAppointmentPresent();
+            syncSource();
+            redraw();
+        });
+    });
+    openDialog(dialog);
+}
+
+void TimeManagementCalendarPage::showEditEntryDialog(const CalendarItem& item) {
+    if (m_dialog) return;
+    const QString idText = QString::number(*item.id);
+    const EntryIds ids = parseIdsFromNotes(item.notes);
+    auto* dialog = new TaskEntryDialog(TaskEntryDialog::Mode::Edit, m_ws.tasks, this);
+    EntrySelection& s = dialog->selection();
+    s.start = item.start;
+    s.end = item.end;
+    s.taskId = ids.taskId;
+    s.subTaskId = ids.subTaskId;
+    s.activityId = ids.activityId;
+    dialog->redraw();
+    connect(dialog, &QDialog::finished, this, [this, dialog, idText] {
+        const EntrySelection& s = dialog->selection();
+        switch (dialog->action()) {
+        case TaskEntryDialog::Action::Cancel: return;
+        case TaskEntryDialog::Action::Delete:
+            showError([&] { timeentry::deleteAppointmentByIdAndRefresh(m_ctx.stores, m_ws, idText); });
+            break;
+        case TaskEntryDialog::Action::Save: {
+            std::optional<QString> activity = s.activityId;
+            const auto task = timeentry::findTaskById(m_ws.tasks, s.taskId.value_or(QString()));
+            if (task && (!activity || activity->isEmpty())) activity = task->defaultActivityId();
+            showError([&] {
+                timeentry::updateAppointmentByIdAndRefresh(m_ctx.stores, m_ws, idText, s.start, s.end,
+                                                           s.taskId.value_or(QString()), s.subTaskId, activity);
+            });
+            break;
+        }
+        }
+        ensureLiveAppointmentPresent();
+        syncSource();
+        redraw();
+    });
+    openDialog(dialog);
+}
+
+void TimeManagementCalendarPage::openDialog(QDialog* dialog) {
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto* entry = qobject_cast<TaskEntryDialog*>(dialog))
+        connect(entry, &TaskEntryDialog::message, this, [this](const QString& text) { showSnackBar(text, 4000); });
+    m_dialog = dialog;
+    dialog->open();
+}
+
+void TimeManagementCalendarPage::showError(const std::function<void()>& action) {
+    // A store failure must not escape into the event loop; the user sees its text.
+    try {
+        action();
+    } catch (const AppError& e) {
+        showSnackBar(e.message(), 4000);
+    }
+}
+
+// ---- leaving -------------------------------------------------------------
+
+void TimeManagementCalendarPage::requestBack() {
+    if (!m_recorder.isRecording()) {
+        Page::requestBack();
+        return;
+    }
+    if (m_dialog) return;
+    QMessageBox* box = recordingguard::createLeaveWhileRecordingBox(this);
+    QPointer<TimeManagementCalendarPage> self(this);
+    connect(box, &QMessageBox::finished, this, [self, box] {
+        if (box->clickedButton() == recordingguard::leaveButton(box) && self) self->close();
+    });
+    openDialog(box);
+}

@@ -1,1 +1,38 @@
 #include "timepickerdialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+TimePickerDialog::TimePickerDialog(const QString& title, QTime initial, QWidget* parent)
+    : QDialog(parent), m_edit(new QTimeEdit(this)) {
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(12);
+    auto* heading = new QLabel(title, this);
+    heading->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 600;"));
+    layout->addWidget(heading);
+    m_edit->setDisplayFormat(QStringLiteral("h:mm AP"));
+    m_edit->setTime(QTime(initial.hour(), initial.minute()));
+    m_edit->setMinimumHeight(40);
+    m_edit->setStyleSheet(QStringLiteral("font-size: 16pt;"));
+    layout->addWidget(m_edit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setProperty("primary", true);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        emit timePicked(time());
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+QTime TimePickerDialog::time() const {
+    const QTime t = m_edit->time();
+    return QTime(t.hour(), t.minute());
+}
+
+void TimePickerDialog::setTime(QTime time) { m_edit->setTime(time); }

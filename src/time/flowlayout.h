@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QLayout>
+#include <QList>
+
+// Lays widgets out left to right and wraps to a new row when a row is full
+// (a wrapping row of chips).
+class FlowLayout : public QLayout {
+public:
+    explicit FlowLayout(QWidget* parent = nullptr, int spacing = 8);
+    ~FlowLayout() override;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize minimumSize() const override;
+    QSize sizeHint() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    int doLayout(const QRect& rect, bool testOnly) const;
+    QList<QLayoutItem*> m_items;
+    int m_gap;
+};
