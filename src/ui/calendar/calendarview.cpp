@@ -174,7 +174,10 @@ void CalendarView::scrollToTime(double hour)
     const TimelineGeometry g = geometry();
     hour = std::clamp(hour, g.startHour, g.endHour);
     m_topHour = hour;
+    m_programmaticScroll = true;
     verticalScrollBar()->setValue(int(std::lround((hour - g.startHour) * g.pixelsPerHour())));
+    m_programmaticScroll = false;
+    viewport()->update();
 }
 
 void CalendarView::scrollToTime(QTime time)
@@ -268,8 +271,10 @@ void CalendarView::onLiveItemChanged()
 
 void CalendarView::scrollContentsBy(int, int)
 {
-    const TimelineGeometry g = geometry();
-    m_topHour = g.startHour + g.scrollY / g.pixelsPerHour();
+    if (!m_programmaticScroll) {
+        const TimelineGeometry g = geometry();
+        m_topHour = g.startHour + g.scrollY / g.pixelsPerHour();
+    }
     viewport()->update();
 }
 
@@ -353,11 +358,20 @@ void CalendarView::timerEvent(QTimerEvent* event)
 
 void CalendarView::keyPressEvent(QKeyEvent* event)
 {
+    const bool paging = m_dateNavigation && event->modifiers() == Qt::NoModifier;
     switch (event->key()) {
     case Qt::Key_Left:
+        if (!paging) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
         m_controller->backward();
         break;
     case Qt::Key_Right:
+        if (!paging) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
         m_controller->forward();
         break;
     case Qt::Key_Home:

@@ -42,6 +42,8 @@ public:
     void setDayNumberFormat(const QString& format);
     void setNonWorkingDays(const QSet<int>& isoWeekdays);
     void setLongPressInterval(int ms);
+    // Left and Right page the controller by one view span (on by default).
+    void setDateNavigationEnabled(bool enabled) { m_dateNavigation = enabled; }
 
     // Scrolls so that the wall-clock hour is near the top of the body.
     void scrollToTime(double hour);
@@ -101,6 +103,7 @@ private:
     QString m_dayNumberFormat;
     QSet<int> m_nonWorkingDays{6, 7};
     int m_longPressMs = 500;
+    bool m_dateNavigation = true;
 
     QBasicTimer m_longPressTimer;
     QBasicTimer m_nowTimer;
@@ -108,5 +111,9 @@ private:
     bool m_pressed = false;
     bool m_longPressFired = false;
     QPointF m_hoverPos{-1, -1};
-    double m_topHour = -1.0;  // hour at the top of the body, kept across zooms
+    // The hour wanted at the top of the body: kept across zooms and resizes,
+    // and set before the widget has its size, so only the user's scrolling
+    // (not a clamp by a short range) changes it.
+    double m_topHour = -1.0;
+    bool m_programmaticScroll = false;
 };

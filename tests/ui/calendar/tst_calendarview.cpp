@@ -26,6 +26,7 @@ private slots:
     void longPressOnEmptySlotReportsItsStart();
     void dragIsNeitherTapNorLongPress();
     void scrollToTimeBringsTheHourToTheTop();
+    void scrollRequestOutlivesAShortRange();
     void liveItemRepaintsWithoutRelayout();
     void weekViewReportsVisibleDates();
 
@@ -119,6 +120,17 @@ void TestCalendarView::scrollToTimeBringsTheHourToTheTop()
     // Zooming keeps the same hour at the top.
     m_controller->setSlotHeight(60);
     QCOMPARE(m_view->geometry().viewportYForHour(11.0), g.headerHeight + g.bodyPadding);
+}
+
+void TestCalendarView::scrollRequestOutlivesAShortRange()
+{
+    // 14:00 cannot reach the top yet (the last 4 hours fit on screen); once
+    // zooming in makes room it is the hour shown on top.
+    m_view->scrollToTime(14.0);
+    QCOMPARE(m_view->verticalScrollBar()->value(), m_view->verticalScrollBar()->maximum());
+    m_controller->setSlotHeight(80);
+    const TimelineGeometry g = m_view->geometry();
+    QCOMPARE(g.viewportYForHour(14.0), g.headerHeight + g.bodyPadding);
 }
 
 void TestCalendarView::liveItemRepaintsWithoutRelayout()
