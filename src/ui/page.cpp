@@ -64,6 +64,11 @@ QToolButton* Page::addTitleAction(const QIcon& icon, const QString& toolTip, std
     button->setFocusPolicy(Qt::StrongFocus);
     connect(button, &QToolButton::clicked, this, [fn = std::move(onClick)] { fn(); });
     m_actions->addWidget(button);
+    // Tab reads the title bar first, left to right, although the screen's
+    // content was built before its tool buttons.
+    QWidget* before = m_lastTitleButton ? m_lastTitleButton : m_back;
+    if (before) QWidget::setTabOrder(before, button);
+    m_lastTitleButton = button;
     return button;
 }
 

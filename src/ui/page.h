@@ -52,6 +52,7 @@ private:
     QWidget* m_titleBar = nullptr;
     QLabel* m_titleLabel = nullptr;
     QToolButton* m_back = nullptr;
+    QToolButton* m_lastTitleButton = nullptr;
     QHBoxLayout* m_actions = nullptr;
     QWidget* m_content;
     QWidget* m_floating = nullptr;

@@ -2,6 +2,8 @@
 #include "ui/page.h"
 #include "ui/screenstack.h"
 
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -66,6 +68,27 @@ private slots:
         QVERIFY(page.backButton()->focusPolicy() & Qt::TabFocus);
         b->click();
         QCOMPARE(added, 1);
+    }
+
+    void tabFollowsReadingOrder() {
+        ScreenStack stack;
+        stack.push(new Page);
+        auto* page = new Page(QStringLiteral("Meetings"));
+        auto* field = new QLineEdit(page->content());
+        page->contentLayout()->addWidget(field);
+        QToolButton* add = page->addTitleAction(QIcon(), QStringLiteral("Add"), [] {});
+        QToolButton* more = page->addTitleAction(QIcon(), QStringLiteral("More"), [] {});
+        stack.push(page);
+        stack.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stack));
+        stack.activateWindow();
+        page->backButton()->setFocus();
+        QList<QWidget*> order;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget();
+        }
+        QCOMPARE(order, (QList<QWidget*>{add, more, field}));
     }
 
     void bigNavButtonAnswersTheKeyboard() {
