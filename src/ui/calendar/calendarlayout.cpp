@@ -3,6 +3,7 @@
 #include "timelinegeometry.h"
 
 #include <algorithm>
+#include <numeric>
 
 bool clipToDay(const CalendarItem& item, QDate day, double startHour, double endHour,
                TilePlacement* out)
@@ -29,17 +30,28 @@ bool clipToDay(const CalendarItem& item, QDate day, double startHour, double end
 QList<TilePlacement> layoutDayTiles(const CalendarItems& items, QDate day, double startHour,
                                     double endHour, double minSpanHours)
 {
+    QList<int> all(items.size());
+    std::iota(all.begin(), all.end(), 0);
+    return layoutDayTiles(items, all, day, startHour, endHour, minSpanHours);
+}
+
+QList<TilePlacement> layoutDayTiles(const CalendarItems& items, const QList<int>& candidates,
+                                    QDate day, double startHour, double endHour,
+                                    double minSpanHours)
+{
     QList<TilePlacement> tiles;
-    for (int i = 0; i < items.size(); ++i) {
+    for (int i : candidates) {
         TilePlacement p;
         p.itemIndex = i;
         if (clipToDay(items[i], day, startHour, endHour, &p))
             tiles.append(p);
     }
-    std::stable_sort(tiles.begin(), tiles.end(), [](const TilePlacement& a, const TilePlacement& b) {
+    std::sort(tiles.begin(), tiles.end(), [](const TilePlacement& a, const TilePlacement& b) {
         if (a.startHour != b.startHour)
             return a.startHour < b.startHour;
-        return a.endHour > b.endHour;
+        if (a.endHour != b.endHour)
+            return a.endHour > b.endHour;
+        return a.itemIndex < b.itemIndex;
     });
     auto effectiveEnd = [minSpanHours](const TilePlacement& t) {
         return std::max(t.endHour, t.startHour + minSpanHours);

@@ -29,6 +29,10 @@ struct TilePlacement {
 // for overlap, so tiny tiles drawn at a minimum height do not collide.
 QList<TilePlacement> layoutDayTiles(const CalendarItems& items, QDate day, double startHour,
                                     double endHour, double minSpanHours = 0.0);
+// The same for only the items at `candidates` (indexes into items).
+QList<TilePlacement> layoutDayTiles(const CalendarItems& items, const QList<int>& candidates,
+                                    QDate day, double startHour, double endHour,
+                                    double minSpanHours = 0.0);
 
 // The item's wall-clock span on day clipped to [startHour, endHour), or
 // false when nothing of it is visible there.

@@ -22,21 +22,41 @@ void CalendarLayoutCache::setItems(const CalendarItems& items)
 {
     m_items = items;
     m_days.clear();
+    m_byDay.clear();
+    m_unindexed.clear();
+    for (int i = 0; i < m_items.size(); ++i)
+        indexItem(i);
 }
 
 void CalendarLayoutCache::addItem(const CalendarItem& item)
 {
     m_items.append(item);
-    if (!item.start.isValid())
-        return;
-    const QDate first = item.start.toLocalTime().date();
-    const QDate last = item.end.isValid() ? std::max(first, item.end.toLocalTime().date()) : first;
-    if (first.daysTo(last) > 366) {
+    const int index = int(m_items.size()) - 1;
+    indexItem(index);
+    if (m_unindexed.contains(index)) {
         m_days.clear();
         return;
     }
+    const QDate first = item.start.toLocalTime().date();
+    const QDate last = std::max(first, item.end.isValid() ? item.end.toLocalTime().date() : first);
     for (QDate d = first; d <= last; d = d.addDays(1))
         m_days.remove(d);
+}
+
+void CalendarLayoutCache::indexItem(int index)
+{
+    constexpr qint64 kMaxIndexedDays = 62;
+    const CalendarItem& item = m_items[index];
+    if (!item.start.isValid())
+        return;  // never drawn
+    const QDate first = item.start.toLocalTime().date();
+    const QDate last = std::max(first, item.end.isValid() ? item.end.toLocalTime().date() : first);
+    if (first.daysTo(last) > kMaxIndexedDays) {
+        m_unindexed.append(index);
+        return;
+    }
+    for (QDate d = first; d <= last; d = d.addDays(1))
+        m_byDay[d].append(index);
 }
 
 void CalendarLayoutCache::setLiveItem(const std::optional<CalendarItem>& item)
@@ -67,7 +87,9 @@ const QList<TilePlacement>& CalendarLayoutCache::storedTiles(QDate day) const
     if (it != m_days.constEnd())
         return *it;
     ++m_layoutPasses;
-    return *m_days.insert(day, layoutDayTiles(m_items, day, m_startHour, m_endHour, m_minSpan));
+    QList<int> candidates = m_byDay.value(day) + m_unindexed;
+    return *m_days.insert(
+        day, layoutDayTiles(m_items, candidates, day, m_startHour, m_endHour, m_minSpan));
 }
 
 QList<TilePlacement> CalendarLayoutCache::tilesFor(QDate day) const

@@ -32,6 +32,11 @@ public:
 
 private:
     const QList<TilePlacement>& storedTiles(QDate day) const;
+    void indexItem(int index);
+
+    // Which items may touch a day, so laying out a day does not scan them all.
+    QHash<QDate, QList<int>> m_byDay;
+    QList<int> m_unindexed;  // items too long (or odd) to index by day
 
     CalendarItems m_items;
     std::optional<CalendarItem> m_live;

@@ -51,6 +51,7 @@ private slots:
     void shortItemsCountAtTheirMinimumHeight();
     void itemCrossingMidnightIsClippedPerDay();
     void clippedToVisibleHours();
+    void longItemsShowOnEveryDay();
     void liveItemUpdateKeepsCachedLayout();
     void liveItemTakesFreeColumnOrSqueezes_data();
     void liveItemTakesFreeColumnOrSqueezes();
@@ -141,6 +142,22 @@ void TestCalendarLayout::clippedToVisibleHours()
     QCOMPARE(tiles[2].startHour, 17.5);
     QCOMPARE(tiles[2].endHour, 18.0);
     QVERIFY(tiles[2].continuesAfter);
+}
+
+void TestCalendarLayout::longItemsShowOnEveryDay()
+{
+    CalendarLayoutCache cache;
+    CalendarItem week = spanItem("09:00-17:00");
+    week.end = week.end.addDays(6);
+    CalendarItem season = spanItem("09:00-17:00");
+    season.end = season.end.addDays(120);
+    cache.setItems({week, season});
+    QCOMPARE(cache.tilesFor(kDay.addDays(3)).size(), 2);
+    QCOMPARE(cache.tilesFor(kDay.addDays(100)).size(), 1);
+    cache.addItem(spanItem("10:00-11:00", kDay.addDays(100)));
+    const QList<TilePlacement> tiles = cache.tilesFor(kDay.addDays(100));
+    QCOMPARE(tiles.size(), 2);
+    QCOMPARE(tiles[0].columns, 2);
 }
 
 void TestCalendarLayout::liveItemUpdateKeepsCachedLayout()
