@@ -153,19 +153,21 @@ void Store::replay() {
 }
 
 void Store::applyFrame(const StoreKey& key, const Value* value, qint64 offset, quint32 length) {
-    auto it = m_index.find(key);
+    // One search serves both the lookup and the insertion.
+    auto it = m_index.lower_bound(key);
+    const bool present = it != m_index.end() && !(key < it->first);
     if (!value) {
-        if (it != m_index.end()) {
+        if (present) {
             m_index.erase(it);
             ++m_deadEntries;
         }
         return;
     }
-    if (it != m_index.end()) {
+    if (present) {
         ++m_deadEntries;
         it->second = Entry{*value, offset, length};
     } else {
-        m_index.emplace_hint(m_index.end(), key, Entry{*value, offset, length});
+        m_index.emplace_hint(it, key, Entry{*value, offset, length});
     }
     if (key.isInt() && key.toInt() > m_counter) m_counter = key.toInt();
     attach(key, *value);
@@ -372,19 +374,29 @@ void Store::compact() {
             written += pending.size();
             pending.clear();
         };
+        // The read buffer is a window on the store file; it moves forward
+        // (frames are taken in file order) whenever a frame is not wholly in it.
+        qint64 windowStart = 0;
+        qint64 windowLength = 0;
         for (const Entry* e : live) {
-            if (qint64(e->length) > readBuffer.size()) readBuffer.resize(e->length);
-            qint64 got = 0;
-            while (got < e->length) {
-                const ssize_t n = ::pread(m_fd, readBuffer.data() + got, size_t(e->length - got), off_t(e->offset + got));
-                if (n < 0 && errno == EINTR) continue;
-                if (n < 0) fail(QStringLiteral("Cannot read"), file, errno);
-                if (n == 0) throw AppError(QStringLiteral("Could not compact box: Unexpected EOF."));
-                got += n;
+            if (e->offset < windowStart || e->offset + qint64(e->length) > windowStart + windowLength) {
+                const qint64 want = qMax<qint64>(CompactionBufferSize, e->length);
+                if (want > readBuffer.size()) readBuffer.resize(qsizetype(want));
+                qint64 got = 0;
+                while (got < want) {
+                    const ssize_t n = ::pread(m_fd, readBuffer.data() + got, size_t(want - got), off_t(e->offset + got));
+                    if (n < 0 && errno == EINTR) continue;
+                    if (n < 0) fail(QStringLiteral("Cannot read"), file, errno);
+                    if (n == 0) break;
+                    got += n;
+                }
+                windowStart = e->offset;
+                windowLength = got;
+                if (got < qint64(e->length)) throw AppError(QStringLiteral("Could not compact box: Unexpected EOF."));
             }
             newOffsets.push_back(outSize);
             outSize += e->length;
-            pending.append(readBuffer.constData(), e->length);
+            pending.append(readBuffer.constData() + (e->offset - windowStart), qsizetype(e->length));
             if (pending.size() >= CompactionBufferSize) flushPending();
         }
         flushPending();

@@ -82,6 +82,7 @@ private slots:
     void batchesAndNotifications();
     void compactionTrigger();
     void compactionWithNoLiveEntries();
+    void compactionCopiesFramesAcrossItsBuffer();
     void failedAppendRollsBack_data();
     void failedAppendRollsBack();
     void unregisteredTypeChangesNothing();
@@ -316,6 +317,29 @@ void TestStoreEngine::compactionWithNoLiveEntries() {
     QCOMPARE(s.deadEntries(), 0);
     QCOMPARE(QFileInfo(s.filePath()).size(), 0);
     QCOMPARE(s.add("x"), 301);  // compaction keeps the counter while open
+}
+
+void TestStoreEngine::compactionCopiesFramesAcrossItsBuffer() {
+    // Frames larger than the 64000-byte read buffer, and frames that straddle
+    // its end, are copied whole.
+    Store& s = open();
+    QByteArray big(150000, 'b');
+    big[0] = 'B';
+    big[big.size() - 1] = 'E';
+    for (int i = 0; i < 40; ++i) s.put(i, QByteArray(3000 + i, char('a' + i % 26)));
+    s.put(100, big);
+    s.put(101, "after");
+    for (int i = 0; i < 40; i += 2) s.remove(i);
+    s.compact();
+    QCOMPARE(s.deadEntries(), 0);
+    const QList<qint64> offsets = frameOffsets(readFile(s.filePath()), m_manager->registry());
+    QCOMPARE(offsets.size(), 22);
+    QCOMPARE(s.writeOffset(), QFileInfo(s.filePath()).size());
+    Store& r = reopen();
+    QCOMPARE(r.length(), 22);
+    QCOMPARE(r.get(100).toBytes(), big);
+    QCOMPARE(r.get(39).toBytes(), QByteArray(3039, char('a' + 39 % 26)));
+    QCOMPARE(r.get(101).toText(), QStringLiteral("after"));
 }
 
 void TestStoreEngine::failedAppendRollsBack_data() {

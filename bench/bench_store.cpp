@@ -1,0 +1,277 @@
+// libs: pw_demo SQLite::SQLite3
+// The store engine on a store of 100,000 time entries made by the demo
+// generator: open and replay, against the floor of reading the file and
+// checking its CRC-32, and against SQLite (WAL) loading the same records into
+// memory; appending one entry; one compaction; the peak memory of a process
+// that opens the store.
+//
+//   bench_store                    all benchmarks
+//   bench_store --open-rss DIR     (internal) opens the store in DIR, prints peak RSS in kB
+#include "cli/demodata.h"
+#include "model/recordtypes.h"
+#include "store/frame.h"
+#include "store/storemanager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+constexpr int EntryCount = 100000;
+constexpr int DeadForCompaction = 14000;
+const QString StoreName = QStringLiteral("appointmentsBox");
+
+QString g_self;
+
+// Built once: a directory with the store of 100,000 entries, a copy of it
+// with 14,000 extra replaced frames for the compaction, and an SQLite file
+// with the same records.
+struct Fixture {
+    QTemporaryDir dir;
+    QString storeDir;
+    QString compactDir;
+    QString sqlitePath;
+    qint64 fileSize = 0;
+
+    Fixture() {
+        storeDir = dir.filePath("store");
+        compactDir = dir.filePath("compact");
+        sqlitePath = dir.filePath("entries.sqlite");
+        DemoData demo(42);
+        const auto tasks = demo.catalogue();
+        auto entries = demo.entries(tasks, QDate(2026, 3, 7), 30000);
+        entries.resize(EntryCount);
+
+        StoreManager manager(storeDir);
+        registerRecordTypes(manager.registry());
+        auto taskStore = manager.openTyped<TaskCategory>(QStringLiteral("taskCategories"));
+        for (const auto& t : tasks) taskStore.add(t);
+        Store& store = manager.open(StoreName);
+        std::vector<Store::Pair> batch;
+        for (int i = 0; i < EntryCount; ++i) {
+            batch.emplace_back(StoreKey(i), Value(entries[size_t(i)]));
+            if (batch.size() == 1000 || i == EntryCount - 1) {
+                store.putAll(batch);
+                batch.clear();
+            }
+        }
+        fileSize = store.writeOffset();
+        manager.closeAll();
+
+        QDir().mkpath(compactDir);
+        {
+            // Replacements written after the live frames: the compaction finds
+            // 14,000 dead entries (below the ratio that triggers it by itself).
+            StoreManager m(compactDir);
+            registerRecordTypes(m.registry());
+            QFile::copy(storeDir + "/appointmentsbox.plum", compactDir + "/appointmentsbox.plum");
+            Store& s = m.open(StoreName);
+            std::vector<Store::Pair> updates;
+            for (int i = 0; i < DeadForCompaction; ++i) updates.emplace_back(StoreKey(i * 5), s.get(i * 5));
+            for (size_t i = 0; i < updates.size(); i += 1000)
+                s.putAll(std::vector<Store::Pair>(updates.begin() + qsizetype(i), updates.begin() + qsizetype(i + 1000)));
+        }
+        QFile::copy(compactDir + "/appointmentsbox.plum", compactDir + "/base.bin");
+
+        writeSqlite(entries);
+    }
+
+    void writeSqlite(const std::vector<std::shared_ptr<AppointmentModel>>& entries) {
+        sqlite3* db = nullptr;
+        sqlite3_open(sqlitePath.toUtf8().constData(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "CREATE TABLE entries(key INTEGER PRIMARY KEY, startMs INTEGER NOT NULL, endMs INTEGER NOT NULL,"
+                     " taskId TEXT NOT NULL, subTaskId TEXT, activityId TEXT NOT NULL, note TEXT);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO entries VALUES(?,?,?,?,?,?,?);", -1, &st, nullptr);
+        auto bindText = [&](int col, const std::optional<QString>& s) {
+            if (s) {
+                const QByteArray b = s->toUtf8();
+                sqlite3_bind_text(st, col, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_null(st, col);
+            }
+        };
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const AppointmentModel& e = *entries[i];
+            sqlite3_bind_int64(st, 1, qint64(i));
+            sqlite3_bind_int64(st, 2, e.startTime.toMSecsSinceEpoch());
+            sqlite3_bind_int64(st, 3, e.endTime.toMSecsSinceEpoch());
+            bindText(4, e.taskId);
+            bindText(5, e.subTaskId);
+            bindText(6, e.activityId);
+            bindText(7, e.note);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void BM_OpenAndReplay(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        StoreManager manager(f.storeDir);
+        registerRecordTypes(manager.registry());
+        auto entries = manager.openTyped<AppointmentModel>(StoreName);
+        benchmark::DoNotOptimize(entries.length());
+        if (entries.length() != EntryCount) state.SkipWithError("wrong entry count");
+    }
+    state.SetBytesProcessed(state.iterations() * f.fileSize);
+    state.counters["entries"] = EntryCount;
+}
+
+void BM_FloorReadAndCrc(benchmark::State& state) {
+    Fixture& f = fixture();
+    const QByteArray path = QFile::encodeName(f.storeDir + "/appointmentsbox.plum");
+    for (auto _ : state) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        QByteArray data(qsizetype(f.fileSize), Qt::Uninitialized);
+        qint64 done = 0;
+        while (done < f.fileSize) {
+            const ssize_t n = ::pread(fd, data.data() + done, size_t(f.fileSize - done), off_t(done));
+            if (n <= 0) break;
+            done += n;
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(crc32Of(data.constData(), done));
+    }
+    state.SetBytesProcessed(state.iterations() * f.fileSize);
+}
+
+void BM_SqliteWalLoad(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(f.sqlitePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, startMs, endMs, taskId, subTaskId, activityId, note FROM entries ORDER BY key;",
+                           -1, &st, nullptr);
+        std::map<qint64, std::shared_ptr<AppointmentModel>> loaded;
+        auto text = [&](int col) -> std::optional<QString> {
+            if (sqlite3_column_type(st, col) == SQLITE_NULL) return std::nullopt;
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                                     sqlite3_column_bytes(st, col));
+        };
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            loaded.emplace_hint(loaded.end(), sqlite3_column_int64(st, 0),
+                                std::make_shared<AppointmentModel>(
+                                    QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(st, 1), Qt::LocalTime),
+                                    QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(st, 2), Qt::LocalTime), *text(3),
+                                    text(4), *text(5), text(6)));
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        if (loaded.size() != size_t(EntryCount)) state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(loaded.size());
+    }
+}
+
+void BM_AppendOne(benchmark::State& state) {
+    Fixture& f = fixture();
+    QTemporaryDir dir;
+    QFile::copy(f.storeDir + "/appointmentsbox.plum", dir.filePath("appointmentsbox.plum"));
+    StoreManager manager(dir.path());
+    registerRecordTypes(manager.registry());
+    auto entries = manager.openTyped<AppointmentModel>(StoreName);
+    const QDateTime start(QDate(2026, 3, 7), QTime(9, 0));
+    const auto sample = entries.get(1);
+    for (auto _ : state) {
+        entries.add(std::make_shared<AppointmentModel>(start, start.addSecs(3600), sample->taskId, sample->subTaskId,
+                                                       sample->activityId));
+    }
+}
+
+void BM_Compaction(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(f.compactDir + "/appointmentsbox.plum");
+        QFile::copy(f.compactDir + "/base.bin", f.compactDir + "/appointmentsbox.plum");
+        {
+            StoreManager manager(f.compactDir);
+            registerRecordTypes(manager.registry());
+            Store& s = manager.open(StoreName);
+            if (s.deadEntries() != DeadForCompaction) state.SkipWithError("wrong dead count");
+            state.ResumeTiming();
+            s.compact();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+
+// Peak memory of a fresh process that opens the store (and of one that only
+// starts, for the baseline), in MiB.
+void BM_PeakMemoryOfOpenStore(benchmark::State& state) {
+    Fixture& f = fixture();
+    auto peakKb = [&](const QString& dir) -> double {
+        QProcess p;
+        p.start(g_self, {"--open-rss", dir});
+        p.waitForFinished(120000);
+        return p.readAllStandardOutput().trimmed().toDouble();
+    };
+    double withStore = 0, baseline = 0;
+    for (auto _ : state) {
+        withStore = peakKb(f.storeDir);
+        baseline = peakKb(QString());
+    }
+    state.counters["peak_rss_MiB"] = withStore / 1024;
+    state.counters["baseline_rss_MiB"] = baseline / 1024;
+    state.counters["store_file_MiB"] = double(f.fileSize) / (1024 * 1024);
+}
+
+long peakRssKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+}  // namespace
+
+BENCHMARK(BM_OpenAndReplay)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_FloorReadAndCrc)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SqliteWalLoad)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_AppendOne)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Compaction)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PeakMemoryOfOpenStore)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--open-rss") {
+        if (argv[2][0]) {
+            StoreManager manager(QString::fromLocal8Bit(argv[2]));
+            registerRecordTypes(manager.registry());
+            auto entries = manager.openTyped<AppointmentModel>(StoreName);
+            benchmark::DoNotOptimize(entries.length());
+            std::printf("%ld\n", peakRssKb());
+        } else {
+            std::printf("%ld\n", peakRssKb());
+        }
+        return 0;
+    }
+    g_self = QCoreApplication::applicationFilePath();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
