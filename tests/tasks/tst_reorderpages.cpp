@@ -1,3 +1,4 @@
+#include "store/apperror.h"
 #include "tasks/reorderactivitiespage.h"
 #include "tasks/reordersubtaskspage.h"
 #include "tasks/reordertaskspage.h"

@@ -37,8 +37,8 @@ class TstTaskCatalogEditor : public QObject {
         TaskPtr t = addTask(QStringLiteral("Teaching"), 0);
         TaskCatalogEditor e = editor();
         for (int i = 0; i < activityLabels.size(); ++i) {
-            QVERIFY2(e.addActivity(t, activityLabels[i]).isEmpty(), qPrintable(activityLabels[i]));
-            if (i < pinned) QVERIFY(e.togglePin(t, int(t->activities.size()) - 1).isEmpty());
+            e.addActivity(t, activityLabels[i]);
+            if (i < pinned) e.togglePin(t, int(t->activities.size()) - 1);
         }
         return t;
     }

@@ -4,6 +4,7 @@
 #include "platform/urlopener.h"
 #include "store/storemanager.h"
 #include "tasks/colorpickerdialog.h"
+#include "tasks/colorswatch.h"
 #include "tasks/confirmdialog.h"
 #include "tasks/renametaskdialog.h"
 #include "tasks/reorderactivitiespage.h"
@@ -18,6 +19,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
