@@ -1,7 +1,5 @@
 #include "calendarview.h"
 
-#include "platform/clock.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,6 +26,7 @@ CalendarView::CalendarView(CalendarController* controller, CalendarDataSource* s
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_Hover);
+    setAccessibleName(QStringLiteral("Calendar"));
 
     connect(controller, &CalendarController::changed, this, &CalendarView::onControllerChanged);
     connect(controller, &CalendarController::visibleDatesChanged, this,
