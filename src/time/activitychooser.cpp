@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 ActivityChooser::ActivityChooser(const QList<ActivityTag>& activities, const std::optional<QString>& selectedId,
@@ -24,6 +25,7 @@ ActivityChooser::ActivityChooser(const QList<ActivityTag>& activities, const std
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* body = new QWidget(scroll);
+    m_flowHost = body;
     auto* flow = new FlowLayout(body);
     for (const ActivityTag& a : activities) {
         auto* chip = new Chip(a.label, Chip::Kind::Choice, body);
@@ -43,11 +45,14 @@ ActivityChooser::ActivityChooser(const QList<ActivityTag>& activities, const std
 
 void ActivityChooser::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // A sheet along the bottom of the window it belongs to.
-    if (QWidget* w = parentWidget() ? parentWidget()->window() : nullptr) {
+    // A sheet along the bottom of the window it belongs to; placed once the
+    // window system has shown it, or it would place it again.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* w = parentWidget() ? parentWidget()->window() : nullptr;
+        if (!w) return;
         const QRect frame = w->geometry();
         const int width = qMin(frame.width() - 40, 720);
-        const int height = qMin(qMax(sizeHint().height(), 180), frame.height() / 2);
-        setGeometry(frame.x() + (frame.width() - width) / 2, frame.bottom() - height - 20, width, height);
-    }
+        const int height = qMin(m_flowHost->heightForWidth(width - 40) + 90, frame.height() / 2);
+        setGeometry(frame.x() + (frame.width() - width) / 2, frame.bottom() - height - 12, width, height);
+    });
 }

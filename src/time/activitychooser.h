@@ -28,5 +28,6 @@ protected:
 
 private:
     QList<Chip*> m_chips;
+    QWidget* m_flowHost = nullptr;
     std::optional<QString> m_chosen;
 };

@@ -13,6 +13,7 @@ QMessageBox* createLeaveWhileRecordingBox(QWidget* parent) {
     box->setText(QStringLiteral("Recording in progress"));
     box->setInformativeText(QStringLiteral("Leave this page while recording continues?"));
     box->setIcon(QMessageBox::NoIcon);
+    box->setStyleSheet(QStringLiteral("QLabel { min-width: 300px; }"));
     QPushButton* stay = box->addButton(QStringLiteral("Stay"), QMessageBox::RejectRole);
     QPushButton* leave = box->addButton(QStringLiteral("Leave"), QMessageBox::AcceptRole);
     stay->setObjectName(QStringLiteral("stay"));

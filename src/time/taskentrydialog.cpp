@@ -114,7 +114,7 @@ TaskEntryDialog::TaskEntryDialog(Mode mode, const TaskList& tasks, QWidget* pare
     buttons->addWidget(m_confirm);
     outer->addLayout(buttons);
 
-    resize(520, mode == Mode::Picker ? 380 : 440);
+    resize(520, mode == Mode::Picker ? 290 : 340);
 }
 
 void TaskEntryDialog::confirm() {

@@ -504,6 +504,10 @@ void TimeManagementCalendarPage::openDialog(QDialog* dialog) {
     if (auto* entry = qobject_cast<TaskEntryDialog*>(dialog))
         connect(entry, &TaskEntryDialog::message, this, [this](const QString& text) { showSnackBar(text, 4000); });
     m_dialog = dialog;
+    // A closed dialog is deleted only later; it no longer counts as open.
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (m_dialog == dialog) m_dialog = nullptr;
+    });
     dialog->open();
 }
 

@@ -1,1 +1,422 @@
-int main(){return 0;}
+#include "pagefixture.h"
+
+#include "time/chip.h"
+#include "time/recordingbanner.h"
+#include "time/taskentrydialog.h"
+#include "time/timemanagementcalendarpage.h"
+#include "time/timerangedialog.h"
+
+#include "ui/calendar/calendarcontroller.h"
+#include "ui/calendar/calendardatasource.h"
+#include "ui/calendar/calendarview.h"
+#include "ui/page.h"
+#include "ui/screenstack.h"
+#include "ui/snackbar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using TA = TimeManagementCalendarPage::TitleAction;
+
+class TestCalendarPage : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PageFixture> f;
+    std::unique_ptr<ScreenStack> stack;
+    TimeManagementCalendarPage* page = nullptr;
+
+    void openPage() {
+        page = new TimeManagementCalendarPage(*f->ctx);
+        stack->push(page);
+    }
+    QString snack() const { return page->snackBar()->text(); }
+    TaskEntryDialog* entryDialog() const { return qobject_cast<TaskEntryDialog*>(page->activeDialog()); }
+    static void choose(QComboBox* combo, const QString& text) {
+        const int i = combo->findText(text);
+        QVERIFY2(i >= 0, qPrintable(text));
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+    void triggerMenu(const QString& text) {
+        for (QAction* a : page->windowMenu()->actions())
+            if (a->text() == text) {
+                a->trigger();
+                return;
+            }
+        QFAIL(qPrintable("no menu item " + text));
+    }
+    void startRecordingOn(const QString& task) {
+        page->recordButton()->click();
+        TaskEntryDialog* d = entryDialog();
+        QVERIFY(d);
+        QCOMPARE(d->mode(), TaskEntryDialog::Mode::Picker);
+        choose(d->taskCombo(), task);
+        d->confirmButton()->click();
+    }
+
+private slots:
+    void init() {
+        f = std::make_unique<PageFixture>();
+        stack = std::make_unique<ScreenStack>();
+        stack->push(new Page());
+        stack->resize(1100, 760);
+        stack->show();
+    }
+    void cleanup() {
+        stack.reset();
+        page = nullptr;
+        f.reset();
+    }
+
+    void opensFollowingNowInTwoHourWindow() {
+        openPage();
+        DayWindowState& w = page->windowState();
+        QVERIFY(qAbs(w.visibleStartHour() - 8.9) < 1e-9);
+        QVERIFY(qAbs(w.visibleEndHour() - 10.9) < 1e-9);
+        QVERIFY(w.followNow());
+        QVERIFY(w.isFollowTimerActive());
+        QVERIFY(qAbs(page->calendarController()->visibleStartHour() - 8.9) < 1e-9);
+        QCOMPARE(page->calendarController()->slotMinutes(), 5);
+        QCOMPARE(page->calendarController()->slotHeight(), 60.0);
+        QCOMPARE(page->calendarController()->effectiveDate(), QDate(2026, 3, 10));
+        QCOMPARE(page->titleAction(TA::TimeWindow)->toolTip(), QStringLiteral("Time window (2 hours)"));
+        QCOMPARE(page->titleAction(TA::FollowNow)->toolTip(), QStringLiteral("Disable follow now"));
+        QCOMPARE(page->recordButton()->text(), QStringLiteral("Start Recording"));
+        QVERIFY(page->recordButton()->styleSheet().contains("#4caf50"));
+        QVERIFY(!page->recordingBanner()->isVisible());
+        QCOMPARE(page->title(), QStringLiteral("Time Management Calendar"));
+        QStringList tips;
+        for (int i = 0; i < 9; ++i) tips << page->titleAction(TA(i))->toolTip();
+        QCOMPARE(tips, (QStringList{"Previous day (Left)", "Today (T)", "Next day (Right)", "Manual entry (N)",
+                                    "Time window (2 hours)", "Disable follow now", "Zoom out (less detail) (-)",
+                                    "Zoom in (more detail) (+)", "Custom time range"}));
+    }
+
+    void nextDayThenToday() {
+        openPage();
+        page->titleAction(TA::NextDay)->click();
+        QVERIFY(!page->windowState().followNow());
+        QCOMPARE(page->calendarController()->effectiveDate(), QDate(2026, 3, 11));
+        QCOMPARE(page->titleAction(TA::FollowNow)->toolTip(), QStringLiteral("Enable follow now"));
+        QVERIFY(page->titleAction(TA::FollowNow)->isEnabled());
+        f->clock.advanceMs(30 * 60'000);
+        page->titleAction(TA::Today)->click();
+        QVERIFY(page->windowState().followNow());
+        QCOMPARE(page->calendarController()->effectiveDate(), QDate(2026, 3, 10));
+        QVERIFY(qAbs(page->calendarController()->visibleStartHour() - 9.4) < 1e-9);
+    }
+
+    void fixedWindowsFromMenu() {
+        openPage();
+        const QStringList texts = [this] {
+            QStringList out;
+            for (QAction* a : page->windowMenu()->actions()) out << (a->isSeparator() ? "-" : a->text());
+            return out;
+        }();
+        QCOMPARE(texts, (QStringList{QString::fromUtf8("Full day (0\u201324)"), QString::fromUtf8("Workday (7\u201318)"),
+                                     "-", "9 hour window (around now)", "4 hour window (around now)",
+                                     "2 hour window (around now)", "1 hour window (around now)",
+                                     "30 min window (around now)"}));
+        triggerMenu(QString::fromUtf8("Full day (0\u201324)"));
+        QCOMPARE(page->calendarController()->visibleStartHour(), 0.0);
+        QCOMPARE(page->calendarController()->visibleEndHour(), 24.0);
+        QVERIFY(!page->titleAction(TA::FollowNow)->isEnabled());
+        QCOMPARE(page->titleAction(TA::FollowNow)->toolTip(), QStringLiteral("Follow now (select a window first)"));
+        QCOMPARE(page->titleAction(TA::TimeWindow)->toolTip(), QStringLiteral("Time window (Full day)"));
+        page->titleAction(TA::NextDay)->click();
+        triggerMenu(QString::fromUtf8("Workday (7\u201318)"));
+        QCOMPARE(page->calendarController()->visibleStartHour(), 7.0);
+        QCOMPARE(page->calendarController()->visibleEndHour(), 18.0);
+        QCOMPARE(page->calendarController()->effectiveDate(), QDate(2026, 3, 10));
+        QCOMPARE(page->titleAction(TA::TimeWindow)->toolTip(), QString::fromUtf8("Time window (Workday (7\u201318))"));
+        triggerMenu("30 min window (around now)");
+        QVERIFY(qAbs(page->calendarController()->visibleStartHour() - 10.1) < 1e-9);
+        QVERIFY(!page->windowState().followNow());  // the menu does not turn following on
+        page->titleAction(TA::FollowNow)->click();
+        QVERIFY(page->windowState().followNow());
+    }
+
+    void keysPageZoomAndOpenManualEntry() {
+        openPage();
+        stack->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(stack.get()));
+        page->calendarView()->setFocus();
+        QWidget* target = page->calendarView();
+        QTest::keyClick(target, Qt::Key_Minus);
+        QTest::keyClick(target, Qt::Key_Minus);
+        QCOMPARE(page->calendarController()->slotMinutes(), 15);
+        QCOMPARE(page->calendarController()->slotHeight(), 40.0);
+        QTest::keyClick(target, Qt::Key_Plus);
+        QCOMPARE(page->calendarController()->slotMinutes(), 10);
+        QTest::keyClick(target, Qt::Key_Right);
+        QCOMPARE(page->calendarController()->effectiveDate(), QDate(2026, 3, 11));
+        QTest::keyClick(target, Qt::Key_Left);
+        QTest::keyClick(target, Qt::Key_Left);
+        QCOMPARE(page->calendarController()->effectiveDate(), QDate(2026, 3, 9));
+        QTest::keyClick(target, Qt::Key_T);
+        QCOMPARE(page->calendarController()->effectiveDate(), QDate(2026, 3, 10));
+        QVERIFY(page->windowState().followNow());
+        QTest::keyClick(target, Qt::Key_N);
+        QVERIFY(entryDialog());
+        QCOMPARE(entryDialog()->mode(), TaskEntryDialog::Mode::Manual);
+    }
+
+    // Start, tap the growing block, stop after 90 s: one entry with the
+    // catalogue's label.
+    void recordTapAndStop() {
+        openPage();
+        startRecordingOn("Research");
+        RecordingController& rc = RecordingController::instance();
+        QVERIFY(rc.isRecording());
+        QCOMPARE(rc.activeRecording()->activityId, std::optional<QString>("r-nc"));
+        QCOMPARE(snack(), QStringLiteral("Timer started for Research"));
+        QCOMPARE(page->recordButton()->text(), QStringLiteral("Stop Recording"));
+        QVERIFY(page->recordButton()->styleSheet().contains("#f44336"));
+        QVERIFY(page->recordingBanner()->isVisible());
+        QCOMPARE(page->recordingBanner()->elapsedText(), QStringLiteral("00:00"));
+        QCOMPARE(page->recordingBanner()->labelText(), QStringLiteral("Research"));
+        QVERIFY(page->dataSource()->liveItem());
+        const CalendarItem live = *page->dataSource()->liveItem();
+        QCOMPARE(live.start.secsTo(live.end), 60);
+        QCOMPARE(live.color, QColor::fromRgba(0xFF5C6BC0u));
+        QVERIFY(page->dataSource()->items().isEmpty());
+
+        CalendarHit hit;
+        hit.kind = CalendarHitKind::Item;
+        hit.items = {live};
+        hit.liveIndex = 0;
+        hit.dateTime = live.start;
+        page->handleCalendarTap(hit);
+        QCOMPARE(snack(), QStringLiteral("Stop recording to edit this entry."));
+        QVERIFY(!page->activeDialog());
+
+        f->clock.advanceMs(90'000);
+        f->ticker->fire();
+        QCOMPARE(page->recordingBanner()->elapsedText(), QStringLiteral("01:30"));
+        QCOMPARE(page->dataSource()->liveItem()->start.secsTo(page->dataSource()->liveItem()->end), 95);
+
+        page->recordButton()->click();
+        QVERIFY(!rc.isRecording());
+        QCOMPARE(snack(), QStringLiteral("Timer stopped. Duration: 1 minutes"));
+        QCOMPARE(f->entries().length(), 1);
+        const auto entry = f->entries().get(0);
+        QCOMPARE(entry->startTime.secsTo(entry->endTime), 90);
+        QCOMPARE(entry->activityId, QStringLiteral("r-nc"));
+        QVERIFY(!page->dataSource()->liveItem());
+        QCOMPARE(page->dataSource()->items().size(), 1);
+        QCOMPARE(page->dataSource()->items()[0].subject, QStringLiteral("Research"));
+        QCOMPARE(page->dataSource()->items()[0].id, std::optional<qint64>(0));
+        QCOMPARE(page->dataSource()->items()[0].color, QColor::fromRgba(0xFF5C6BC0u));
+        QCOMPARE(page->recordButton()->text(), QStringLiteral("Start Recording"));
+        QVERIFY(!page->recordingBanner()->isVisible());
+        QVERIFY(!f->ticker->isActive());
+    }
+
+    void startWhileRecordingOrWithoutTask() {
+        openPage();
+        page->startTimer();
+        QCOMPARE(snack(), QStringLiteral("Please select a task first."));
+        startRecordingOn("Admin");
+        page->startTimer();
+        QCOMPARE(snack(), QStringLiteral("A recording is already running."));
+        // A picker closed without a task starts nothing.
+        page->stopTimer();
+        page->selectTaskAndStart();
+        entryDialog()->confirmButton()->click();
+        QVERIFY(!RecordingController::instance().isRecording());
+    }
+
+    void longPressAtTwoOpensHalfHourEntry() {
+        openPage();
+        CalendarHit hit;
+        hit.kind = CalendarHitKind::Slot;
+        hit.dateTime = QDateTime(QDate(2026, 3, 10), QTime(14, 0));
+        page->handleCalendarLongPress(hit);
+        TaskEntryDialog* d = entryDialog();
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Manual entry"));
+        QCOMPARE(d->startButton()->text(), QStringLiteral("Start: 2:00 PM"));
+        QCOMPARE(d->endButton()->text(), QStringLiteral("End: 2:30 PM"));
+        d->confirmButton()->click();
+        QCOMPARE(snack(), QStringLiteral("Select a task first."));
+        QVERIFY(d->isVisible());
+        choose(d->taskCombo(), "Admin");
+        d->confirmButton()->click();
+        QCOMPARE(f->entries().length(), 1);
+        QCOMPARE(f->entries().get(0)->startTime, hit.dateTime);
+        QCOMPARE(f->entries().get(0)->endTime, hit.dateTime.addSecs(1800));
+        QCOMPARE(page->dataSource()->items()[0].subject, QStringLiteral("Admin"));
+        QCOMPARE(f->entries().get(0)->activityId, f->stores->typed<TaskCategory>("taskCategories").get(1)->defaultActivityId());
+
+        CalendarHit noDate;
+        noDate.kind = CalendarHitKind::Slot;
+        page->handleCalendarLongPress(noDate);
+        QVERIFY(!page->activeDialog() || page->activeDialog() == d);
+    }
+
+    void manualEntryButtonOnAnotherDayProposesNine() {
+        openPage();
+        page->titleAction(TA::PrevDay)->click();
+        page->titleAction(TA::ManualEntry)->click();
+        TaskEntryDialog* d = entryDialog();
+        QVERIFY(d);
+        QCOMPARE(d->selection().start, QDateTime(QDate(2026, 3, 9), QTime(9, 0)));
+        QCOMPARE(d->startButton()->text(), QStringLiteral("Start: 9:00 AM"));
+        QCOMPARE(d->endButton()->text(), QStringLiteral("End: 9:30 AM"));
+    }
+
+    void noTasks() {
+        f = std::make_unique<PageFixture>(false);
+        openPage();
+        page->titleAction(TA::ManualEntry)->click();
+        QCOMPARE(snack(), QStringLiteral("No tasks found. Add tasks first."));
+        QVERIFY(!page->activeDialog());
+        CalendarHit hit;
+        hit.kind = CalendarHitKind::Slot;
+        hit.dateTime = QDateTime(QDate(2026, 3, 10), QTime(14, 0));
+        page->handleCalendarLongPress(hit);
+        QVERIFY(!page->activeDialog());
+    }
+
+    void editSaveKeepsKeyAndRelabels() {
+        const qint64 key = f->addEntry(QTime(9, 0), 30, "task-r", QStringLiteral("r-g"), "r-w");
+        openPage();
+        CalendarHit hit;
+        hit.kind = CalendarHitKind::Item;
+        hit.items = {page->dataSource()->items()[0]};
+        hit.dateTime = hit.items[0].start;
+        QCOMPARE(hit.items[0].subject, QStringLiteral("Research • Grant X • Writing"));
+        page->handleCalendarTap(hit);
+        TaskEntryDialog* d = entryDialog();
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Edit entry"));
+        QCOMPARE(d->taskCombo()->currentText(), QStringLiteral("Research"));
+        QCOMPARE(d->subTaskCombo()->currentText(), QStringLiteral("Grant X"));
+        QStringList checked;
+        for (Chip* c : d->chips())
+            if (c->isChecked()) checked << c->text();
+        QCOMPARE(checked, QStringList{"Writing"});
+        QCOMPARE(d->deleteButton()->text(), QStringLiteral("Delete"));
+        d->cancelButton()->click();
+        QCOMPARE(f->entries().get(key)->taskId, QStringLiteral("task-r"));
+
+        page->handleCalendarTap(hit);
+        d = entryDialog();
+        choose(d->taskCombo(), "Admin");
+        QVERIFY(!d->selection().subTaskId);
+        d->confirmButton()->click();
+        QCOMPARE(f->entries().length(), 1);
+        QCOMPARE(f->entries().get(key)->taskId, QStringLiteral("task-a"));
+        QVERIFY(!f->entries().get(key)->subTaskId);
+        QCOMPARE(page->dataSource()->items()[0].subject, QStringLiteral("Admin"));
+        QCOMPARE(page->dataSource()->items()[0].id, std::optional<qint64>(key));
+
+        hit.items = {page->dataSource()->items()[0]};
+        page->handleCalendarTap(hit);
+        entryDialog()->deleteButton()->click();
+        QCOMPARE(f->entries().length(), 0);
+        QVERIFY(page->dataSource()->items().isEmpty());
+    }
+
+    void itemWithoutIdCannotBeEdited() {
+        openPage();
+        CalendarHit hit;
+        hit.kind = CalendarHitKind::Item;
+        hit.items = {CalendarItem{f->clock.now(), f->clock.now().addSecs(60), "x", Qt::red, std::nullopt, {}}};
+        page->handleCalendarTap(hit);
+        QVERIFY(snack().startsWith("This entry cannot be edited (missing id)."));
+        QVERIFY(!page->activeDialog());
+    }
+
+    void customTimeRange() {
+        openPage();
+        page->titleAction(TA::CustomRange)->click();
+        auto* d = qobject_cast<TimeRangeDialog*>(page->activeDialog());
+        QVERIFY(d);
+        QVERIFY(!page->windowState().isFollowTimerActive());
+        QCOMPARE(d->startCombo()->currentText(), QStringLiteral("8:00 AM"));
+        QCOMPARE(d->endCombo()->currentText(), QStringLiteral("11:00 AM"));
+        d->chooseStart(11);
+        QCOMPARE(d->endCombo()->currentText(), QStringLiteral("12:00 PM"));
+        d->reject();
+        QCOMPARE(page->calendarController()->visibleStartHour(), 8.0);
+        QCOMPARE(page->calendarController()->visibleEndHour(), 11.0);
+        QCOMPARE(page->titleAction(TA::TimeWindow)->toolTip(), QStringLiteral("Time window (Custom)"));
+        QVERIFY(!page->titleAction(TA::FollowNow)->isEnabled());
+
+        page->titleAction(TA::CustomRange)->click();
+        d = qobject_cast<TimeRangeDialog*>(page->activeDialog());
+        QVERIFY(d);
+        d->chooseStart(6);
+        d->chooseEnd(20);
+        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(page->calendarController()->visibleStartHour(), 6.0);
+        QCOMPARE(page->calendarController()->visibleEndHour(), 20.0);
+    }
+
+    void leavingWhileRecordingAsksAndKeepsRecording() {
+        openPage();
+        startRecordingOn("Research");
+        page->requestBack();
+        auto* box = qobject_cast<QMessageBox*>(page->activeDialog());
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Recording in progress"));
+        QCOMPARE(box->informativeText(), QStringLiteral("Leave this page while recording continues?"));
+        box->findChild<QPushButton*>("stay")->click();
+        QCOMPARE(stack->top(), page);
+
+        page->requestBack();
+        box = qobject_cast<QMessageBox*>(page->activeDialog());
+        QVERIFY(box);
+        box->findChild<QPushButton*>("leave")->click();
+        QTRY_COMPARE(stack->depth(), 1);
+        QVERIFY(RecordingController::instance().isRecording());
+
+        f->clock.advanceMs(65 * 60'000);
+        f->ticker->fire();  // no screen listens any more
+        openPage();
+        QVERIFY(page->recordingBanner()->isVisible());
+        QCOMPARE(page->recordingBanner()->elapsedText(), QStringLiteral("05:00"));
+        QVERIFY(page->dataSource()->liveItem());
+        QCOMPARE(page->recordButton()->text(), QStringLiteral("Stop Recording"));
+    }
+
+    void idlePageClosesWithoutAsking() {
+        openPage();
+        page->requestBack();
+        QCOMPARE(stack->depth(), 1);
+    }
+
+    // Closing the app while recording and starting it again: the recording
+    // goes on from its first start and stops into one entry.
+    void recordingSurvivesRestart() {
+        RecordingController::instance().resumeFrom(f->dir.path());
+        openPage();
+        startRecordingOn("Research");
+        stack->pop();
+        page = nullptr;
+        RecordingController::instance().resetForTesting();  // the process ends
+
+        f->clock.advanceMs(65 * 60'000);
+        QVERIFY(RecordingController::instance().resumeFrom(f->dir.path()));
+        openPage();
+        QCOMPARE(page->recordingBanner()->elapsedText(), QStringLiteral("05:00"));
+        QCOMPARE(page->recordingBanner()->labelText(), QStringLiteral("Research"));
+        page->recordButton()->click();
+        QCOMPARE(snack(), QStringLiteral("Timer stopped. Duration: 65 minutes"));
+        QCOMPARE(f->entries().length(), 1);
+        QCOMPARE(f->entries().get(0)->startTime.secsTo(f->entries().get(0)->endTime), 65 * 60);
+        QVERIFY(!QFile::exists(f->dir.filePath("recording.json")));
+    }
+};
+
+QTEST_MAIN(TestCalendarPage)
+#include "tst_calendarpage.moc"

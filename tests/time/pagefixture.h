@@ -1,0 +1,74 @@
+#pragma once
+
+#include "time/recordingcontroller.h"
+#include "time/ticker.h"
+
+#include "model/appointmentmodel.h"
+#include "model/recordtypes.h"
+#include "model/taskcategory.h"
+#include "platform/clock.h"
+#include "platform/filedialogs.h"
+#include "platform/urlopener.h"
+#include "store/storemanager.h"
+#include "ui/appcontext.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Stores in a temporary directory with a small catalogue, a manual clock and
+// the process-wide recorder driven by that clock and a hand-fired ticker.
+struct PageFixture {
+    struct NoUrls : UrlOpener {
+        bool open(const QUrl&) override { return false; }
+    };
+    struct NoFiles : FileDialogs {
+        std::optional<QString> saveFile(const QString&, const QString&, const QString&) override { return {}; }
+        std::optional<QString> openFile(const QString&, const QString&) override { return {}; }
+    };
+
+    QTemporaryDir dir;
+    ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 30))};
+    NoUrls urls;
+    NoFiles files;
+    std::unique_ptr<StoreManager> stores;
+    std::unique_ptr<AppContext> ctx;
+    ManualTicker* ticker = nullptr;
+
+    explicit PageFixture(bool withTasks = true) {
+        stores = std::make_unique<StoreManager>(dir.path());
+        registerRecordTypes(stores->registry());
+        auto tasks = stores->openTyped<TaskCategory>("taskCategories");
+        stores->openTyped<AppointmentModel>("appointmentsBox");
+        if (withTasks) {
+            QList<ActivityTag> many{ActivityTag("Not Classified", QStringLiteral("r-nc")),
+                                    ActivityTag("Writing", QStringLiteral("r-w"))};
+            for (int i = 1; i <= 7; ++i)
+                many.append(ActivityTag(QStringLiteral("Extra %1").arg(i), QStringLiteral("r-x%1").arg(i)));
+            tasks.add(std::make_shared<TaskCategory>("Research", QStringLiteral("task-r"), 0xFF5C6BC0u,
+                                                     QList<SubTaskItem>{SubTaskItem("Grant X", QStringLiteral("r-g"))},
+                                                     many, 0));
+            tasks.add(std::make_shared<TaskCategory>("Admin", QStringLiteral("task-a"), 0xFFFFCA28u, std::nullopt,
+                                                     std::nullopt, 1));
+        }
+        ctx = std::make_unique<AppContext>(AppContext{*stores, clock, urls, files});
+        auto t = std::make_unique<ManualTicker>();
+        ticker = t.get();
+        RecordingController& rc = RecordingController::instance();
+        rc.resetForTesting();
+        rc.setClock(&clock);
+        rc.setTicker(std::move(t));
+    }
+    ~PageFixture() {
+        RecordingController& rc = RecordingController::instance();
+        rc.resetForTesting();
+        rc.setClock(nullptr);
+        rc.setTicker(nullptr);
+    }
+
+    TypedStore<AppointmentModel> entries() const { return stores->typed<AppointmentModel>("appointmentsBox"); }
+    qint64 addEntry(QTime from, int minutes, const QString& task, std::optional<QString> sub, const QString& act) {
+        const QDateTime s(clock.now().date(), from);
+        return entries().add(std::make_shared<AppointmentModel>(s, s.addSecs(minutes * 60), task, sub, act));
+    }
+};
