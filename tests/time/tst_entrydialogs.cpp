@@ -1,1 +1,248 @@
-int main(){return 0;}
+#include "time/activitychooser.h"
+#include "time/chip.h"
+#include "time/taskentrydialog.h"
+#include "time/timepickerdialog.h"
+#include "time/timerangedialog.h"
+
+#include "model/taskcategory.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeEdit>
+
+using Mode = TaskEntryDialog::Mode;
+using Action = TaskEntryDialog::Action;
+
+class TestEntryDialogs : public QObject {
+    Q_OBJECT
+
+private:
+    TaskList tasks;
+    const QDateTime two{QDate(2026, 3, 10), QTime(14, 0)};
+
+    static void choose(QComboBox* combo, const QString& text) {
+        const int i = combo->findText(text);
+        QVERIFY2(i >= 0, qPrintable(text));
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+    static QStringList chipTexts(const TaskEntryDialog& d, bool checkedOnly = false) {
+        QStringList out;
+        for (Chip* c : d.chips())
+            if (!checkedOnly || c->isChecked()) out << c->text();
+        return out;
+    }
+    static void pickTime(TimePickerDialog* picker, QTime t) {
+        QVERIFY(picker);
+        picker->setTime(t);
+        picker->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    }
+
+private slots:
+    void init() {
+        // Sorted by sort order: Admin (0) comes before Research (1).
+        QList<ActivityTag> many{ActivityTag("Writing", QStringLiteral("r-w"))};
+        for (int i = 1; i <= 7; ++i) many.append(ActivityTag(QStringLiteral("Extra %1").arg(i), QStringLiteral("r-x%1").arg(i)));
+        tasks = {std::make_shared<TaskCategory>("Research", QStringLiteral("task-r"), 0xFF5C6BC0u,
+                                                QList<SubTaskItem>{SubTaskItem("Grant X", QStringLiteral("r-g")),
+                                                                   SubTaskItem("Grant Y", QStringLiteral("r-y"))},
+                                                many, 1),
+                 std::make_shared<TaskCategory>("Admin", QStringLiteral("task-a"), std::nullopt,
+                                                QList<SubTaskItem>{SubTaskItem("Inbox", QStringLiteral("a-i"))},
+                                                std::nullopt, 0)};
+    }
+
+    void pickerStartsWithDefaultActivity() {
+        TaskEntryDialog d(Mode::Picker, tasks);
+        d.redraw();
+        QCOMPARE(d.windowTitle(), QStringLiteral("Select Task, Sub-task, Activity"));
+        QCOMPARE(d.confirmButton()->text(), QStringLiteral("Start"));
+        QVERIFY(!d.startButton());
+        QVERIFY(!d.deleteButton());
+        QCOMPARE(d.taskCombo()->currentIndex(), -1);
+        QCOMPARE(d.taskCombo()->placeholderText(), QStringLiteral("Select Task"));
+        QCOMPARE(d.taskCombo()->itemText(0), QStringLiteral("Admin"));
+        QVERIFY(d.subTaskCombo()->isHidden());
+        QVERIFY(d.chips().isEmpty());
+        choose(d.taskCombo(), "Research");
+        d.confirmButton()->click();
+        QCOMPARE(d.action(), Action::Save);
+        QCOMPARE(d.selection().taskId, std::optional<QString>("task-r"));
+        QCOMPARE(d.selection().activityId, std::optional<QString>(tasks[0]->defaultActivityId()));
+        QCOMPARE(tasks[0]->activities[0].label, QStringLiteral("Not Classified"));
+    }
+
+    void choosingAnotherTaskClearsSubTaskAndActivity() {
+        TaskEntryDialog d(Mode::Picker, tasks);
+        d.redraw();
+        choose(d.taskCombo(), "Research");
+        QVERIFY(!d.subTaskCombo()->isHidden());
+        QCOMPARE(d.subTaskCombo()->placeholderText(), QStringLiteral("Select Sub-task (optional)"));
+        QCOMPARE(d.subTaskCombo()->count(), 2);
+        choose(d.subTaskCombo(), "Grant Y");
+        d.chips()[1]->click();  // Writing
+        QCOMPARE(d.selection().activityId, std::optional<QString>("r-w"));
+        QCOMPARE(chipTexts(d, true), QStringList{"Writing"});
+        choose(d.taskCombo(), "Admin");
+        QVERIFY(!d.selection().subTaskId);
+        QCOMPARE(d.subTaskCombo()->currentIndex(), -1);
+        QCOMPARE(d.selection().activityId, std::optional<QString>(tasks[1]->defaultActivityId()));
+        QCOMPARE(chipTexts(d), QStringList{"Not Classified"});
+    }
+
+    void quickChipsAndMore() {
+        TaskEntryDialog d(Mode::Picker, tasks);
+        d.redraw();
+        choose(d.taskCombo(), "Research");
+        QCOMPARE(chipTexts(d), (QStringList{"Not Classified", "Writing", "Extra 1", "Extra 2", "Extra 3", "Extra 4"}));
+        QCOMPARE(d.moreChip()->text(), QString::fromUtf8("More\u2026"));
+        d.moreChip()->click();
+        ActivityChooser* chooser = d.activityChooser();
+        QVERIFY(chooser);
+        QCOMPARE(chooser->chips().size(), 9);
+        QCOMPARE(chooser->chips()[0]->isChecked(), true);  // the current activity
+        chooser->chips()[8]->click();  // Extra 7
+        QCOMPARE(d.selection().activityId, std::optional<QString>("r-x7"));
+        QVERIFY(chipTexts(d, true).isEmpty());  // chosen, though no quick chip shows it
+        QTRY_VERIFY(!d.activityChooser());
+    }
+
+    void pickerStartWithoutTaskReturnsNoTask() {
+        TaskEntryDialog d(Mode::Picker, tasks);
+        d.redraw();
+        d.confirmButton()->click();
+        QCOMPARE(d.action(), Action::Save);
+        QVERIFY(!d.selection().taskId);
+    }
+
+    void manualTimesKeepHalfHourRule() {
+        TaskEntryDialog d(Mode::Manual, tasks);
+        d.selection().start = two;
+        d.selection().end = two.addSecs(1800);
+        d.redraw();
+        QCOMPARE(d.windowTitle(), QStringLiteral("Manual entry"));
+        QCOMPARE(d.startButton()->text(), QStringLiteral("Start: 2:00 PM"));
+        QCOMPARE(d.endButton()->text(), QStringLiteral("End: 2:30 PM"));
+        d.startButton()->click();
+        QCOMPARE(d.timePicker()->time(), QTime(14, 0));
+        pickTime(d.timePicker(), QTime(15, 0));
+        QCOMPARE(d.startButton()->text(), QStringLiteral("Start: 3:00 PM"));
+        QCOMPARE(d.endButton()->text(), QStringLiteral("End: 3:30 PM"));
+        d.endButton()->click();
+        pickTime(d.timePicker(), QTime(14, 45));
+        QCOMPARE(d.endButton()->text(), QStringLiteral("End: 3:30 PM"));
+        d.endButton()->click();
+        pickTime(d.timePicker(), QTime(16, 10));
+        QCOMPARE(d.selection().end, QDateTime(two.date(), QTime(16, 10)));
+        // A cancelled picker changes nothing.
+        d.startButton()->click();
+        d.timePicker()->setTime(QTime(9, 0));
+        d.timePicker()->reject();
+        QCOMPARE(d.selection().start, QDateTime(two.date(), QTime(15, 0)));
+    }
+
+    void saveWithoutTaskStaysOpen() {
+        TaskEntryDialog d(Mode::Manual, tasks);
+        d.selection().start = two;
+        d.selection().end = two.addSecs(1800);
+        d.redraw();
+        d.open();
+        QSignalSpy messages(&d, &TaskEntryDialog::message);
+        d.confirmButton()->click();
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages[0][0].toString(), QStringLiteral("Select a task first."));
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.action(), Action::Cancel);
+    }
+
+    void editShowsEntryAndDeletesAtOnce() {
+        TaskEntryDialog d(Mode::Edit, tasks);
+        d.selection().start = two;
+        d.selection().end = two.addSecs(1800);
+        d.selection().taskId = QStringLiteral("task-r");
+        d.selection().subTaskId = QStringLiteral("r-g");
+        d.selection().activityId = QStringLiteral("r-w");
+        d.redraw();
+        d.open();
+        QCOMPARE(d.windowTitle(), QStringLiteral("Edit entry"));
+        QCOMPARE(d.taskCombo()->currentText(), QStringLiteral("Research"));
+        QCOMPARE(d.subTaskCombo()->currentText(), QStringLiteral("Grant X"));
+        QCOMPARE(chipTexts(d, true), QStringList{"Writing"});
+        d.deleteButton()->click();
+        QCOMPARE(d.action(), Action::Delete);
+        QVERIFY(!d.isVisible());
+    }
+
+    // An entry whose task is gone: hint in the drop-down, choices of the
+    // first task, and its values kept for saving.
+    void editOfDeletedTask() {
+        TaskEntryDialog d(Mode::Edit, tasks);
+        d.selection().start = two;
+        d.selection().end = two.addSecs(1800);
+        d.selection().taskId = QStringLiteral("task-gone");
+        d.redraw();
+        QCOMPARE(d.taskCombo()->currentIndex(), -1);
+        QCOMPARE(d.subTaskCombo()->count(), 1);
+        QCOMPARE(d.subTaskCombo()->itemText(0), QStringLiteral("Inbox"));
+        QCOMPARE(d.selection().activityId, std::optional<QString>(tasks[1]->defaultActivityId()));
+        d.confirmButton()->click();
+        QCOMPARE(d.action(), Action::Save);
+        QCOMPARE(d.selection().taskId, std::optional<QString>("task-gone"));
+    }
+
+    void emptyCatalogue() {
+        TaskEntryDialog d(Mode::Edit, {});
+        d.selection().taskId = QStringLiteral("task-r");
+        d.redraw();
+        QCOMPARE(d.subTaskCombo()->count(), 0);
+        QVERIFY(d.chips().isEmpty());
+        QVERIFY(!d.selection().activityId);
+    }
+
+    void timeRange_data() {
+        QTest::addColumn<double>("visibleStart");
+        QTest::addColumn<double>("visibleEnd");
+        QTest::addColumn<QString>("startText");
+        QTest::addColumn<QString>("endText");
+        QTest::newRow("around 10:30") << 8.9 << 10.9 << "8:00 AM" << "11:00 AM";
+        QTest::newRow("late") << 23.5 << 24.0 << "11:00 PM" << "12:00 AM";
+        QTest::newRow("full day") << 0.0 << 24.0 << "12:00 AM" << "12:00 AM";
+    }
+    void timeRange() {
+        QFETCH(double, visibleStart);
+        QFETCH(double, visibleEnd);
+        QFETCH(QString, startText);
+        QFETCH(QString, endText);
+        TimeRangeDialog d(visibleStart, visibleEnd);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Set Time Range"));
+        QCOMPARE(d.startCombo()->count(), 24);
+        QCOMPARE(d.endCombo()->count(), 24);
+        QCOMPARE(d.startCombo()->currentText(), startText);
+        QCOMPARE(d.endCombo()->currentText(), endText);
+    }
+
+    void timeRangeChoicesAndResult() {
+        TimeRangeDialog d(8.9, 10.9);
+        d.open();
+        choose(d.startCombo(), "11:00 AM");
+        QCOMPARE(d.currentRange(), (timefmt::HourRange{11, 12}));
+        QCOMPARE(d.endCombo()->currentText(), QStringLiteral("12:00 PM"));
+        choose(d.endCombo(), "9:00 AM");  // not after the start
+        QCOMPARE(d.currentRange(), (timefmt::HourRange{11, 12}));
+        d.reject();
+        QCOMPARE(d.result(), (timefmt::HourRange{8, 11}));
+
+        TimeRangeDialog ok(8.9, 10.9);
+        ok.open();
+        choose(ok.startCombo(), "1:00 PM");
+        choose(ok.endCombo(), "5:00 PM");
+        ok.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(ok.result(), (timefmt::HourRange{13, 17}));
+    }
+};
+
+QTEST_MAIN(TestEntryDialogs)
+#include "tst_entrydialogs.moc"
