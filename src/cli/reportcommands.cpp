@@ -195,7 +195,7 @@ int runSummary(const QStringList& args) {
                                    {QStringLiteral("--no-not-classified")}, 0);
     if (!o.error.isEmpty()) return fail(BadInput, o.error);
 
-    const QDate today = QDate::currentDate();
+    const QDate today = SystemClock().now().date();
     const auto to = o.has(QStringLiteral("--to")) ? parseDay(o.value(QStringLiteral("--to"))) : today;
     if (!to) return fail(BadInput, QStringLiteral("bad date \"%1\" (YYYY-MM-DD)").arg(o.value(QStringLiteral("--to"))));
     const auto from = o.has(QStringLiteral("--from")) ? parseDay(o.value(QStringLiteral("--from"))) : to->addDays(-27);

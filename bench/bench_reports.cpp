@@ -1,0 +1,118 @@
+// libs: pw_viz pw_raw_data
+// The aggregation and the exports over 100,000 entries spread across five
+// years, against the floor of one pass that only reads every entry's start and
+// end. Run: build-<you>/bench/bench_reports
+#include "aggregation.h"
+#include "csvexportservice.h"
+#include "taskdefaults.h"
+#include "windowtotals.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTime>
+#include <algorithm>
+#include <random>
+
+namespace {
+const QDate lastDay(2026, 12, 31);
+const QDate firstDay = lastDay.addYears(-5).addDays(1);
+
+struct Data {
+    TaskList tasks;
+    EntryList entries;
+    Lookups lookups;
+};
+
+// Seeded, so every run measures the same entries: mostly working hours, some
+// crossing midnight, about half with a sub-task, in start order like a store
+// that was filled as time went by.
+const Data& data() {
+    static const Data d = [] {
+        Data out;
+        out.tasks = TaskDefaults::build();
+        out.lookups = Lookups::fromTasks(out.tasks);
+        std::mt19937_64 rng(20261215);
+        auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const int days = int(firstDay.daysTo(lastDay)) + 1;
+        std::vector<std::pair<qint64, std::shared_ptr<AppointmentModel>>> made;
+        made.reserve(100000);
+        for (int i = 0; i < 100000; ++i) {
+            const QDate day = firstDay.addDays(uniform(0, days - 1));
+            const bool late = uniform(1, 100) <= 3;
+            const QDateTime start(day, late ? QTime(23, uniform(0, 59)) : QTime(uniform(7, 18), uniform(0, 59), uniform(0, 59)));
+            const QDateTime end = start.addSecs(60 * uniform(5, 240) + uniform(0, 59));
+            const TaskCategory& task = *out.tasks[uniform(0, int(out.tasks.size()) - 1)];
+            std::optional<QString> sub;
+            if (uniform(0, 1)) sub = task.subTasks[uniform(0, int(task.subTasks.size()) - 1)].id;
+            const QString activity = task.activities[uniform(0, int(task.activities.size()) - 1)].id;
+            auto e = std::make_shared<AppointmentModel>(start, end, task.id, sub, activity);
+            made.emplace_back(start.toMSecsSinceEpoch(), std::move(e));
+        }
+        std::stable_sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [ms, e] : made) out.entries.append(std::move(e));
+        return out;
+    }();
+    return d;
+}
+
+QDateTime midnight(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
+
+void BM_Floor_ReadStartAndEnd(benchmark::State& state) {
+    const Data& d = data();
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (const auto& e : d.entries) sum += e->startTime.toMSecsSinceEpoch() + e->endTime.toMSecsSinceEpoch();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void BM_DailyStacks_90Days(benchmark::State& state) {
+    const Data& d = data();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buildDailyStacks(d.entries, VizDetailLevel::taskSubtaskActivity, true, d.lookups,
+                                                  midnight(lastDay.addDays(-89)), midnight(lastDay.addDays(1))));
+}
+
+void BM_PeriodStacks_52Weeks(benchmark::State& state) {
+    const Data& d = data();
+    const QDate monday = lastDay.addDays(-(lastDay.dayOfWeek() - 1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buildPeriodStacks(d.entries, VizDetailLevel::taskSubtask, true, d.lookups,
+                                                   VizPeriod::week, midnight(monday.addDays(-7 * 51)),
+                                                   midnight(monday.addDays(7))));
+}
+
+void BM_WindowTotals_Year(benchmark::State& state) {
+    const Data& d = data();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buildWindowTotals(d.entries, VizDetailLevel::taskSubtaskActivity, false, d.lookups,
+                                                   midnight(lastDay.addDays(-364)), midnight(lastDay.addDays(1)), 10));
+}
+
+void BM_Csv(benchmark::State& state) {
+    const Data& d = data();
+    const auto kind = CsvKind(state.range(0));
+    state.SetLabel(CsvExportService::baseName(kind).toStdString());
+    for (auto _ : state) benchmark::DoNotOptimize(CsvExportService::buildCsv(kind, d.tasks, d.entries));
+}
+}  // namespace
+
+BENCHMARK(BM_Floor_ReadStartAndEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DailyStacks_90Days)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeriodStacks_52Weeks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowTotals_Year)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Csv)
+    ->Arg(int(CsvKind::taskLookup))
+    ->Arg(int(CsvKind::rawTimeLog))
+    ->Arg(int(CsvKind::weeklyTotals))
+    ->Arg(int(CsvKind::dailyTotalsDetailed))
+    ->Arg(int(CsvKind::dailyTotalsByTask))
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    data();  // build the entries outside the measurements
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
