@@ -41,6 +41,7 @@ ScreenFactories featureScreens(AppContext& context) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Plum Wick's Time Management App"));
     app.setApplicationVersion(QStringLiteral("1.1"));

@@ -1,9 +1,11 @@
 #include "shellfixture.h"
 
 #include "main/homepage.h"
+#include "main/mainwindow.h"
 #include "ui/bignavbutton.h"
 #include "ui/screenstack.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -136,6 +138,20 @@ private slots:
         m_stack->resize(1280, 400);
         QTRY_VERIFY(m_home->findChild<QScrollArea*>()->verticalScrollBar()->maximum() > 0);
         QCOMPARE(m_home->button(HomeDestination::AppInformation)->height(), 92);
+    }
+
+    void windowCarriesTitleIconAndLogo() {
+        MainWindow window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("Plum Wick's Time Management App"));
+        QVERIFY(!window.windowIcon().isNull());  // the logo is built into the program
+        QVERIFY(window.minimumWidth() <= 800 && window.minimumHeight() <= 600);
+        QVERIFY(window.width() <= 1100 && window.width() >= window.minimumWidth());
+        auto* home = new HomePage(m_fx->context);
+        window.setHome(home);
+        const QLabel* logo = home->findChild<QLabel*>(QStringLiteral("HomeLogo"));
+        QVERIFY(logo && !logo->pixmap().isNull());
+        QCOMPARE(window.screenStack()->top(), home);
+        QVERIFY(!home->backButton());  // no title bar at the bottom of the stack
     }
 
     void keyboardReachesEveryButtonInReadingOrder() {
