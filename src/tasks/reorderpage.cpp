@@ -40,7 +40,7 @@ ReorderPage::ReorderPage(const QString& title, QWidget* parent)
     hint->setObjectName(QStringLiteral("ReorderHint"));
     hint->setWordWrap(true);
 
-    auto* card = new QFrame;
+    auto* card = m_card = new QFrame;
     card->setObjectName(QStringLiteral("ReorderCard"));
     card->setMaximumWidth(760);
     auto* cardLayout = new QVBoxLayout(card);
@@ -71,6 +71,7 @@ ReorderPage::ReorderPage(const QString& title, QWidget* parent)
     column->setSpacing(12);
     column->addWidget(hint);
     column->addWidget(card, 1);
+    column->addStretch(0);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(24, 16, 24, 24);
     auto* holder = new QWidget;
@@ -95,6 +96,12 @@ void ReorderPage::rebuild() {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
         item->setToolTip(r.text);
     }
+    // The card hugs its rows; a long list scrolls inside it.
+    const int fit = qMax(1, rowCount()) * 52 + 2;
+    m_list->setMaximumHeight(fit);
+    m_list->setMinimumHeight(qMin(fit, 4 * 52 + 2));
+    const int header = m_header->sizeHint().height() + (rowCount() == 0 ? m_empty->sizeHint().height() : 0);
+    m_card->setMaximumHeight(header + (rowCount() == 0 ? 0 : fit) + 14);
     m_empty->setVisible(rowCount() == 0);
     m_list->setVisible(rowCount() > 0);
     if (current >= 0 && current < m_list->count()) m_list->setCurrentRow(current);

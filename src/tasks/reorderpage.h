@@ -5,6 +5,7 @@
 #include <QColor>
 #include <optional>
 
+class QFrame;
 class QLabel;
 class QListWidget;
 class QToolButton;
@@ -57,6 +58,7 @@ private:
     QToolButton* m_saveText;
     QVBoxLayout* m_header;
     QLabel* m_empty;
+    QFrame* m_card;
     bool m_saving = false;
     bool m_rebuilding = false;
 };

@@ -81,8 +81,10 @@ TaskCard::TaskCard(const TaskCategory& task, bool expanded, QWidget* parent)
     auto* name = new QLabel(task.name, m_header);
     name->setObjectName(QStringLiteral("TaskName"));
     name->setTextFormat(Qt::PlainText);
-    auto* counts = new QLabel(tr("%n sub-task(s)", "", int(task.subTasks.size())) + QStringLiteral("  ·  ") +
-                                  tr("%n activit(y/ies)", "", int(task.activities.size())),
+    const int subs = int(task.subTasks.size());
+    const int acts = int(task.activities.size());
+    auto* counts = new QLabel((subs == 1 ? tr("1 sub-task") : tr("%1 sub-tasks").arg(subs)) + QStringLiteral("  ·  ") +
+                                  (acts == 1 ? tr("1 activity") : tr("%1 activities").arg(acts)),
                               m_header);
     counts->setObjectName(QStringLiteral("RowSubtitle"));
 

@@ -43,6 +43,7 @@ QLabel#EmptyText { color: #8A94A3; font-style: italic; }
 #ItemRow { border-radius: 6px; background: transparent; }
 #ItemRow:hover { background: #F4F7FB; }
 #Divider { background: #E6EBF1; }
+QToolButton#Chevron { border: none; background: transparent; padding: 0; }
 QToolButton#RowButton { border: none; border-radius: 16px; padding: 5px; background: transparent; }
 QToolButton#RowButton:hover { background: #E9EEF5; }
 QToolButton#RowButton:focus { background: #DCEBFA; }

@@ -118,7 +118,9 @@ int main(int argc, char** argv) {
         else if (what == "rename-color") page->openRenameTaskDialog(first)->openColorPicker();
         else if (what == "pin-limit") {
             for (const char* a : {"Office hours", "Exams", "Moodle"}) page->editor().addActivity(tasks.first(), QString::fromLatin1(a));
-            for (int i = 1; i < tasks.first()->activities.size(); ++i) page->togglePin(first, i);
+            // Pin every unpinned one: the seventh chip is refused with a snack bar.
+            for (int i = 1; i < tasks.first()->activities.size(); ++i)
+                if (!tasks.first()->activities[i].isPinnedQuick) page->togglePin(first, i);
         }
     });
     return app.exec();
