@@ -21,34 +21,8 @@ void appendPadded(QString& out, int value, int width) {
     out += digits;
 }
 
-// "yyyy-MM-dd"
-QString fmtDate(const QDate& d) {
-    QString s;
-    s.reserve(10);
-    appendPadded(s, d.year(), 4);
-    s += QLatin1Char('-');
-    appendPadded(s, d.month(), 2);
-    s += QLatin1Char('-');
-    appendPadded(s, d.day(), 2);
-    return s;
-}
-
-// "yyyy-MM-dd HH:mm" in local time
-QString fmtDateTime(const QDateTime& t) {
-    const QDateTime local = toLocal(t);
-    QString s = fmtDate(local.date());
-    s += QLatin1Char(' ');
-    const QTime tm = local.time();
-    appendPadded(s, tm.hour(), 2);
-    s += QLatin1Char(':');
-    appendPadded(s, tm.minute(), 2);
-    return s;
-}
-
 // Whole minutes from a to b, the remainder dropped (toward zero).
 qint64 wholeMinutes(const QDateTime& a, const QDateTime& b) { return a.msecsTo(b) / 60000; }
-
-QString hoursText(qint64 minutes) { return QString::number(double(minutes) / 60.0, 'f', 3); }
 
 QDate weekStartOf(const QDateTime& t) {
     const QDate d = toLocal(t).date();
@@ -71,6 +45,101 @@ void forEachDayPiece(const AppointmentModel& e, F&& f) {
         cursor = pieceEnd;
     }
 }
+
+// Builds the file text field by field, escaping in place; the rows of the
+// large exports go through here rather than through lists of fields.
+class LineWriter {
+public:
+    explicit LineWriter(const QString& header, qsizetype rows) {
+        m_text.reserve(header.size() + rows * 112);
+        m_text += header;
+    }
+    LineWriter& field(const QString& s) {
+        separate();
+        if (!needsQuotes(s)) {
+            m_text += s;
+        } else {
+            m_text += QLatin1Char('"');
+            for (const QChar c : s) {
+                if (c == QLatin1Char('"')) m_text += QLatin1Char('"');
+                m_text += c;
+            }
+            m_text += QLatin1Char('"');
+        }
+        return *this;
+    }
+    LineWriter& date(const QDate& d) {
+        separate();
+        digits(d.year(), 4);
+        m_text += QLatin1Char('-');
+        digits(d.month(), 2);
+        m_text += QLatin1Char('-');
+        digits(d.day(), 2);
+        return *this;
+    }
+    // "yyyy-MM-dd HH:mm" in local time
+    LineWriter& dateTime(const QDateTime& t) {
+        const QDateTime local = toLocal(t);
+        date(local.date());
+        const QTime tm = local.time();
+        m_text += QLatin1Char(' ');
+        digits(tm.hour(), 2);
+        m_text += QLatin1Char(':');
+        digits(tm.minute(), 2);
+        return *this;
+    }
+    LineWriter& number(qint64 n) {
+        separate();
+        digits(n, 1);
+        return *this;
+    }
+    // Minutes as hours with three decimals, rounded to nearest. minutes / 60
+    // never lies half-way between two thousandths, so integer rounding agrees
+    // with rounding the real quotient.
+    LineWriter& hours(qint64 minutes) {
+        separate();
+        if (minutes < 0) {
+            m_text += QString::number(double(minutes) / 60.0, 'f', 3);
+            return *this;
+        }
+        const qint64 thousandths = (minutes * 100 + 3) / 6;
+        digits(thousandths / 1000, 1);
+        m_text += QLatin1Char('.');
+        digits(thousandths % 1000, 3);
+        return *this;
+    }
+    void endLine() {
+        m_text += QLatin1Char('\n');
+        m_first = true;
+    }
+    QByteArray utf8() const { return m_text.toUtf8(); }
+
+private:
+    static bool needsQuotes(const QString& s) {
+        for (const QChar c : s)
+            if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+                return true;
+        return false;
+    }
+    void separate() {
+        if (!m_first) m_text += QLatin1Char(',');
+        m_first = false;
+    }
+    // Decimal digits of a non-negative value, left-padded with "0" to width.
+    void digits(qint64 v, int width) {
+        char16_t buf[24];
+        int n = 0;
+        do {
+            buf[n++] = char16_t(u'0' + v % 10);
+            v /= 10;
+        } while (v > 0);
+        while (n < width) buf[n++] = u'0';
+        while (n > 0) m_text += QChar(buf[--n]);
+    }
+
+    QString m_text;
+    bool m_first = true;
+};
 
 struct GroupKey {
     QDate day;
@@ -151,15 +220,16 @@ QString detailedHeader(const char* first) {
 }
 
 QByteArray writeDetailedRows(const QString& head, std::vector<TotalRow> rows, bool withTime) {
-    QString out = head;
-    out.reserve(qsizetype(rows.size()) * 96 + head.size());
+    LineWriter out(head, qsizetype(rows.size()));
     for (const TotalRow& r : rows) {
-        out += lineOf({withTime ? fmtDateTime(localMidnight(r.key.day)) : fmtDate(r.key.day),
-                                          r.key.taskId, r.taskName, r.key.subTaskId, r.subTaskName,
-                                          r.key.activityId, r.activityLabel, QString::number(r.minutes),
-                                          hoursText(r.minutes)});
+        if (withTime)
+            out.dateTime(localMidnight(r.key.day));
+        else
+            out.date(r.key.day);
+        out.field(r.key.taskId).field(r.taskName).field(r.key.subTaskId).field(r.subTaskName);
+        out.field(r.key.activityId).field(r.activityLabel).number(r.minutes).hours(r.minutes).endLine();
     }
-    return finish(out);
+    return out.utf8();
 }
 }  // namespace
 
@@ -255,17 +325,20 @@ QByteArray CsvExportService::rawTimeLogCsv(const TaskList& tasks, const EntryLis
         if (e) order.emplace_back(e->startTime.toMSecsSinceEpoch(), e.get());
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    QString out = header(cols, 10);
-    out.reserve(qsizetype(order.size()) * 128);
+    LineWriter out(header(cols, 10), qsizetype(order.size()));
     for (const auto& [ms, e] : order) {
         const qint64 minutes = wholeMinutes(e->startTime, e->endTime);
         if (minutes <= 0) continue;
-        const QString sub = e->subTaskId.value_or(QString());
-        out += lineOf({fmtDateTime(e->startTime), fmtDateTime(e->endTime), QString::number(minutes), e->taskId,
-                        l.tasks.value(e->taskId), sub, e->subTaskId ? l.subTasks.value(sub) : QString(),
-                        e->activityId, l.activities.value(e->activityId), e->note.value_or(QString())});
+        out.dateTime(e->startTime).dateTime(e->endTime).number(minutes);
+        out.field(e->taskId).field(l.tasks.value(e->taskId));
+        if (e->subTaskId)
+            out.field(*e->subTaskId).field(l.subTasks.value(*e->subTaskId));
+        else
+            out.field(QString()).field(QString());
+        out.field(e->activityId).field(l.activities.value(e->activityId));
+        out.field(e->note.value_or(QString())).endLine();
     }
-    return finish(out);
+    return out.utf8();
 }
 
 QByteArray CsvExportService::weeklyTotalsCsv(const TaskList& tasks, const EntryList& entries) {
@@ -297,10 +370,11 @@ QByteArray CsvExportService::dailyTotalsByTaskCsv(const TaskList& tasks, const E
         if (!e) continue;
         forEachDayPiece(*e, [&](const QDate& day, qint64 minutes) { groups.add(day, *e, false, minutes); });
     }
-    QString out = header(cols, 5);
-    for (const TotalRow& r : groups.sorted())
-        out += lineOf({fmtDate(r.key.day), r.key.taskId, r.taskName, QString::number(r.minutes), hoursText(r.minutes)});
-    return finish(out);
+    std::vector<TotalRow> rows = groups.sorted();
+    LineWriter out(header(cols, 5), qsizetype(rows.size()));
+    for (const TotalRow& r : rows)
+        out.date(r.key.day).field(r.key.taskId).field(r.taskName).number(r.minutes).hours(r.minutes).endLine();
+    return out.utf8();
 }
 
 QByteArray CsvExportService::buildCsv(CsvKind kind, const TaskList& tasks, const EntryList& entries) {
