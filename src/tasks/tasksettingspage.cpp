@@ -13,6 +13,7 @@
 #include "ui/screenstack.h"
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -155,20 +156,20 @@ void TaskSettingsPage::redraw() {
 
 void TaskSettingsPage::rebuildList() {
     // Keep the scroll position and the keyboard focus across the rebuild.
+    const auto focusable = [](TaskCard* card) {
+        QList<QWidget*> out;
+        for (QWidget* w : card->findChildren<QWidget*>())
+            if (w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(card) && w->isEnabled()) out.append(w);
+        return out;
+    };
     const int scrollValue = m_scroll->verticalScrollBar()->value();
     int focusCard = -1, focusIndex = -1;
-    if (QWidget* f = focusWidget(); f && m_listHost && m_listHost->isAncestorOf(f)) {
+    if (QWidget* f = QApplication::focusWidget(); f && m_listHost && m_listHost->isAncestorOf(f)) {
         const QList<TaskCard*> old = cards();
         for (int c = 0; c < old.size() && focusCard < 0; ++c) {
-            if (!old[c]->isAncestorOf(f) && old[c] != f) continue;
+            if (!old[c]->isAncestorOf(f)) continue;
             focusCard = c;
-            const QList<QWidget*> all = old[c]->findChildren<QWidget*>();
-            int n = 0;
-            for (QWidget* w : all) {
-                if (w->focusPolicy() == Qt::NoFocus) continue;
-                if (w == f) focusIndex = n;
-                ++n;
-            }
+            focusIndex = int(focusable(old[c]).indexOf(f));
         }
     }
 
@@ -229,11 +230,10 @@ void TaskSettingsPage::rebuildList() {
         const QList<TaskCard*> now = cards();
         if (!now.isEmpty()) {
             TaskCard* card = now[qMin(focusCard, int(now.size()) - 1)];
-            QList<QWidget*> focusable;
-            for (QWidget* w : card->findChildren<QWidget*>())
-                if (w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(card) && w->isEnabled()) focusable.append(w);
+            const QList<QWidget*> candidates = focusable(card);
             QWidget* target = card->header();
-            if (focusIndex >= 0 && !focusable.isEmpty()) target = focusable[qMin(focusIndex, int(focusable.size()) - 1)];
+            if (focusIndex >= 0 && !candidates.isEmpty())
+                target = candidates[qMin(focusIndex, int(candidates.size()) - 1)];
             target->setFocus(Qt::OtherFocusReason);
         }
     }

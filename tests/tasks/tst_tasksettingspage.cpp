@@ -148,6 +148,31 @@ private slots:
         QVERIFY(m_page->cards().first()->isExpanded());
     }
 
+    void worksFromTheKeyboard() {
+        openPage();
+        m_page->editor().addActivity(firstTask(), QStringLiteral("Marking"));
+        QTRY_COMPARE(m_page->cards().first()->findChildren<QToolButton*>().size(), 10);
+        QApplication::setActiveWindow(m_stack.get());
+        TaskCard* card = m_page->cards().first();
+        card->header()->setFocus();
+        QTest::keyClick(card->header(), Qt::Key_Return);
+        QVERIFY(card->isExpanded());
+        QToolButton* pin = nullptr;
+        for (QToolButton* b : card->findChildren<QToolButton*>())
+            if (b->toolTip() == QStringLiteral("Pin")) pin = b;
+        QVERIFY(pin);
+        pin->setFocus();
+        QTest::keyClick(pin, Qt::Key_Space);
+        QTRY_VERIFY(store().get(firstTask()->key())->activities[1].isPinnedQuick);
+        // The redraw replaced the button; the focus stays on its successor.
+        QTRY_VERIFY(m_page->cards().first() != card);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        auto* now = qobject_cast<QToolButton*>(focus);
+        QVERIFY(now);
+        QCOMPARE(now->toolTip(), QStringLiteral("Unpin"));
+    }
+
     void redrawsWhenTheStoreChanges() {
         openPage();
         store().add(std::make_shared<TaskCategory>(QStringLiteral("Outside"), std::nullopt, std::nullopt, std::nullopt,
