@@ -70,6 +70,7 @@ QToolTip { padding: 4px 8px; border: none; }
 #TitleBar QToolButton:disabled { color: rgba(255,255,255,0.45); }
 #SnackBar { background: #323232; border-radius: 6px; }
 #SnackBar QLabel { color: white; font-size: 10.5pt; }
+QPushButton, QToolButton { outline: none; }
 QPushButton { border: 1px solid #C9D3DF; border-radius: 6px; padding: 6px 14px; background: white; }
 QPushButton:hover { background: #EEF5FD; }
 QPushButton:pressed { background: #DCEBFA; }
