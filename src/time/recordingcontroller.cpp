@@ -72,6 +72,14 @@ void RecordingController::start(const QString& taskId, const std::optional<QStri
     notify();
 }
 
+void RecordingController::resume(const ActiveRecording& recording) {
+    if (m_active) return;
+    begin(recording);
+    updateLiveEndTime();
+    if (m_persistence) m_persistence->save(recording);
+    notify();
+}
+
 void RecordingController::begin(const ActiveRecording& r) {
     m_active = r;
     m_live = std::make_shared<DisplayItem>();

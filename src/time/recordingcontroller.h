@@ -49,6 +49,9 @@ public:
     // Ignored while a recording runs.
     void start(const QString& taskId, const std::optional<QString>& subTaskId,
                const std::optional<QString>& activityId, const QString& displayLabel, quint32 color);
+    // Runs a recording again from its original start, e.g. one whose entry
+    // could not be saved after stopping. Ignored while one runs.
+    void resume(const ActiveRecording& recording);
     // Throws AppError("No active recording to stop.") when idle.
     StoppedRecording stop();
     // Milliseconds since the running recording started; 0 when idle.

@@ -336,6 +336,7 @@ void TimeManagementCalendarPage::startTimer() {
 
 void TimeManagementCalendarPage::stopTimer() {
     if (!m_recorder.isRecording()) return;
+    const ActiveRecording running = *m_recorder.activeRecording();
     const StoppedRecording stopped = m_recorder.stop();
     m_ws.entryStart = stopped.startTime;
     m_ws.entryEnd = stopped.endTime;
@@ -343,12 +344,20 @@ void TimeManagementCalendarPage::stopTimer() {
     m_ws.subTaskId = stopped.subTaskId;
     m_ws.activityId = stopped.activityId;
     redraw();
-    showError([&] {
+    try {
         timeentry::saveAppointmentAndRefresh(m_ctx.stores, m_ws, m_ctx.clock);
-        syncSource();
+    } catch (const AppError& e) {
+        // The span is not lost: it keeps running from its start, so stopping
+        // again saves it once the store accepts it.
+        m_recorder.resume(running);
+        ensureLiveAppointmentPresent();
         redraw();
-        showSnackBar(QStringLiteral("Timer stopped. Duration: %1 minutes").arg(stopped.durationMs() / 60000), 4000);
-    });
+        showSnackBar(e.message(), 4000);
+        return;
+    }
+    syncSource();
+    redraw();
+    showSnackBar(QStringLiteral("Timer stopped. Duration: %1 minutes").arg(stopped.durationMs() / 60000), 4000);
 }
 
 // ---- paging, windows, zoom -----------------------------------------------

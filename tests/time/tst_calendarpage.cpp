@@ -6,6 +6,7 @@
 #include "time/timemanagementcalendarpage.h"
 #include "time/timerangedialog.h"
 
+#include "store/apperror.h"
 #include "ui/calendar/calendarcontroller.h"
 #include "ui/calendar/calendardatasource.h"
 #include "ui/calendar/calendarview.h"
@@ -218,6 +219,27 @@ private slots:
         QCOMPARE(page->recordButton()->text(), QStringLiteral("Start Recording"));
         QVERIFY(!page->recordingBanner()->isVisible());
         QVERIFY(!f->ticker->isActive());
+    }
+
+    // A stop whose entry cannot be written keeps the recording running from
+    // its start, so nothing is lost and stopping again saves it.
+    void failedSaveKeepsRecording() {
+        openPage();
+        startRecordingOn("Research");
+        const QDateTime started = RecordingController::instance().activeRecording()->startTime;
+        Store& store = f->stores->store("appointmentsBox");
+        store.setAppendFaultForTesting([] { throw AppError(QStringLiteral("Disk full")); });
+        f->clock.advanceMs(120'000);
+        page->recordButton()->click();
+        QCOMPARE(snack(), QStringLiteral("Disk full"));
+        QVERIFY(RecordingController::instance().isRecording());
+        QCOMPARE(RecordingController::instance().activeRecording()->startTime, started);
+        QCOMPARE(page->recordButton()->text(), QStringLiteral("Stop Recording"));
+        QVERIFY(page->dataSource()->liveItem());
+        store.setAppendFaultForTesting(nullptr);
+        page->recordButton()->click();
+        QCOMPARE(snack(), QStringLiteral("Timer stopped. Duration: 2 minutes"));
+        QCOMPARE(f->entries().length(), 1);
     }
 
     void startWhileRecordingOrWithoutTask() {
