@@ -92,6 +92,7 @@ private slots:
     void leftoverCompactionFile();
     void recordsRememberTheirStore();
     void closedStoreRefusesWrites();
+    void randomOperationsMatchAModel();
 };
 
 void TestStoreEngine::newStoreIsEmptyFileNamedInLowerCase() {
@@ -538,6 +539,83 @@ void TestStoreEngine::closedStoreRefusesWrites() {
     }
     QVERIFY_THROWS_EXCEPTION(AppError, s.clear());
     QVERIFY(!QFile::exists(path("things.lock")));
+}
+
+void TestStoreEngine::randomOperationsMatchAModel() {
+    // Puts, batches, deletes, adds, clears and compactions in a fixed
+    // pseudo-random order, with reopens between them: the store must always
+    // list exactly what a plain map says, in the same order.
+    std::map<StoreKey, qint64> model;
+    qint64 counter = -1;
+    quint32 state = 12345;
+    auto rnd = [&](quint32 n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    auto keyOf = [&]() -> StoreKey {
+        return rnd(4) == 0 ? StoreKey(QStringLiteral("k%1").arg(rnd(12))) : StoreKey(qint64(rnd(40)));
+    };
+    Store* s = &open();
+    int compactions = 0;
+    for (int step = 0; step < 4000; ++step) {
+        const quint32 op = rnd(100);
+        const int deadBefore = s->deadEntries();
+        if (op < 45) {
+            const StoreKey k = keyOf();
+            s->put(k, qint64(step));
+            model[k] = step;
+            if (k.isInt()) counter = std::max(counter, k.toInt());
+        } else if (op < 60) {
+            std::vector<Store::Pair> batch;
+            for (quint32 i = rnd(5); i > 0; --i) {
+                const StoreKey k = keyOf();
+                batch.emplace_back(k, qint64(step * 10 + i));
+                model[k] = step * 10 + i;
+                if (k.isInt()) counter = std::max(counter, k.toInt());
+            }
+            s->putAll(batch);
+        } else if (op < 85) {
+            QList<StoreKey> keys{keyOf(), keyOf()};
+            s->removeAll(keys);
+            for (const StoreKey& k : keys) model.erase(k);
+        } else if (op < 95) {
+            QCOMPARE(s->add(qint64(-step)), counter + 1);
+            model[StoreKey(++counter)] = -step;
+        } else if (op < 97) {
+            s->compact();
+        } else if (op < 98) {
+            QCOMPARE(s->clear(), int(model.size()));
+            model.clear();
+            counter = -1;
+        } else {
+            s = &reopen();
+            // Automatic keys follow the highest integer key among the frames
+            // on disk: never below a live key, never above the counter before.
+            qint64 highestLive = -1;
+            for (const auto& [k, v] : model)
+                if (k.isInt()) highestLive = std::max(highestLive, k.toInt());
+            QVERIFY(s->autoIncrement() >= highestLive);
+            QVERIFY(s->autoIncrement() <= counter);
+            counter = s->autoIncrement();
+        }
+        if (s->deadEntries() < deadBefore && op < 95) ++compactions;
+
+        QCOMPARE(s->length(), int(model.size()));
+        if (step % 50 == 0 || op >= 98) {
+            const auto entries = s->entries();
+            QCOMPARE(entries.size(), model.size());
+            auto m = model.begin();
+            for (const auto& [k, v] : entries) {
+                QVERIFY(k == m->first);
+                QCOMPARE(v.toInt(), m->second);
+                ++m;
+            }
+        }
+    }
+    QVERIFY(compactions > 0);
+    Store& r = reopen();
+    QCOMPARE(r.length(), int(model.size()));
+    for (const auto& [k, v] : model) QCOMPARE(r.get(k).toInt(), v);
 }
 
 QTEST_GUILESS_MAIN(TestStoreEngine)
