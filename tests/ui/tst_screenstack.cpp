@@ -3,6 +3,8 @@
 #include "ui/screenstack.h"
 
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -54,6 +56,30 @@ private slots:
         QTest::keyClick(&stack, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(stack.depth(), 1);
         stack.pop();
+        QCOMPARE(stack.depth(), 1);
+    }
+
+    void escapeInACellEditorCancelsTheEditOnly() {
+        ScreenStack stack;
+        stack.push(new Page);
+        auto* page = new Page(QStringLiteral("Reorder"));
+        auto* list = new QListWidget(page->content());
+        auto* item = new QListWidgetItem(QStringLiteral("Marking"), list);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        page->contentLayout()->addWidget(list);
+        stack.push(page);
+        stack.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stack));
+        stack.activateWindow();
+        list->editItem(item);
+        QTRY_VERIFY(QApplication::focusWidget() && list->viewport()->isAncestorOf(QApplication::focusWidget()));
+        QPointer<QWidget> editor = QApplication::focusWidget();
+        QTest::keyClicks(editor, QStringLiteral("xyz"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(editor.isNull() || !editor->isVisible());
+        QCOMPARE(item->text(), QStringLiteral("Marking"));
+        QCOMPARE(stack.top(), page);
+        QTest::keyClick(list, Qt::Key_Escape);
         QCOMPARE(stack.depth(), 1);
     }
 
