@@ -23,6 +23,7 @@ ComingSoonPage::ComingSoonPage(const QString& title, QWidget* parent) : Page(tit
     heading->setObjectName(QStringLiteral("ComingSoonHeading"));
     heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
+    layout->addSpacing(6);
 
     auto* note = new QLabel(QStringLiteral("The %1 screen is not part of this build yet.").arg(title), content());
     note->setObjectName(QStringLiteral("ComingSoonNote"));
@@ -33,7 +34,7 @@ ComingSoonPage::ComingSoonPage(const QString& title, QWidget* parent) : Page(tit
 
     auto* back = new QPushButton(QStringLiteral("Back to Home"), content());
     back->setCursor(Qt::PointingHandCursor);
-    back->setMinimumWidth(180);
+    back->setMinimumSize(180, 40);
     connect(back, &QPushButton::clicked, this, [this] { requestBack(); });
     layout->addWidget(back, 0, Qt::AlignHCenter);
     layout->addStretch(2);

@@ -108,7 +108,7 @@ QDialogButtonBox QPushButton { min-width: 88px; }
 #InfoDescription { color: #4A5563; font-size: 12pt; }
 #InfoVersion { color: #5F6B7A; font-size: 10.5pt; }
 #InfoCredit { color: #5F6B7A; font-size: 10.5pt; font-style: italic; }
-#ComingSoonHeading { color: #1F2329; font-size: 20pt; font-weight: 700; margin-bottom: 4px; }
+#ComingSoonHeading { color: #1F2329; font-size: 20pt; font-weight: 700; }
 #ComingSoonNote { color: #5F6B7A; font-size: 11.5pt; }
 QPushButton#WebsiteButton { font-size: 12pt; font-weight: 600; padding: 10px 18px; border-radius: 8px; }
 )"));
