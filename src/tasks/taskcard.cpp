@@ -44,6 +44,14 @@ QFrame* divider(QWidget* parent) {
     return line;
 }
 
+// Long names are cut with an ellipsis (full text in the tooltip) so a card
+// never grows wider than the list.
+void setElidedText(QLabel* label, const QString& text, int width) {
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, width);
+    label->setText(shown);
+    if (shown != text) label->setToolTip(text);
+}
+
 QLabel* emptyText(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("EmptyText"));
@@ -78,9 +86,14 @@ TaskCard::TaskCard(const TaskCategory& task, bool expanded, QWidget* parent)
     auto* dot = new ColorSwatch(color, 22, 11, m_header);
     dot->setAttribute(Qt::WA_TransparentForMouseEvents);
     dot->setFocusPolicy(Qt::NoFocus);
-    auto* name = new QLabel(task.name, m_header);
+    auto* name = new QLabel(m_header);
     name->setObjectName(QStringLiteral("TaskName"));
     name->setTextFormat(Qt::PlainText);
+    QFont nameFont = name->font();
+    nameFont.setPointSizeF(12);
+    nameFont.setWeight(QFont::DemiBold);
+    name->setFont(nameFont);
+    setElidedText(name, task.name, 380);
     const int subs = int(task.subTasks.size());
     const int acts = int(task.activities.size());
     auto* counts = new QLabel((subs == 1 ? tr("1 sub-task") : tr("%1 sub-tasks").arg(subs)) + QStringLiteral("  ·  ") +
@@ -176,8 +189,9 @@ QWidget* TaskCard::buildBody(const TaskCategory& task) {
         auto* dot = new ColorSwatch(color, 10, 5, row);
         dot->setAttribute(Qt::WA_TransparentForMouseEvents);
         dot->setFocusPolicy(Qt::NoFocus);
-        auto* name = new QLabel(task.subTasks[i].name, row);
+        auto* name = new QLabel(row);
         name->setTextFormat(Qt::PlainText);
+        setElidedText(name, task.subTasks[i].name, 520);
         auto* edit = rowButton(Glyph::Edit, muted, tr("Rename sub-task"), row);
         auto* del = rowButton(Glyph::Delete, muted, tr("Delete sub-task"), row);
         connect(edit, &QToolButton::clicked, this, [this, i] { emit renameSubTaskRequested(i); });
@@ -209,8 +223,9 @@ QWidget* TaskCard::buildBody(const TaskCategory& task) {
         pin->setFixedWidth(20);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        auto* label = new QLabel(a.label, row);
+        auto* label = new QLabel(row);
         label->setTextFormat(Qt::PlainText);
+        setElidedText(label, a.label, 520);
         texts->addWidget(label);
         QString subtitle;
         if (isDefault) subtitle = tr("Default (always available)");

@@ -55,7 +55,7 @@ private slots:
     }
 
     void openingAnEmptyStoreSeedsTheFourTasks() {
-        TaskCatalogEditor e = TaskCatalogEditor::openAndPrepare(*m_stores);
+        TaskCatalogEditor::openAndPrepare(*m_stores);
         const QList<TaskPtr> tasks = store().values();
         QCOMPARE(tasks.size(), 4);
         QStringList names;

@@ -248,8 +248,20 @@ private slots:
     void renameTaskWritesNameAndOpaqueColour() {
         openPage();
         RenameTaskDialog* d = m_page->openRenameTaskDialog(firstTask()->key());
-        d->setColor(QColor(0x11, 0x22, 0x33, 0x40));
-        QCOMPARE(d->swatch()->color().alpha(), 255);
+        // The swatch opens the picker; a dismissed picker leaves the colour.
+        d->swatch()->click();
+        auto* picker = d->findChild<ColorPickerDialog*>();
+        QVERIFY(picker);
+        picker->setPickerColor(Qt::red);
+        picker->reject();
+        QCOMPARE(d->color(), QColor::fromRgb(TaskCategory::DefaultColor));
+        QTRY_VERIFY(!d->findChild<ColorPickerDialog*>());
+        d->swatch()->click();
+        picker = d->findChild<ColorPickerDialog*>();
+        picker->setPickerColor(QColor(0x11, 0x22, 0x33, 0x40));
+        picker->selectButton()->click();
+        QCOMPARE(d->swatch()->color(), QColor(0x11, 0x22, 0x33));
+        QCOMPARE(firstTask()->color, TaskCategory::DefaultColor);  // written only on Save
         enter(d, QStringLiteral("Lectures"));
         QCOMPARE(firstTask()->name, QStringLiteral("Lectures"));
         QCOMPARE(firstTask()->color, 0xFF112233u);
