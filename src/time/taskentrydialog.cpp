@@ -114,7 +114,7 @@ TaskEntryDialog::TaskEntryDialog(Mode mode, const TaskList& tasks, QWidget* pare
     buttons->addWidget(m_confirm);
     outer->addLayout(buttons);
 
-    resize(520, mode == Mode::Picker ? 290 : 340);
+    resize(540, mode == Mode::Picker ? 330 : 390);
 }
 
 void TaskEntryDialog::confirm() {

@@ -2,6 +2,7 @@
 
 #include "time/chip.h"
 #include "time/recordingbanner.h"
+#include "time/recordingguard.h"
 #include "time/taskentrydialog.h"
 #include "time/timemanagementcalendarpage.h"
 #include "time/timerangedialog.h"
@@ -15,6 +16,8 @@
 #include "ui/snackbar.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -409,6 +412,22 @@ private slots:
         QCOMPARE(page->recordingBanner()->elapsedText(), QStringLiteral("05:00"));
         QVERIFY(page->dataSource()->liveItem());
         QCOMPARE(page->recordButton()->text(), QStringLiteral("Stop Recording"));
+    }
+
+    // The main window asks the same question before it closes.
+    void closingWindowWhileRecording() {
+        QVERIFY(confirmCloseWhileRecording(stack.get()));  // idle: no question
+        RecordingController::instance().start("task-r", std::nullopt, std::nullopt, "Research", 0xFF5C6BC0u);
+        for (const char* choice : {"stay", "leave"}) {
+            QTimer::singleShot(0, this, [choice] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                QCOMPARE(box->windowTitle(), QStringLiteral("Recording in progress"));
+                box->findChild<QPushButton*>(choice)->click();
+            });
+            QCOMPARE(confirmCloseWhileRecording(stack.get()), QByteArray(choice) == "leave");
+        }
+        QVERIFY(RecordingController::instance().isRecording());
     }
 
     void idlePageClosesWithoutAsking() {
