@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "store/apperror.h"
 #include "store/storemanager.h"
+#include "vizdates.h"
 #include "wholefile.h"
 
 #include <QTime>
@@ -13,7 +14,6 @@
 
 namespace {
 QDateTime toLocal(const QDateTime& t) { return t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime(); }
-QDateTime localMidnight(const QDate& d) { return QDateTime(d, QTime(0, 0), Qt::LocalTime); }
 
 void appendPadded(QString& out, int value, int width) {
     const QString digits = QString::number(value);
@@ -35,14 +35,16 @@ template <class F>
 void forEachDayPiece(const AppointmentModel& e, F&& f) {
     if (!(e.endTime > e.startTime)) return;
     QDateTime cursor = e.startTime;
+    QDate day = localDateOf(cursor);
     while (cursor < e.endTime) {
-        const QDate day = toLocal(cursor).date();
         const QDateTime next = localMidnight(day.addDays(1));
-        const QDateTime pieceEnd = next < e.endTime ? next : e.endTime;
-        const qint64 minutes = wholeMinutes(cursor, pieceEnd);
-        if (minutes > 0) f(day, minutes);
-        if (!(cursor < pieceEnd)) break;  // never loop on a zone that skips a midnight
-        cursor = pieceEnd;
+        if (cursor < next) {  // else a day the zone skipped whole
+            const QDateTime pieceEnd = next < e.endTime ? next : e.endTime;
+            const qint64 minutes = wholeMinutes(cursor, pieceEnd);
+            if (minutes > 0) f(day, minutes);
+            cursor = pieceEnd;
+        }
+        day = day.addDays(1);
     }
 }
 

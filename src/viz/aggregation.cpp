@@ -12,14 +12,16 @@ DayMinutes splitIntoDayMinutes(const QDateTime& from, const QDateTime& to) {
     QDateTime dayStart = localMidnight(day);
     while (p < to) {
         const QDateTime next = localMidnight(day.addDays(1));
-        const QDateTime& pieceEnd = to < next ? to : next;
-        const double minutes = double(p.msecsTo(pieceEnd) / 1000) / 60.0;
-        if (!out.empty() && out.back().first == dayStart)
-            out.back().second += minutes;
-        else
-            out.emplace_back(dayStart, minutes);
-        if (!(p < pieceEnd)) break;  // never loop on a zone that skips a midnight
-        p = pieceEnd;
+        if (p < next) {
+            const QDateTime& pieceEnd = to < next ? to : next;
+            const double minutes = double(p.msecsTo(pieceEnd) / 1000) / 60.0;
+            if (!out.empty() && out.back().first == dayStart)
+                out.back().second += minutes;
+            else
+                out.emplace_back(dayStart, minutes);
+            p = pieceEnd;
+        }
+        // else: a day the zone skipped whole; it holds no time.
         day = day.addDays(1);
         dayStart = next;
     }

@@ -13,7 +13,11 @@
 // The local calendar date of t (t converted to local time first when it is
 // held in another zone).
 QDate localDateOf(const QDateTime& t);
-// 00:00 local time of the given date.
+// The local date-time of that date and wall-clock time; where the clocks
+// skip that time, the first minute after it that exists.
+QDateTime localDateTime(const QDate& date, const QTime& time);
+// The start of the given local day: 00:00, or where a zone skips midnight,
+// the moment its clocks resume.
 QDateTime localMidnight(const QDate& date);
 
 QDateTime dateOnly(const QDateTime& t);
