@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QAction>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
@@ -129,6 +130,14 @@ int main(int argc, char** argv) {
             RecordingController::instance().start(tasks[3]->id, tasks[3]->subTasks[1].id, tasks[3]->activities[1].id,
                                                   "Development \u2022 UI \u2022 Coding", tasks[3]->color);
         }
+        if (what.startsWith("window")) {
+            // --open windowN: the Nth item of the time window menu.
+            const auto actions = page->windowMenu()->actions();
+            QList<QAction*> items;
+            for (QAction* a : actions)
+                if (!a->isSeparator()) items.append(a);
+            items.value(what.mid(6).toInt())->trigger();
+        }
         if (what == "picker") page->selectTaskAndStart();
         if (what == "manual" || what == "more") page->manualAddFromButton();
         if (what == "range") page->showCustomTimeRange();
@@ -158,5 +167,7 @@ int main(int argc, char** argv) {
             }
         }
     });
+    if (const int q = int(args.indexOf("--quit-after")); q > 0 && q + 1 < args.size())
+        QTimer::singleShot(args[q + 1].toInt(), &app, &QApplication::quit);
     return app.exec();
 }
