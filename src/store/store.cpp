@@ -142,7 +142,7 @@ void Store::replay() {
     while (p < size) {
         std::optional<Frame> frame = decodeFrame(data.constData(), size, p, m_registry);
         if (!frame) break;
-        applyFrame(frame->key, frame->deleted ? nullptr : &frame->value, p, frame->length);
+        applyFrame(frame->key, frame->deleted ? nullptr : &frame->value, p, frame->length);  // takes the value
         p += frame->length;
     }
     if (p < m_writeOffset) {
@@ -152,7 +152,7 @@ void Store::replay() {
     }
 }
 
-void Store::applyFrame(const StoreKey& key, const Value* value, qint64 offset, quint32 length) {
+void Store::applyFrame(const StoreKey& key, Value* value, qint64 offset, quint32 length) {
     // One search serves both the lookup and the insertion.
     auto it = m_index.lower_bound(key);
     const bool present = it != m_index.end() && !(key < it->first);
@@ -165,12 +165,12 @@ void Store::applyFrame(const StoreKey& key, const Value* value, qint64 offset, q
     }
     if (present) {
         ++m_deadEntries;
-        it->second = Entry{*value, offset, length};
+        it->second = Entry{std::move(*value), offset, length};
     } else {
-        m_index.emplace_hint(it, key, Entry{*value, offset, length});
+        it = m_index.emplace_hint(it, key, Entry{std::move(*value), offset, length});
     }
     if (key.isInt() && key.toInt() > m_counter) m_counter = key.toInt();
-    attach(key, *value);
+    attach(key, it->second.value);
 }
 
 void Store::attach(const StoreKey& key, const Value& value) {

@@ -54,6 +54,11 @@ public:
     QList<StoreKey> keys() const;
     QList<Value> values() const;
     std::vector<Pair> entries() const;
+    // Calls f(key, value) for every entry in key order, without copying.
+    template <class F>
+    void forEach(F&& f) const {
+        for (const auto& [k, e] : m_index) f(k, e.value);
+    }
 
     // Puts the value under the next automatic integer key and returns the key.
     qint64 add(const Value& value);
@@ -98,7 +103,7 @@ private:
     void openFile();
     void replay();
     void writeBatch(const std::vector<Change>& changes);
-    void applyFrame(const StoreKey& key, const Value* value, qint64 offset, quint32 length);
+    void applyFrame(const StoreKey& key, Value* value, qint64 offset, quint32 length);
     void attach(const StoreKey& key, const Value& value);
     void detach(const StoreKey& key, const Value& old, const Value* replacement);
     void compactionCheck();

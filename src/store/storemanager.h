@@ -29,10 +29,11 @@ public:
     template <class T>
     TypedStore<T> openTyped(const QString& name) {
         Store& s = open(name);
-        for (const auto& [k, v] : s.entries())
-            if (!v.template toRecordOf<T>())
-                throw AppError(QStringLiteral("Store \"%1\" holds a %2 under key %3 where a record of its type belongs.")
-                                   .arg(s.name(), v.kindName(), k.toString()));
+        s.forEach([&](const StoreKey& k, const Value& v) {
+            if (!v.isRecord() || !dynamic_cast<const T*>(v.toRecord().get()))
+                throw AppError(QStringLiteral("Store \"%1\" holds %2 under key %3 where a record of its type belongs.")
+                                   .arg(s.name(), recordfield::withArticle(v.kindName()), k.toString()));
+        });
         return TypedStore<T>(&s);
     }
     // The open store of that name; a store that is not open is an error.
