@@ -25,6 +25,12 @@ void TestStoreProcess::lockHeldByAnotherProcess() {
     QVERIFY(holder.waitForReadyRead(20000));
     QCOMPARE(holder.readLine().trimmed(), QByteArray("open"));
 
+    // As if the holder were compacting right now.
+    {
+        QFile compacting(dir.filePath("todoitems.plumc"));
+        QVERIFY(compacting.open(QIODevice::WriteOnly));
+        compacting.write("in progress");
+    }
     {
         StoreManager manager(dir.path());
         try {
@@ -35,8 +41,10 @@ void TestStoreProcess::lockHeldByAnotherProcess() {
             QCOMPARE(e.lockPath(), dir.filePath("todoitems.lock"));
         }
         QVERIFY(!manager.isOpen(QStringLiteral("todoItems")));
-        // The failed open must not have touched the holder's files.
+        // The failed open must not have touched the holder's files: the lock is
+        // taken before leftover files are settled.
         QVERIFY(QFile::exists(dir.filePath("todoitems.lock")));
+        QVERIFY(QFile::exists(dir.filePath("todoitems.plumc")));
     }
 
     holder.kill();  // dies without closing: the kernel releases the lock
@@ -44,6 +52,7 @@ void TestStoreProcess::lockHeldByAnotherProcess() {
 
     StoreManager manager(dir.path());
     Store& s = manager.open(QStringLiteral("todoItems"));
+    QVERIFY(!QFile::exists(dir.filePath("todoitems.plumc")));  // now it is a leftover
     s.put("id", "value");
     QCOMPARE(s.length(), 1);
 }
