@@ -16,26 +16,17 @@
 #include <QStandardPaths>
 #include <optional>
 
-#if defined(PW_HAVE_TIME_UI) && __has_include("time/timemanagementcalendarpage.h")
-#include "time/timemanagementcalendarpage.h"
-#define PW_WIRE_CALENDAR 1
-#endif
-#if defined(PW_HAVE_TASKS_UI) && __has_include("tasks/tasksettingspage.h")
 #include "tasks/tasksettingspage.h"
-#define PW_WIRE_TASK_SETTINGS 1
-#endif
+#include "time/recordingcontroller.h"
+#include "time/recordingguard.h"
+#include "time/timemanagementcalendarpage.h"
 
 namespace {
 // The feature screens in this build; the rest open as "coming soon".
 ScreenFactories featureScreens(AppContext& context) {
     ScreenFactories f;
-#ifdef PW_WIRE_CALENDAR
     f[HomeDestination::Calendar] = [&context] { return new TimeManagementCalendarPage(context); };
-#endif
-#ifdef PW_WIRE_TASK_SETTINGS
     f[HomeDestination::TaskSettings] = [&context] { return new TaskSettingsPage(context); };
-#endif
-    Q_UNUSED(context);
     return f;
 }
 }  // namespace
@@ -66,6 +57,12 @@ int main(int argc, char** argv) {
         app.exec();
         return 1;
     }
+
+    // A recording that was running when the app last ended goes on from its
+    // original start.
+    RecordingController::instance().setClock(&clock);
+    RecordingController::instance().resumeFrom(startup.storeDirectory());
+    window.setCloseGuard([&window] { return confirmCloseWhileRecording(&window); });
 
     fileDialogs.setParentWidget(&window);
     context.emplace(AppContext{startup.stores(), clock, urlOpener, fileDialogs});

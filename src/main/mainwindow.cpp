@@ -3,6 +3,7 @@
 #include "ui/page.h"
 #include "ui/screenstack.h"
 
+#include <QCloseEvent>
 #include <QIcon>
 #include <QScreen>
 
@@ -31,3 +32,11 @@ void MainWindow::setHome(Page* home) {
 }
 
 QIcon MainWindow::appIcon() { return QIcon(QStringLiteral(":/assets/plum_wick.png")); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_closeGuard && !m_closeGuard()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 
 class Page;
 class ScreenStack;
@@ -14,11 +15,17 @@ public:
     ScreenStack* screenStack() const { return m_stack; }
     // Puts the first screen at the bottom of the stack and gives it the focus.
     void setHome(Page* home);
+    // Asked before the window closes; false keeps it open.
+    void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
 
     static const QString Title;  // "Plum Wick's Time Management App"
     static QIcon appIcon();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QSize defaultSize() const;
+    std::function<bool()> m_closeGuard;
     ScreenStack* m_stack;
 };
