@@ -48,34 +48,33 @@ void forEachDayPiece(const AppointmentModel& e, F&& f) {
     }
 }
 
-// Builds the file text field by field, escaping in place; the rows of the
-// large exports go through here rather than through lists of fields.
+// Builds the file's UTF-8 bytes field by field, escaping in place; the rows
+// of the large exports go through here rather than through lists of fields.
 class LineWriter {
 public:
     explicit LineWriter(const QString& header, qsizetype rows) {
-        m_text.reserve(header.size() + rows * 112);
-        m_text += header;
+        m_bytes.reserve(header.size() + rows * 128);
+        m_bytes += header.toUtf8();
     }
     LineWriter& field(const QString& s) {
         separate();
         if (!needsQuotes(s)) {
-            m_text += s;
+            text(s);
         } else {
-            m_text += QLatin1Char('"');
-            for (const QChar c : s) {
-                if (c == QLatin1Char('"')) m_text += QLatin1Char('"');
-                m_text += c;
-            }
-            m_text += QLatin1Char('"');
+            QString quoted = s;
+            quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+            m_bytes += '"';
+            text(quoted);
+            m_bytes += '"';
         }
         return *this;
     }
     LineWriter& date(const QDate& d) {
         separate();
         digits(d.year(), 4);
-        m_text += QLatin1Char('-');
+        m_bytes += '-';
         digits(d.month(), 2);
-        m_text += QLatin1Char('-');
+        m_bytes += '-';
         digits(d.day(), 2);
         return *this;
     }
@@ -84,14 +83,18 @@ public:
         const QDateTime local = toLocal(t);
         date(local.date());
         const QTime tm = local.time();
-        m_text += QLatin1Char(' ');
+        m_bytes += ' ';
         digits(tm.hour(), 2);
-        m_text += QLatin1Char(':');
+        m_bytes += ':';
         digits(tm.minute(), 2);
         return *this;
     }
     LineWriter& number(qint64 n) {
         separate();
+        if (n < 0) {
+            m_bytes += '-';
+            n = -n;
+        }
         digits(n, 1);
         return *this;
     }
@@ -101,20 +104,20 @@ public:
     LineWriter& hours(qint64 minutes) {
         separate();
         if (minutes < 0) {
-            m_text += QString::number(double(minutes) / 60.0, 'f', 3);
+            m_bytes += QByteArray::number(double(minutes) / 60.0, 'f', 3);
             return *this;
         }
         const qint64 thousandths = (minutes * 100 + 3) / 6;
         digits(thousandths / 1000, 1);
-        m_text += QLatin1Char('.');
+        m_bytes += '.';
         digits(thousandths % 1000, 3);
         return *this;
     }
     void endLine() {
-        m_text += QLatin1Char('\n');
+        m_bytes += '\n';
         m_first = true;
     }
-    QByteArray utf8() const { return m_text.toUtf8(); }
+    QByteArray bytes() const { return m_bytes; }
 
 private:
     static bool needsQuotes(const QString& s) {
@@ -124,22 +127,38 @@ private:
         return false;
     }
     void separate() {
-        if (!m_first) m_text += QLatin1Char(',');
+        if (!m_first) m_bytes += ',';
         m_first = false;
+    }
+    // ASCII text is copied byte for byte; anything else goes through the
+    // UTF-8 encoder.
+    void text(const QString& s) {
+        const QChar* p = s.constData();
+        const qsizetype n = s.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (p[i].unicode() >= 0x80) {
+                m_bytes += s.toUtf8();
+                return;
+            }
+        }
+        const qsizetype old = m_bytes.size();
+        m_bytes.resize(old + n);
+        char* out = m_bytes.data() + old;
+        for (qsizetype i = 0; i < n; ++i) out[i] = char(p[i].unicode());
     }
     // Decimal digits of a non-negative value, left-padded with "0" to width.
     void digits(qint64 v, int width) {
-        char16_t buf[24];
+        char buf[24];
         int n = 0;
         do {
-            buf[n++] = char16_t(u'0' + v % 10);
+            buf[n++] = char('0' + v % 10);
             v /= 10;
         } while (v > 0);
-        while (n < width) buf[n++] = u'0';
-        while (n > 0) m_text += QChar(buf[--n]);
+        while (n < width) buf[n++] = '0';
+        while (n > 0) m_bytes += buf[--n];
     }
 
-    QString m_text;
+    QByteArray m_bytes;
     bool m_first = true;
 };
 
@@ -231,7 +250,7 @@ QByteArray writeDetailedRows(const QString& head, std::vector<TotalRow> rows, bo
         out.field(r.key.taskId).field(r.taskName).field(r.key.subTaskId).field(r.subTaskName);
         out.field(r.key.activityId).field(r.activityLabel).number(r.minutes).hours(r.minutes).endLine();
     }
-    return out.utf8();
+    return out.bytes();
 }
 }  // namespace
 
@@ -340,7 +359,7 @@ QByteArray CsvExportService::rawTimeLogCsv(const TaskList& tasks, const EntryLis
         out.field(e->activityId).field(l.activities.value(e->activityId));
         out.field(e->note.value_or(QString())).endLine();
     }
-    return out.utf8();
+    return out.bytes();
 }
 
 QByteArray CsvExportService::weeklyTotalsCsv(const TaskList& tasks, const EntryList& entries) {
@@ -376,7 +395,7 @@ QByteArray CsvExportService::dailyTotalsByTaskCsv(const TaskList& tasks, const E
     LineWriter out(header(cols, 5), qsizetype(rows.size()));
     for (const TotalRow& r : rows)
         out.date(r.key.day).field(r.key.taskId).field(r.taskName).number(r.minutes).hours(r.minutes).endLine();
-    return out.utf8();
+    return out.bytes();
 }
 
 QByteArray CsvExportService::buildCsv(CsvKind kind, const TaskList& tasks, const EntryList& entries) {
