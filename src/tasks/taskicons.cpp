@@ -1,8 +1,6 @@
 #include "taskicons.h"
 
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
+#include "ui/icons.h"
 
 namespace taskicons {
 namespace {
@@ -44,28 +42,7 @@ const char* pathOf(Glyph glyph) {
     }
     return "";
 }
-
-QPixmap render(Glyph glyph, const QColor& color, int size) {
-    const QByteArray svg = QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path fill='") +
-                           color.name(QColor::HexRgb).toLatin1() + QByteArrayLiteral("' fill-opacity='") +
-                           QByteArray::number(color.alphaF(), 'f', 3) + QByteArrayLiteral("' d='") + pathOf(glyph) +
-                           QByteArrayLiteral("'/></svg>");
-    QSvgRenderer renderer(svg);
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter);
-    return pixmap;
-}
 }  // namespace
 
-QIcon icon(Glyph glyph, const QColor& color) {
-    QIcon result;
-    for (int size : {16, 20, 24, 32, 48}) result.addPixmap(render(glyph, color, size));
-    // The disabled look is a light grey rather than a washed-out copy.
-    const QColor disabled(0xC2, 0xC8, 0xD0);
-    for (int size : {16, 20, 24, 32, 48}) result.addPixmap(render(glyph, disabled, size), QIcon::Disabled);
-    return result;
-}
+QIcon icon(Glyph glyph, const QColor& color) { return icons::fromPath(QString::fromLatin1(pathOf(glyph)), color); }
 }  // namespace taskicons
