@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "platform/localzone.h"
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -256,6 +258,7 @@ BENCHMARK(BM_Compaction)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PeakMemoryOfOpenStore)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
+    pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::string(argv[1]) == "--open-rss") {
         if (argv[2][0]) {

@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "platform/localzone.h"
+
 #include <QCoreApplication>
 #include <cstdio>
 
@@ -32,6 +34,7 @@ void usage(FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {

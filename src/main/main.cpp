@@ -7,6 +7,7 @@
 #include "meetings/meetingreminderengine.h"
 #include "platform/clock.h"
 #include "platform/desktopurlopener.h"
+#include "platform/localzone.h"
 #include "platform/widgetfiledialogs.h"
 #include "ui/appcontext.h"
 #include "ui/theme.h"
@@ -32,6 +33,7 @@ ScreenFactories featureScreens(AppContext& context) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pinLocalTimeZone();
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Plum Wick's Time Management App"));
