@@ -445,7 +445,16 @@ int Store::clear() {
 
 void Store::flush() {
     ensureOpen();
-    syncOrFail(m_fd, filePath());
+    // After a failed fsync the kernel may have dropped the unwritten pages, so
+    // a later fsync on this handle could succeed without them: keep failing.
+    if (m_flushError) throw AppError(*m_flushError);
+    try {
+        if (m_syncFault) m_syncFault();
+        syncOrFail(m_fd, filePath());
+    } catch (const AppError& e) {
+        m_flushError = e.message();
+        throw;
+    }
 }
 
 void Store::close() {

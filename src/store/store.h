@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -79,7 +80,7 @@ public:
     qint64 autoIncrement() const { return m_counter; }
 
     // Test hooks: called before the batch's bytes reach the file, and before
-    // the compacted file is forced to disk; throwing makes that step fail.
+    // a file is forced to disk (compaction, flush); throwing makes that step fail.
     void setAppendFaultForTesting(std::function<void()> fault) { m_appendFault = std::move(fault); }
     void setSyncFaultForTesting(std::function<void()> fault) { m_syncFault = std::move(fault); }
 
@@ -119,6 +120,7 @@ private:
     int m_fd = -1;
     int m_lockFd = -1;
     bool m_compactionFailed = false;
+    std::optional<QString> m_flushError;
     std::function<void()> m_appendFault;
     std::function<void()> m_syncFault;
 };

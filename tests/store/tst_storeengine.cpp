@@ -87,6 +87,7 @@ private slots:
     void failedAppendRollsBack();
     void unregisteredTypeChangesNothing();
     void failedSyncKeepsTheOldFile();
+    void failedFlushIsNeverRetried();
     void clear();
     void leftoverCompactionFile_data();
     void leftoverCompactionFile();
@@ -445,6 +446,28 @@ void TestStoreEngine::failedSyncKeepsTheOldFile() {
     QCOMPARE(r.get(0).toInt(), 61);
     QCOMPARE(r.length(), 10);
     QCOMPARE(r.deadEntries(), 62);
+}
+
+void TestStoreEngine::failedFlushIsNeverRetried() {
+    Store& s = open();
+    s.add("a");
+    const QString error = QStringLiteral("Cannot flush things.plum: Input/output error");
+    s.setSyncFaultForTesting([error] { throw AppError(error); });
+    QVERIFY_THROWS_EXCEPTION(AppError, s.flush());
+
+    // The device is fine again, but this handle may have lost pages: later
+    // flushes keep reporting the failure instead of a false success.
+    s.setSyncFaultForTesting({});
+    try {
+        s.flush();
+        QFAIL("a flush after a failed one succeeded");
+    } catch (const AppError& e) {
+        QCOMPARE(e.message(), error);
+    }
+
+    Store& r = reopen();  // a new handle starts clean
+    r.flush();
+    QCOMPARE(r.get(0).toText(), QStringLiteral("a"));
 }
 
 void TestStoreEngine::clear() {
