@@ -148,32 +148,22 @@ int runDump(const QStringList& args) {
 
     TypeRegistry registry;
     registerRecordTypes(registry);
-    std::map<StoreKey, Value> live;
-    qint64 p = 0;
-    while (p < data.size()) {
-        std::optional<Frame> frame;
-        try {
-            frame = decodeFrame(data.constData(), data.size(), p, registry, true);
-        } catch (const AppError& e) {
-            std::fprintf(stderr, "plumwick-cli: %s: the frame at offset %lld cannot be decoded: %s\n", qPrintable(path),
-                         static_cast<long long>(p), e.what());
-            return 1;
-        }
-        if (!frame) break;
-        if (frame->deleted)
-            live.erase(frame->key);
-        else
-            live.insert_or_assign(frame->key, std::move(frame->value));
-        p += frame->length;
+    ReplayedFile replayed;
+    try {
+        replayed = replayFrames(data, registry, true);
+    } catch (const FrameDecodeError& e) {
+        std::fprintf(stderr, "plumwick-cli: %s: the frame at offset %lld cannot be decoded: %s\n", qPrintable(path),
+                     static_cast<long long>(e.offset()), e.what());
+        return 1;
     }
 
-    for (const auto& [key, value] : live) {
+    for (const auto& [key, value] : replayed.live) {
         const Json k = keyJson(key);
         const Json v = valueJson(value);
         printLine(k.dump(-1, ' ', false, Json::error_handler_t::replace) + '\t' +
                   v.dump(-1, ' ', false, Json::error_handler_t::replace));
     }
-    if (p < data.size()) std::printf("# damaged tail at %lld\n", static_cast<long long>(p));
+    if (replayed.end < data.size()) std::printf("# damaged tail at %lld\n", static_cast<long long>(replayed.end));
     return 0;
 }
 

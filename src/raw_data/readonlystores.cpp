@@ -29,17 +29,7 @@ KeyedValues ReadOnlyStores::readStore(const QString& directory, const QString& s
     if (file.error() != QFileDevice::NoError)
         throw AppError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
 
-    std::map<StoreKey, Value> live;
-    qint64 p = 0;
-    while (p < data.size()) {
-        std::optional<Frame> frame = decodeFrame(data.constData(), data.size(), p, registry);
-        if (!frame) break;
-        if (frame->deleted)
-            live.erase(frame->key);
-        else
-            live[frame->key] = std::move(frame->value);
-        p += frame->length;
-    }
+    std::map<StoreKey, Value> live = replayFrames(data, registry).live;
     return KeyedValues(std::make_move_iterator(live.begin()), std::make_move_iterator(live.end()));
 }
 

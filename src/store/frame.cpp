@@ -48,3 +48,24 @@ std::optional<Frame> decodeFrame(const char* data, qint64 size, qint64 pos, cons
     }
     return frame;
 }
+
+ReplayedFile replayFrames(const QByteArray& data, const TypeRegistry& registry, bool rawRecords) {
+    ReplayedFile out;
+    qint64 p = 0;
+    while (p < data.size()) {
+        std::optional<Frame> frame;
+        try {
+            frame = decodeFrame(data.constData(), data.size(), p, registry, rawRecords);
+        } catch (const AppError& e) {
+            throw FrameDecodeError(e, p);
+        }
+        if (!frame) break;
+        if (frame->deleted)
+            out.live.erase(frame->key);
+        else
+            out.live.insert_or_assign(frame->key, std::move(frame->value));
+        p += frame->length;
+    }
+    out.end = p;
+    return out;
+}

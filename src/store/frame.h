@@ -1,7 +1,11 @@
 #pragma once
 
+#include "apperror.h"
 #include "bytebuffer.h"
 #include "value.h"
+
+#include <QByteArray>
+#include <map>
 
 #include <QtGlobal>
 #include <optional>
@@ -27,3 +31,24 @@ void encodeFrame(ByteBuffer& out, const TypeRegistry& registry, const StoreKey& 
 // decoding error when it passed those tests but cannot be decoded.
 std::optional<Frame> decodeFrame(const char* data, qint64 size, qint64 pos, const TypeRegistry& registry,
                                  bool rawRecords = false);
+
+// The live entries of a store file's bytes, replayed without a store: no lock,
+// no repair. `end` is where the replay stopped: the data's size, or the offset
+// of a damaged frame.
+struct ReplayedFile {
+    std::map<StoreKey, Value> live;
+    qint64 end = 0;
+};
+
+// The error of a frame that passed its checks but cannot be decoded.
+class FrameDecodeError : public AppError {
+public:
+    FrameDecodeError(const AppError& cause, qint64 offset) : AppError(cause.message()), m_offset(offset) {}
+    qint64 offset() const { return m_offset; }
+
+private:
+    qint64 m_offset;
+};
+
+// Fails with FrameDecodeError at the first undecodable frame.
+ReplayedFile replayFrames(const QByteArray& data, const TypeRegistry& registry, bool rawRecords = false);
