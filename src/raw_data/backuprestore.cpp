@@ -165,20 +165,15 @@ RawBackupService::Outcome RawBackupService::restoreBackup(StoreManager& stores, 
 
         StoreSnapshot plan = convert(doc);
 
-        // Every store is opened before the first is cleared, so a store that
-        // another process holds fails the restore with nothing changed.
-        auto tasks = stores.openTyped<TaskCategory>(QStringLiteral("taskCategories"));
-        auto entries = stores.openTyped<AppointmentModel>(QStringLiteral("appointmentsBox"));
-        Store& todos = stores.open(QStringLiteral("todoItems"));
-        Store& meetings = stores.open(QStringLiteral("meetingItems"));
-        tasks.clear();
-        entries.clear();
-        todos.clear();
-        meetings.clear();
-        for (const auto& t : plan.tasks) tasks.add(t);
-        for (const auto& e : plan.entries) entries.add(e);
-        for (const auto& [k, v] : plan.todos) todos.put(k, v);
-        for (const auto& [k, v] : plan.meetings) meetings.put(k, v);
+        OpenStores open = OpenStores::open(stores);
+        open.tasks.clear();
+        open.entries.clear();
+        open.todos.clear();
+        open.meetings.clear();
+        for (const auto& t : plan.tasks) open.tasks.add(t);
+        for (const auto& e : plan.entries) open.entries.add(e);
+        for (const auto& [k, v] : plan.todos) open.todos.put(k, v);
+        for (const auto& [k, v] : plan.meetings) open.meetings.put(k, v);
         return {true, ImportedMessage};
     } catch (const AppError& e) {
         return {false, QStringLiteral("Import failed: ") + e.message()};

@@ -12,3 +12,9 @@ StoreSnapshot StoreSnapshot::fromStores(StoreManager& stores, bool withTodosAndM
     }
     return s;
 }
+
+OpenStores OpenStores::open(StoreManager& stores) {
+    return OpenStores{stores.openTyped<TaskCategory>(QStringLiteral("taskCategories")),
+                      stores.openTyped<AppointmentModel>(QStringLiteral("appointmentsBox")),
+                      stores.open(QStringLiteral("todoItems")), stores.open(QStringLiteral("meetingItems"))};
+}

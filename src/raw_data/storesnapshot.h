@@ -3,6 +3,7 @@
 #include "model/appointmentmodel.h"
 #include "model/taskcategory.h"
 #include "store/storekey.h"
+#include "store/typedstore.h"
 #include "store/value.h"
 
 #include <QList>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class Store;
 class StoreManager;
 
 using TaskList = QList<std::shared_ptr<TaskCategory>>;
@@ -28,4 +30,16 @@ struct StoreSnapshot {
     // Opens the two typed stores (and, when asked, "todoItems" and
     // "meetingItems") through the manager and copies their values.
     static StoreSnapshot fromStores(StoreManager& stores, bool withTodosAndMeetings);
+};
+
+// All four stores, opened (or taken open) through the manager. Restore and
+// wipe open every one before they clear any, so a store another process holds
+// stops them with nothing changed.
+struct OpenStores {
+    TypedStore<TaskCategory> tasks;
+    TypedStore<AppointmentModel> entries;
+    Store& todos;
+    Store& meetings;
+
+    static OpenStores open(StoreManager& stores);
 };

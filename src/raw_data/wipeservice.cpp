@@ -1,21 +1,19 @@
 #include "wipeservice.h"
 
+#include "storesnapshot.h"
 #include "taskdefaults.h"
 #include "model/appointmentmodel.h"
 #include "model/taskcategory.h"
 #include "store/storemanager.h"
 
 int WipeService::wipeAll(StoreManager& stores) {
-    auto tasks = stores.openTyped<TaskCategory>(QStringLiteral("taskCategories"));
-    auto entries = stores.openTyped<AppointmentModel>(QStringLiteral("appointmentsBox"));
-    Store& todos = stores.open(QStringLiteral("todoItems"));
-    Store& meetings = stores.open(QStringLiteral("meetingItems"));
-    entries.clear();
-    todos.clear();
-    meetings.clear();
-    tasks.clear();
-    const int seeded = seedDefaultTasks(tasks);
-    tasks.flush();
+    OpenStores open = OpenStores::open(stores);
+    open.entries.clear();
+    open.todos.clear();
+    open.meetings.clear();
+    open.tasks.clear();
+    const int seeded = seedDefaultTasks(open.tasks);
+    open.tasks.flush();
     return seeded;
 }
 
