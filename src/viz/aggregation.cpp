@@ -1,5 +1,7 @@
 #include "aggregation.h"
 
+#include "hsl.h"
+
 #include <QTime>
 #include <algorithm>
 #include <cmath>
@@ -180,62 +182,18 @@ public:
 private:
     quint64 m_state;
 };
-
-// Euclidean remainder, never negative.
-double modPositive(double a, double m) {
-    const double r = std::fmod(a, m);
-    return r < 0 ? r + m : r;
-}
 }  // namespace
 
 quint32 variantColor(quint32 base, const QString& seed) {
-    const quint32 alpha = base >> 24;
-    const double r = ((base >> 16) & 0xFF) / 255.0;
-    const double g = ((base >> 8) & 0xFF) / 255.0;
-    const double b = (base & 0xFF) / 255.0;
-    const double mx = std::max({r, g, b});
-    const double mn = std::min({r, g, b});
-    const double delta = mx - mn;
-    double hue = 0;
-    if (mx != 0 && delta != 0) {
-        if (mx == r)
-            hue = 60.0 * modPositive((g - b) / delta, 6.0);
-        else if (mx == g)
-            hue = 60.0 * ((b - r) / delta + 2.0);
-        else
-            hue = 60.0 * ((r - g) / delta + 4.0);
-    }
-    double lightness = (mx + mn) / 2.0;
-    double saturation = lightness == 1.0 ? 0.0 : std::clamp(delta / (1.0 - std::abs(2.0 * lightness - 1.0)), 0.0, 1.0);
-    if (std::isnan(saturation)) saturation = 0;
-
+    Hsl hsl = toHsl(base);
     quint64 hash = 0;  // unsigned arithmetic wraps exactly like the signed 64-bit rule
     for (const QChar c : seed) hash = hash * 31u + c.unicode();
     SplitMix64 gen(hash);
     const double r1 = gen.nextReal();
     const double r2 = gen.nextReal();
-    lightness = std::clamp(lightness + (r1 * 0.36 - 0.18), 0.2, 0.85);
-    saturation = std::clamp(saturation * (r2 * 0.3 + 0.85), 0.35, 0.95);
-
-    const double chroma = (1.0 - std::abs(2.0 * lightness - 1.0)) * saturation;
-    const double secondary = chroma * (1.0 - std::abs(modPositive(hue / 60.0, 2.0) - 1.0));
-    const double match = lightness - chroma / 2.0;
-    double rr = 0, gg = 0, bb = 0;
-    if (hue < 60) {
-        rr = chroma; gg = secondary;
-    } else if (hue < 120) {
-        rr = secondary; gg = chroma;
-    } else if (hue < 180) {
-        gg = chroma; bb = secondary;
-    } else if (hue < 240) {
-        gg = secondary; bb = chroma;
-    } else if (hue < 300) {
-        rr = secondary; bb = chroma;
-    } else {
-        rr = chroma; bb = secondary;
-    }
-    auto channel = [](double v) { return quint32(std::clamp<long>(std::lround(v * 255.0), 0, 255)); };
-    return (alpha << 24) | (channel(rr + match) << 16) | (channel(gg + match) << 8) | channel(bb + match);
+    hsl.lightness = std::clamp(hsl.lightness + (r1 * 0.36 - 0.18), 0.2, 0.85);
+    hsl.saturation = std::clamp(hsl.saturation * (r2 * 0.3 + 0.85), 0.35, 0.95);
+    return fromHsl(hsl);
 }
 
 namespace {
