@@ -1,0 +1,115 @@
+#include "todoliststate.h"
+
+#include "model/datetext.h"
+#include "model/mapid.h"
+#include "platform/clock.h"
+#include "store/storemanager.h"
+
+const QDate ToDoListState::FirstDate(2020, 1, 1);
+const QDate ToDoListState::LastDate(2100, 1, 1);
+
+ToDoListState::ToDoListState(StoreManager& stores, const Clock& clock)
+    : m_stores(stores), m_clock(clock), m_selectedDay(today()) {}
+
+void ToDoListState::init() {
+    try {
+        m_store = &m_stores.open(todo::StoreName);
+        rolloverOverdueToToday();
+        m_error.clear();
+    } catch (const AppError& e) {
+        m_error = QStringLiteral("Failed to load to-do list: ") + e.message();
+    } catch (const std::exception& e) {
+        m_error = QStringLiteral("Failed to load to-do list: ") + QString::fromUtf8(e.what());
+    }
+    m_loading = false;
+}
+
+QDate ToDoListState::today() const { return m_clock.now().toLocalTime().date(); }
+
+qint64 ToDoListState::nowMs() const { return m_clock.now().toMSecsSinceEpoch(); }
+
+QList<TodoItem> ToDoListState::tasksForSelectedDay() const {
+    QList<TodoItem> items;
+    if (!m_store) return items;
+    const QString day = dateKey(m_selectedDay);
+    m_store->forEach([&](const StoreKey& key, const Value& value) {
+        if (auto item = TodoItem::read(key, value); item && item->dateKey == day) items.append(std::move(*item));
+    });
+    todo::sortForDisplay(items);
+    return items;
+}
+
+QString ToDoListState::Progress::text() const {
+    return QStringLiteral("%1 / %2 completed").arg(completed).arg(total);
+}
+
+ToDoListState::Progress ToDoListState::progressOf(const QList<TodoItem>& items) {
+    Progress p;
+    p.total = int(items.size());
+    for (const TodoItem& item : items) p.completed += item.completed ? 1 : 0;
+    return p;
+}
+
+void ToDoListState::goPrevDay() { m_selectedDay = m_selectedDay.addDays(-1); }
+
+void ToDoListState::goNextDay() {
+    m_selectedDay = m_selectedDay.addDays(1);
+    rolloverOverdueToToday();
+}
+
+void ToDoListState::pickDate(QDate date) {
+    if (!date.isValid()) return;
+    m_selectedDay = date;
+    rolloverOverdueToToday();
+}
+
+void ToDoListState::rolloverOverdueToToday() {
+    if (!m_store) return;
+    const QString todayKey = dateKey(today());
+    // A snapshot of the keys: the loop writes into the store it walks.
+    for (const StoreKey& key : m_store->keys()) {
+        const auto item = TodoItem::read(key, m_store->get(key));
+        if (!item || item->completed) continue;
+        if (!item->dateKey.isEmpty() && item->dateKey < todayKey)
+            m_store->put(key, todo::withMember(item->stored, QStringLiteral("dateKey"), todayKey));
+    }
+}
+
+bool ToDoListState::addTask(const QString& title, const QString& priority) {
+    const QString text = title.trimmed();
+    if (!m_store || text.isEmpty()) return false;
+    const QString id = newId(*m_store, m_clock);
+    const ValueMap record{{Value("id"), Value(id)},
+                          {Value("title"), Value(text)},
+                          {Value("dateKey"), Value(dateKey(m_selectedDay))},
+                          {Value("priority"), Value(priority)},
+                          {Value("completed"), Value(false)},
+                          {Value("createdAt"), Value(nowMs())},
+                          {Value("completedAt"), Value()}};
+    m_store->put(id, Value(record));
+    return true;
+}
+
+bool ToDoListState::editTask(const TodoItem& item, const QString& title, const QString& priority) {
+    const QString text = title.trimmed();
+    if (!m_store || !item.id || text.isEmpty()) return false;
+    Value changed = todo::withMember(item.stored, QStringLiteral("title"), text);
+    changed = todo::withMember(changed, QStringLiteral("priority"), priority);
+    m_store->put(item.key, changed);
+    return true;
+}
+
+bool ToDoListState::toggleCompleted(const TodoItem& item) {
+    if (!m_store || !item.id) return false;
+    const bool completed = !item.completed;
+    Value changed = todo::withMember(item.stored, QStringLiteral("completed"), completed);
+    changed = todo::withMember(changed, QStringLiteral("completedAt"), completed ? Value(nowMs()) : Value());
+    m_store->put(item.key, changed);
+    return true;
+}
+
+bool ToDoListState::deleteTask(const TodoItem& item) {
+    if (!m_store || !item.id) return false;
+    m_store->remove(item.key);
+    return true;
+}
