@@ -334,14 +334,21 @@ void Store::writeBatch(const std::vector<Change>& changes) {
 }
 
 void Store::compactionCheck() {
-    if (m_compactionFailed) return;
+    if (m_compactionError) return;
     const int live = length();
     if (m_deadEntries > 60 && (live == 0 || double(m_deadEntries) / live > 0.15)) {
+        // The batch is already in the file: a failure here must not make the
+        // caller believe it was not written (it would write it again).
         try {
             compact();
-        } catch (...) {
-            m_compactionFailed = true;
-            throw;
+        } catch (const AppError& e) {
+            m_compactionError = e.message();
+        } catch (const std::exception& e) {
+            m_compactionError = QString::fromLocal8Bit(e.what());
+        }
+        if (m_compactionError) {
+            std::fprintf(stderr, "Could not compact %s: %s\n", qPrintable(m_name), qPrintable(*m_compactionError));
+            emit compactionFailed(*m_compactionError);
         }
     }
 }

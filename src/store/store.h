@@ -75,6 +75,10 @@ public:
     void compact();
     void close();
 
+    // Why the last compaction failed; no further compaction runs while the
+    // store stays open. The batch that triggered it was written all the same.
+    const std::optional<QString>& compactionError() const { return m_compactionError; }
+
     qint64 writeOffset() const { return m_writeOffset; }
     int deadEntries() const { return m_deadEntries; }
     qint64 autoIncrement() const { return m_counter; }
@@ -87,6 +91,8 @@ public:
 signals:
     // After each key that a put, delete or clear changes in memory.
     void changed(const StoreKey& key, bool deleted);
+    // A compaction after a written batch failed; the file and index are intact.
+    void compactionFailed(const QString& message);
 
 private:
     struct Entry {
@@ -119,7 +125,7 @@ private:
     qint64 m_writeOffset = 0;
     int m_fd = -1;
     int m_lockFd = -1;
-    bool m_compactionFailed = false;
+    std::optional<QString> m_compactionError;
     std::optional<QString> m_flushError;
     std::function<void()> m_appendFault;
     std::function<void()> m_syncFault;

@@ -52,10 +52,11 @@ bool TaskCatalogEditor::repairSortOrders() {
     if (sortOrdersHealthy(tasks)) return false;
     int i = 0;
     for (const auto& [key, task] : entries) {
-        task->sortOrder = i++;
-        reindexSubTasks(*task);
-        reindexActivities(*task);
-        m_store.put(key, task);
+        TaskCategory copy = *task;
+        copy.sortOrder = i++;
+        reindexSubTasks(copy);
+        reindexActivities(copy);
+        putCopy(key, copy);
     }
     m_store.flush();
     return true;
@@ -120,13 +121,24 @@ ActivityTag TaskCatalogEditor::notClassifiedActivity(const TaskCategory& task) {
 void TaskCatalogEditor::reindexAllTasks() {
     const QList<TaskPtr> tasks = displayTasks();
     for (int i = 0; i < tasks.size(); ++i) {
-        tasks[i]->sortOrder = i;
-        m_store.put(tasks[i]->key(), tasks[i]);
+        TaskCategory copy = *tasks[i];
+        copy.sortOrder = i;
+        putCopy(tasks[i]->key(), copy);
     }
     m_store.flush();
 }
 
-void TaskCatalogEditor::save(const TaskPtr& task) { m_store.put(task->key(), task); }
+void TaskCatalogEditor::putCopy(const StoreKey& key, const TaskCategory& task) {
+    m_store.put(key, std::make_shared<TaskCategory>(task));
+}
+
+template <class F>
+void TaskCatalogEditor::edit(const TaskPtr& task, F&& change) {
+    if (!task->isInStore()) return;  // replaced or deleted meanwhile
+    TaskCategory copy = *task;
+    change(copy);
+    putCopy(task->key(), copy);
+}
 
 void TaskCatalogEditor::addTask(const QString& name) {
     const QString trimmed = name.trimmed();
@@ -151,43 +163,42 @@ void TaskCatalogEditor::deleteTask(const TaskPtr& task) {
 void TaskCatalogEditor::renameTask(const TaskPtr& task, const QString& name, quint32 color) {
     const QString trimmed = name.trimmed();
     if (!task || trimmed.isEmpty()) return;
-    task->name = trimmed;
-    task->color = opaque(color);
-    save(task);
+    edit(task, [&](TaskCategory& t) {
+        t.name = trimmed;
+        t.color = opaque(color);
+    });
 }
 
 void TaskCatalogEditor::setTaskColor(const TaskPtr& task, quint32 color) {
     if (!task) return;
-    task->color = opaque(color);
-    save(task);
+    edit(task, [&](TaskCategory& t) { t.color = opaque(color); });
 }
 
 void TaskCatalogEditor::addSubTask(const TaskPtr& task, const QString& name) {
     const QString trimmed = name.trimmed();
     if (!task || trimmed.isEmpty()) return;
-    task->subTasks.append(SubTaskItem(trimmed, std::nullopt, int(task->subTasks.size())));
-    reindexSubTasks(*task);
-    save(task);
+    edit(task, [&](TaskCategory& t) {
+        t.subTasks.append(SubTaskItem(trimmed, std::nullopt, int(t.subTasks.size())));
+        reindexSubTasks(t);
+    });
 }
 
 void TaskCatalogEditor::renameSubTask(const TaskPtr& task, int index, const QString& name) {
     const QString trimmed = name.trimmed();
     if (!task || trimmed.isEmpty() || !inRange(task->subTasks, index)) return;
     const QString id = task->subTasks[index].id;
-    for (SubTaskItem& s : task->subTasks) {
-        if (s.id == id) {
-            s.name = trimmed;
-            save(task);
-            return;
-        }
-    }
+    edit(task, [&](TaskCategory& t) {
+        for (SubTaskItem& s : t.subTasks)
+            if (s.id == id) s.name = trimmed;
+    });
 }
 
 void TaskCatalogEditor::deleteSubTask(const TaskPtr& task, int index) {
     if (!task || !inRange(task->subTasks, index)) return;
-    task->subTasks.removeAt(index);
-    reindexSubTasks(*task);
-    save(task);
+    edit(task, [&](TaskCategory& t) {
+        t.subTasks.removeAt(index);
+        reindexSubTasks(t);
+    });
 }
 
 QString TaskCatalogEditor::addActivity(const TaskPtr& task, const QString& label) {
@@ -196,9 +207,10 @@ QString TaskCatalogEditor::addActivity(const TaskPtr& task, const QString& label
     const QString wanted = trimmed.toLower();
     for (const ActivityTag& a : task->activities)
         if (a.label.trimmed().toLower() == wanted) return DuplicateAddMessage;
-    task->activities.append(ActivityTag(trimmed, std::nullopt, false, int(task->activities.size())));
-    reindexActivities(*task);
-    save(task);
+    edit(task, [&](TaskCategory& t) {
+        t.activities.append(ActivityTag(trimmed, std::nullopt, false, int(t.activities.size())));
+        reindexActivities(t);
+    });
     return {};
 }
 
@@ -215,30 +227,27 @@ QString TaskCatalogEditor::renameActivity(const TaskPtr& task, int index, const 
     const QString wanted = trimmed.toLower();
     for (const ActivityTag& a : task->activities)
         if (a.id != id && a.label.trimmed().toLower() == wanted) return DuplicateRenameMessage;
-    for (ActivityTag& a : task->activities) {
-        if (a.id == id) {
-            a.label = trimmed;
-            save(task);
-            break;
-        }
-    }
+    edit(task, [&](TaskCategory& t) {
+        for (ActivityTag& a : t.activities)
+            if (a.id == id) a.label = trimmed;
+    });
     return {};
 }
 
 void TaskCatalogEditor::deleteActivity(const TaskPtr& task, int index) {
     if (!task || !inRange(task->activities, index) || isNotClassified(task->activities[index])) return;
-    task->activities.removeAt(index);
-    reindexActivities(*task);
-    save(task);
+    edit(task, [&](TaskCategory& t) {
+        t.activities.removeAt(index);
+        reindexActivities(t);
+    });
 }
 
 QString TaskCatalogEditor::togglePin(const TaskPtr& task, int index) {
     if (!task || !inRange(task->activities, index)) return {};
-    ActivityTag& a = task->activities[index];
+    const ActivityTag& a = task->activities[index];
     if (isNotClassified(a)) return {};
     if (!a.isPinnedQuick && pinnedCount(*task) >= MaxPinned) return PinLimitMessage;
-    a.isPinnedQuick = !a.isPinnedQuick;
-    save(task);
+    edit(task, [&](TaskCategory& t) { t.activities[index].isPinnedQuick = !t.activities[index].isPinnedQuick; });
     return {};
 }
 
@@ -248,8 +257,9 @@ void TaskCatalogEditor::saveTaskOrder(const QList<TaskPtr>& tasks) {
         const int order = position++;
         // A task deleted meanwhile stays deleted.
         if (!t->isInStore() || !m_store.raw().containsKey(t->key())) continue;
-        t->sortOrder = order;
-        m_store.put(t->key(), t);
+        TaskCategory copy = *task(t->key());
+        copy.sortOrder = order;
+        putCopy(t->key(), copy);
     }
     m_store.flush();
 }
@@ -258,8 +268,9 @@ void TaskCatalogEditor::saveSubTaskOrder(const StoreKey& taskKey, QList<SubTaskI
     const TaskPtr t = task(taskKey);
     if (!t) return;
     for (int i = 0; i < subTasks.size(); ++i) subTasks[i].sortOrder = i;
-    t->subTasks = std::move(subTasks);
-    m_store.put(taskKey, t);
+    TaskCategory copy = *t;
+    copy.subTasks = std::move(subTasks);
+    putCopy(taskKey, copy);
     m_store.flush();
 }
 
@@ -272,7 +283,8 @@ void TaskCatalogEditor::saveActivityOrder(const StoreKey& taskKey, const QList<A
     for (const ActivityTag& a : activities)
         if (a.id != first.id) list.append(a);
     for (int i = 0; i < list.size(); ++i) list[i].sortOrder = i;
-    t->activities = std::move(list);
-    m_store.put(taskKey, t);
+    TaskCategory copy = *t;
+    copy.activities = std::move(list);
+    putCopy(taskKey, copy);
     m_store.flush();
 }

@@ -12,7 +12,8 @@ class StoreManager;
 // The editing rules of the task catalogue behind the task settings screen:
 // preparing the "taskCategories" store (seeding, sort-order repair), the add,
 // rename, delete and pin actions, and the save actions of the reorder screens.
-// Every action writes the changed task straight back to the store. Entered
+// Every action writes a changed copy of the task straight back to the store,
+// so task pointers taken earlier no longer show the latest state. Entered
 // texts are trimmed; an empty text changes nothing. Refused actions return
 // the message to show and change nothing; accepted ones return "".
 class TaskCatalogEditor {
@@ -86,6 +87,10 @@ public:
     void saveActivityOrder(const StoreKey& taskKey, const QList<ActivityTag>& activities);
 
 private:
-    void save(const TaskPtr& task);
+    // Applies change to a copy of task and puts the copy under task's key, so
+    // a failed write leaves the stored object as the file has it.
+    template <class F>
+    void edit(const TaskPtr& task, F&& change);
+    void putCopy(const StoreKey& key, const TaskCategory& task);
     TypedStore<TaskCategory> m_store;
 };

@@ -99,10 +99,13 @@ StoppedRecording RecordingController::stop() {
     const ActiveRecording r = *m_active;
     m_active.reset();
     m_live.reset();
-    // The entry is saved by the caller; the file only guards the running span.
-    if (m_persistence) m_persistence->remove();
     notify();
     return StoppedRecording{r.startTime, end, r.taskId, r.subTaskId, r.activityId};
+}
+
+void RecordingController::discardStopped() {
+    if (m_active || !m_persistence) return;
+    m_persistence->remove();
 }
 
 qint64 RecordingController::elapsedMs() const {

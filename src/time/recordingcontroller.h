@@ -52,8 +52,13 @@ public:
     // Runs a recording again from its original start, e.g. one whose entry
     // could not be saved after stopping. Ignored while one runs.
     void resume(const ActiveRecording& recording);
-    // Throws AppError("No active recording to stop.") when idle.
+    // Throws AppError("No active recording to stop.") when idle. The file that
+    // keeps the recording stays until discardStopped(), so a crash before the
+    // caller has saved the entry does not lose the span.
     StoppedRecording stop();
+    // Removes the kept recording once the stopped span's entry is in the store.
+    // Ignored while a recording runs.
+    void discardStopped();
     // Milliseconds since the running recording started; 0 when idle.
     qint64 elapsedMs() const;
     DisplayItemPtr liveAppointment() const { return m_live; }

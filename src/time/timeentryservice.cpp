@@ -51,18 +51,22 @@ void repairOrdersIfNeeded(StoreManager& stores) {
         if (o < 0 || o >= n || seen.contains(o)) valid = false;
         seen.insert(o);
     }
+    // Each change is made on a copy, so a failed write leaves the stored
+    // object (restored by the store) as the file has it.
     if (!valid) {
         for (int i = 0; i < n; ++i) {
-            entries[size_t(i)].second->sortOrder = i;
-            store.put(entries[size_t(i)].first, entries[size_t(i)].second);
+            auto copy = std::make_shared<TaskCategory>(*entries[size_t(i)].second);
+            copy->sortOrder = i;
+            store.put(entries[size_t(i)].first, copy);
         }
         store.flush();
     }
 
-    for (const auto& [key, task] : entries) {
-        const bool subTasksRenumbered = renumberIfInvalid(task->subTasks);
-        const bool activitiesRenumbered = renumberIfInvalid(task->activities);
-        if (subTasksRenumbered || activitiesRenumbered) store.put(key, task);
+    for (const auto& [key, stored] : store.entries()) {
+        auto copy = std::make_shared<TaskCategory>(*stored);
+        const bool subTasksRenumbered = renumberIfInvalid(copy->subTasks);
+        const bool activitiesRenumbered = renumberIfInvalid(copy->activities);
+        if (subTasksRenumbered || activitiesRenumbered) store.put(key, copy);
     }
 }
 
@@ -73,8 +77,13 @@ QString trimmedActivityOrDefault(const std::optional<QString>& activityId, const
 
 void addEntryAndReload(StoreManager& stores, TimeEntryWorkingSet& ws, const Clock& clock) {
     const auto entry = createAppointmentModelFromState(ws, clock);
-    stores.typed<AppointmentModel>(EntryStore).add(entry);
-    loadTasksAndAppointments(stores, ws);
+    const qint64 key = stores.typed<AppointmentModel>(EntryStore).add(entry);
+    try {
+        loadTasksAndAppointments(stores, ws);
+    } catch (const AppError& e) {
+        ws.appointments.append(displayItemFor(ws.tasks, key, *entry));
+        throw EntrySavedError(e.message());
+    }
 }
 
 std::optional<qint64> parseId(const QString& id) {
@@ -184,8 +193,10 @@ bool updateAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& 
     if (!key || !isStorableKey(*key)) return false;
     const TypedStore<AppointmentModel> store = stores.typed<AppointmentModel>(EntryStore);
     if (!store.raw().containsKey(*key)) return false;
-    const auto entry = store.get(*key);
-    if (!entry) return false;
+    const auto stored = store.get(*key);
+    if (!stored) return false;
+    // A copy: a failed write must leave the stored object as the file has it.
+    const auto entry = std::make_shared<AppointmentModel>(*stored);
     const auto task = findTaskById(ws.tasks, taskId);
     entry->startTime = start;
     entry->endTime = end;

@@ -2,6 +2,8 @@
 
 #include "displayitem.h"
 
+#include "store/apperror.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -34,6 +36,13 @@ struct TimeEntryWorkingSet {
 // working set keeps its previous lists.
 namespace timeentry {
 
+// A save that wrote its entry and then failed in the reload that followed: the
+// entry is stored (and in the working set), so it must not be saved again.
+class EntrySavedError : public AppError {
+public:
+    using AppError::AppError;
+};
+
 inline const QString LabelSeparator = QStringLiteral(" \u2022 ");
 inline const QString UnknownTask = QStringLiteral("Unknown Task");
 
@@ -58,6 +67,7 @@ DisplayItemPtr displayItemFor(const TaskList& tasks, qint64 key, const Appointme
 // A new, unsaved entry from entryStart/entryEnd (now when unset) and the ids.
 std::shared_ptr<AppointmentModel> createAppointmentModelFromState(const TimeEntryWorkingSet& ws, const Clock& clock);
 
+// Both throw EntrySavedError when the entry was written but the reload failed.
 void saveAppointmentAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const Clock& clock);
 void saveManualAppointmentAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const Clock& clock);
 // Rewrite or delete the entry whose key is written in id. Both stop without

@@ -86,6 +86,7 @@ private slots:
     void failedAppendRollsBack_data();
     void failedAppendRollsBack();
     void unregisteredTypeChangesNothing();
+    void nestingLimitHoldsForWritesToo();
     void failedSyncKeepsTheOldFile();
     void failedFlushIsNeverRetried();
     void clear();
@@ -424,14 +425,42 @@ void TestStoreEngine::unregisteredTypeChangesNothing() {
     QCOMPARE(s.writeOffset(), QFileInfo(s.filePath()).size());
 }
 
+// The store never writes what it could not read back.
+void TestStoreEngine::nestingLimitHoldsForWritesToo() {
+    const auto nested = [](int levels) {
+        Value v;
+        for (int i = 1; i < levels; ++i) v = Value(ValueList{v});
+        return v;
+    };
+    Store& s = open();
+    s.put(1, "a");
+    const qint64 offset = s.writeOffset();
+    try {
+        s.putAll({{2, "b"}, {3, nested(201)}});
+        QFAIL("expected an error");
+    } catch (const AppError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Cannot write a value nested more than 200 levels deep."));
+    }
+    QCOMPARE(keyTexts(s), QStringList{"#1"});
+    QCOMPARE(s.writeOffset(), offset);
+    s.put(4, nested(200));
+    QCOMPARE(reopen().length(), 2);
+}
+
 void TestStoreEngine::failedSyncKeepsTheOldFile() {
     Store& s = open();
     for (int k = 0; k < 10; ++k) s.put(k, k);
     for (int i = 0; i < 60; ++i) s.put(0, i);
     const QByteArray before = readFile(s.filePath());
     s.setSyncFaultForTesting([] { throw Failure(); });
+    QSignalSpy failed(&s, &Store::compactionFailed);
 
-    QVERIFY_THROWS_EXCEPTION(Failure, s.put(0, 60));  // the batch itself is on disk
+    // The batch itself is on disk, so the put succeeds; the failed compaction
+    // is reported on its own.
+    s.put(0, 60);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("No space left on device"));
+    QCOMPARE(s.compactionError(), std::optional<QString>("No space left on device"));
     QCOMPARE(s.get(0).toInt(), 60);
     QCOMPARE(s.deadEntries(), 61);
     QVERIFY(!QFile::exists(path("things.plumc")));
@@ -442,6 +471,7 @@ void TestStoreEngine::failedSyncKeepsTheOldFile() {
     s.setSyncFaultForTesting({});
     s.put(0, 61);  // no further compaction while the store stays open
     QCOMPARE(s.deadEntries(), 62);
+    QCOMPARE(failed.count(), 1);
     Store& r = reopen();
     QCOMPARE(r.get(0).toInt(), 61);
     QCOMPARE(r.length(), 10);

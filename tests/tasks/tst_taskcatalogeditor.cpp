@@ -22,6 +22,8 @@ class TstTaskCatalogEditor : public QObject {
         return t;
     }
     TaskCatalogEditor editor() { return TaskCatalogEditor(store()); }
+    // The stored task: every edit replaces it with a changed copy.
+    TaskPtr task(const StoreKey& key) { return store().get(key); }
     QList<int> ordersInKeyOrder() {
         QList<int> out;
         for (const TaskPtr& t : store().values()) out << t->sortOrder.value_or(-100);
@@ -34,13 +36,13 @@ class TstTaskCatalogEditor : public QObject {
     }
     // A task with "Not Classified" plus the given activities.
     TaskPtr taskWithActivities(const QStringList& activityLabels, int pinned = 0) {
-        TaskPtr t = addTask(QStringLiteral("Teaching"), 0);
+        const StoreKey key = addTask(QStringLiteral("Teaching"), 0)->key();
         TaskCatalogEditor e = editor();
         for (int i = 0; i < activityLabels.size(); ++i) {
-            e.addActivity(t, activityLabels[i]);
-            if (i < pinned) e.togglePin(t, int(t->activities.size()) - 1);
+            e.addActivity(task(key), activityLabels[i]);
+            if (i < pinned) e.togglePin(task(key), int(task(key)->activities.size()) - 1);
         }
-        return t;
+        return task(key);
     }
 
 private slots:
@@ -83,6 +85,7 @@ private slots:
         // Damage the in-memory lists the way later edits can: default activity
         // moved last and unpinned, sub-task orders off.
         TaskPtr first = tasks.first();
+        const StoreKey firstKey = first->key();
         first->activities.append(ActivityTag(QStringLiteral("Writing"), std::nullopt, false, 9));
         first->activities.move(0, 1);
         first->activities[1].isPinnedQuick = false;
@@ -93,6 +96,7 @@ private slots:
         QList<int> expected;
         for (int i = 0; i < orders.size(); ++i) expected << i;
         QCOMPARE(ordersInKeyOrder(), expected);
+        first = task(firstKey);
         QCOMPARE(labels(*first), (QStringList{"Not Classified", "Writing"}));
         QVERIFY(first->activities[0].isPinnedQuick);
         QCOMPARE(first->activities[1].sortOrder, 1);
@@ -129,18 +133,19 @@ private slots:
 
     void pinningStopsAtSix() {
         TaskPtr t = taskWithActivities({"a", "b", "c", "d", "e", "f"}, 5);
+        const StoreKey k = t->key();
         TaskCatalogEditor e = editor();
         QCOMPARE(TaskCatalogEditor::pinnedCount(*t), 6);  // "Not Classified" counts
         const qint64 before = written();
         QCOMPARE(e.togglePin(t, 6), TaskCatalogEditor::PinLimitMessage);
-        QVERIFY(!t->activities[6].isPinnedQuick);
+        QVERIFY(!task(k)->activities[6].isPinnedQuick);
         QCOMPARE(written(), before);
 
-        QCOMPARE(e.togglePin(t, 1), QString());  // unpinning always works
-        QVERIFY(!t->activities[1].isPinnedQuick);
-        QCOMPARE(e.togglePin(t, 6), QString());
-        QVERIFY(t->activities[6].isPinnedQuick);
-        QCOMPARE(TaskCatalogEditor::pinnedCount(*store().get(t->key())), 6);
+        QCOMPARE(e.togglePin(task(k), 1), QString());  // unpinning always works
+        QVERIFY(!task(k)->activities[1].isPinnedQuick);
+        QCOMPARE(e.togglePin(task(k), 6), QString());
+        QVERIFY(task(k)->activities[6].isPinnedQuick);
+        QCOMPARE(TaskCatalogEditor::pinnedCount(*task(k)), 6);
     }
 
     void theDefaultActivityIsNeverPinnedOffRenamedOrDeleted() {
@@ -182,13 +187,13 @@ private slots:
     }
 
     void renamingAnActivity() {
-        TaskPtr t = taskWithActivities({"Marking", "Lecturing"});
+        const StoreKey k = taskWithActivities({"Marking", "Lecturing"})->key();
         TaskCatalogEditor e = editor();
         // Its own label in another case is fine: the check skips the activity itself.
-        QCOMPARE(e.renameActivity(t, 1, QStringLiteral(" MARKING ")), QString());
-        QCOMPARE(store().get(t->key())->activities[1].label, QStringLiteral("MARKING"));
-        QCOMPARE(e.renameActivity(t, 2, QStringLiteral("marking")), TaskCatalogEditor::DuplicateRenameMessage);
-        QCOMPARE(t->activities[2].label, QStringLiteral("Lecturing"));
+        QCOMPARE(e.renameActivity(task(k), 1, QStringLiteral(" MARKING ")), QString());
+        QCOMPARE(task(k)->activities[1].label, QStringLiteral("MARKING"));
+        QCOMPARE(e.renameActivity(task(k), 2, QStringLiteral("marking")), TaskCatalogEditor::DuplicateRenameMessage);
+        QCOMPARE(task(k)->activities[2].label, QStringLiteral("Lecturing"));
     }
 
     void addedActivitiesGoLastUnpinned() {
@@ -197,8 +202,9 @@ private slots:
         QVERIFY(!t->activities[1].isPinnedQuick);
         QCOMPARE(t->activities[1].sortOrder, 1);
         TaskCatalogEditor e = editor();
+        const StoreKey k = t->key();
         e.deleteActivity(t, 1);
-        QCOMPARE(labels(*store().get(t->key())), QStringList{"Not Classified"});
+        QCOMPARE(labels(*task(k)), QStringList{"Not Classified"});
     }
 
     void aNewTaskFollowsTheHighestOrder() {
@@ -226,28 +232,28 @@ private slots:
     }
 
     void renamingATaskStoresAnOpaqueColour() {
-        TaskPtr t = addTask(QStringLiteral("A"), 0);
+        const StoreKey k = addTask(QStringLiteral("A"), 0)->key();
         TaskCatalogEditor e = editor();
-        e.renameTask(t, QStringLiteral(" Lab "), 0x80112233u);
-        QCOMPARE(store().get(t->key())->name, QStringLiteral("Lab"));
-        QCOMPARE(store().get(t->key())->color, 0xFF112233u);
-        e.setTaskColor(t, 0x00445566u);
-        QCOMPARE(t->color, 0xFF445566u);
+        e.renameTask(task(k), QStringLiteral(" Lab "), 0x80112233u);
+        QCOMPARE(task(k)->name, QStringLiteral("Lab"));
+        QCOMPARE(task(k)->color, 0xFF112233u);
+        e.setTaskColor(task(k), 0x00445566u);
+        QCOMPARE(task(k)->color, 0xFF445566u);
     }
 
     void subTaskActions() {
-        TaskPtr t = addTask(QStringLiteral("A"), 0);
+        const StoreKey k = addTask(QStringLiteral("A"), 0)->key();
         TaskCatalogEditor e = editor();
-        e.addSubTask(t, QStringLiteral(" PSY6805 "));
-        e.addSubTask(t, QStringLiteral("PSY6805"));  // names need not be unique
-        QCOMPARE(t->subTasks.size(), 2);
-        QCOMPARE(t->subTasks[0].name, QStringLiteral("PSY6805"));
-        QCOMPARE(t->subTasks[1].sortOrder, 1);
-        e.renameSubTask(t, 1, QStringLiteral("PSY7000"));
-        QCOMPARE(t->subTasks[1].name, QStringLiteral("PSY7000"));
-        e.deleteSubTask(t, 0);
-        QCOMPARE(store().get(t->key())->subTasks.size(), 1);
-        QCOMPARE(t->subTasks[0].sortOrder, 0);
+        e.addSubTask(task(k), QStringLiteral(" PSY6805 "));
+        e.addSubTask(task(k), QStringLiteral("PSY6805"));  // names need not be unique
+        QCOMPARE(task(k)->subTasks.size(), 2);
+        QCOMPARE(task(k)->subTasks[0].name, QStringLiteral("PSY6805"));
+        QCOMPARE(task(k)->subTasks[1].sortOrder, 1);
+        e.renameSubTask(task(k), 1, QStringLiteral("PSY7000"));
+        QCOMPARE(task(k)->subTasks[1].name, QStringLiteral("PSY7000"));
+        e.deleteSubTask(task(k), 0);
+        QCOMPARE(task(k)->subTasks.size(), 1);
+        QCOMPARE(task(k)->subTasks[0].sortOrder, 0);
     }
 
     void blankTextChangesNothing_data() {
@@ -263,7 +269,9 @@ private slots:
         QFETCH(int, action);
         TaskPtr t = taskWithActivities({"Marking"});
         TaskCatalogEditor e = editor();
+        const StoreKey k = t->key();
         e.addSubTask(t, QStringLiteral("Sub"));
+        t = task(k);
         const qint64 before = written();
         const QString blank = QStringLiteral(" \t  ");
         switch (action) {
@@ -281,6 +289,63 @@ private slots:
         QCOMPARE(t->subTasks.size(), 1);
         QCOMPARE(t->subTasks[0].name, QStringLiteral("Sub"));
         QCOMPARE(labels(*t), (QStringList{"Not Classified", "Marking"}));
+    }
+
+    // A failed write leaves the stored task as the file has it, so the screen
+    // does not show an edit that was never saved.
+    void failedWriteChangesNothing_data() {
+        QTest::addColumn<int>("action");
+        QTest::newRow("rename task") << 0;
+        QTest::newRow("task colour") << 1;
+        QTest::newRow("add sub-task") << 2;
+        QTest::newRow("rename sub-task") << 3;
+        QTest::newRow("delete sub-task") << 4;
+        QTest::newRow("add activity") << 5;
+        QTest::newRow("rename activity") << 6;
+        QTest::newRow("delete activity") << 7;
+        QTest::newRow("pin") << 8;
+        QTest::newRow("sub-task order") << 9;
+        QTest::newRow("activity order") << 10;
+        QTest::newRow("task order") << 11;
+    }
+    void failedWriteChangesNothing() {
+        QFETCH(int, action);
+        const StoreKey k = taskWithActivities({"Marking", "Lecturing"})->key();
+        TaskCatalogEditor e = editor();
+        e.addSubTask(task(k), QStringLiteral("x"));
+        e.addSubTask(task(k), QStringLiteral("y"));
+        const TaskPtr b = addTask(QStringLiteral("B"), 1);
+        const TaskPtr t = task(k);
+        const TaskCategory before = *t;
+        store().raw().setAppendFaultForTesting([] { throw AppError(QStringLiteral("Disk full")); });
+        try {
+            switch (action) {
+            case 0: e.renameTask(t, QStringLiteral("Other"), 0xFF010203u); break;
+            case 1: e.setTaskColor(t, 0xFF010203u); break;
+            case 2: e.addSubTask(t, QStringLiteral("z")); break;
+            case 3: e.renameSubTask(t, 0, QStringLiteral("z")); break;
+            case 4: e.deleteSubTask(t, 0); break;
+            case 5: e.addActivity(t, QStringLiteral("New")); break;
+            case 6: e.renameActivity(t, 1, QStringLiteral("New")); break;
+            case 7: e.deleteActivity(t, 1); break;
+            case 8: e.togglePin(t, 1); break;
+            case 9: e.saveSubTaskOrder(k, {t->subTasks[1], t->subTasks[0]}); break;
+            case 10: e.saveActivityOrder(k, {t->activities[2], t->activities[1]}); break;
+            case 11: e.saveTaskOrder({b, t}); break;
+            }
+            QFAIL("the write did not fail");
+        } catch (const AppError&) {
+        }
+        store().raw().setAppendFaultForTesting({});
+        const TaskPtr now = task(k);
+        QCOMPARE(now->name, before.name);
+        QCOMPARE(now->color, before.color);
+        QCOMPARE(now->sortOrder, before.sortOrder);
+        QCOMPARE(labels(*now), labels(before));
+        QCOMPARE(now->activities[1].isPinnedQuick, before.activities[1].isPinnedQuick);
+        QCOMPARE(now->subTasks.size(), before.subTasks.size());
+        QCOMPARE(now->subTasks[0].name, before.subTasks[0].name);
+        QCOMPARE(ordersInKeyOrder(), (QList<int>{0, 1}));
     }
 
     void theMoveRule_data() {
@@ -314,18 +379,17 @@ private slots:
     }
 
     void savingSubTasksSkipsADeletedTask() {
-        TaskPtr a = addTask(QStringLiteral("A"), 0);
+        const StoreKey key = addTask(QStringLiteral("A"), 0)->key();
         TaskCatalogEditor e = editor();
-        e.addSubTask(a, QStringLiteral("x"));
-        e.addSubTask(a, QStringLiteral("y"));
-        QList<SubTaskItem> order{a->subTasks[1], a->subTasks[0]};
-        e.saveSubTaskOrder(a->key(), order);
-        QCOMPARE(store().get(a->key())->subTasks[0].name, QStringLiteral("y"));
-        QCOMPARE(a->subTasks[0].sortOrder, 0);
-        e.saveSubTaskOrder(a->key(), {});
-        QVERIFY(a->subTasks.isEmpty());
+        e.addSubTask(task(key), QStringLiteral("x"));
+        e.addSubTask(task(key), QStringLiteral("y"));
+        QList<SubTaskItem> order{task(key)->subTasks[1], task(key)->subTasks[0]};
+        e.saveSubTaskOrder(key, order);
+        QCOMPARE(task(key)->subTasks[0].name, QStringLiteral("y"));
+        QCOMPARE(task(key)->subTasks[0].sortOrder, 0);
+        e.saveSubTaskOrder(key, {});
+        QVERIFY(task(key)->subTasks.isEmpty());
 
-        const StoreKey key = a->key();
         store().remove(key);
         const qint64 before = written();
         e.saveSubTaskOrder(key, order);

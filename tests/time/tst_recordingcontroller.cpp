@@ -149,6 +149,10 @@ private slots:
         QCOMPARE(s.startTime, t0);
         QCOMPARE(s.durationMs(), 3960'000);
         QCOMPARE(s.subTaskId, std::optional<QString>("sub1"));
+        // Until its entry is saved, the stopped span is still found at start-up.
+        QVERIFY(QFile::exists(file));
+        QVERIFY(RecordingController(&clock).resumeFrom(dir.path()));
+        next.discardStopped();
         QVERIFY(!QFile::exists(file));
         QVERIFY(!RecordingController(&clock).resumeFrom(dir.path()));
     }

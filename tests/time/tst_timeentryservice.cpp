@@ -4,6 +4,7 @@
 #include "model/recordtypes.h"
 #include "model/taskcategory.h"
 #include "platform/clock.h"
+#include "store/apperror.h"
 #include "store/storemanager.h"
 
 #include <QSignalSpy>
@@ -118,8 +119,10 @@ private slots:
         TimeEntryWorkingSet ws;
         loadTasksAndAppointments(*stores, ws);
         QCOMPARE(changes.count(), 1);
-        QCOMPARE(t->subTasks[0].sortOrder, std::optional<int>(0));
-        QCOMPARE(t->subTasks[1].sortOrder, std::optional<int>(1));
+        const auto saved = tasks.get(0);  // the repair stores a changed copy
+        QCOMPARE(saved->subTasks[0].sortOrder, std::optional<int>(0));
+        QCOMPARE(saved->subTasks[1].sortOrder, std::optional<int>(1));
+        QCOMPARE(ws.tasks[0], saved);
     }
 
     void labels_data() {
@@ -213,6 +216,37 @@ private slots:
         QCOMPARE(e->startTime, nine.addSecs(600));
         QCOMPARE(ws.appointments[1]->id, std::optional<qint64>(key));
         QCOMPARE(ws.appointments[1]->subject, QStringLiteral("Research • Grant X"));
+    }
+
+    // A write that fails leaves the store's objects as the file has them, not
+    // as the failed edit left them.
+    void failedWriteLeavesMemoryAsTheFile_data() {
+        QTest::addColumn<bool>("update");
+        QTest::newRow("update of an entry") << true;
+        QTest::newRow("order repair on load") << false;
+    }
+    void failedWriteLeavesMemoryAsTheFile() {
+        QFETCH(bool, update);
+        const auto fail = [] { throw AppError(QStringLiteral("Disk full")); };
+        TimeEntryWorkingSet ws;
+        if (update) {
+            addResearch();
+            const qint64 key = addEntry("task-r", std::nullopt, "act-w");
+            loadTasksAndAppointments(*stores, ws);
+            entries.raw().setAppendFaultForTesting(fail);
+            QVERIFY_THROWS_EXCEPTION(AppError, updateAppointmentByIdAndRefresh(*stores, ws, QString::number(key),
+                                                                              nine.addSecs(600), nine.addSecs(1200),
+                                                                              "task-r", std::nullopt, QString("act-nc")));
+            QCOMPARE(entries.get(key)->startTime, nine);
+            QCOMPARE(entries.get(key)->activityId, QStringLiteral("act-w"));
+        } else {
+            addTask("t0", 5);
+            addTask("t1", 6);
+            tasks.raw().setAppendFaultForTesting(fail);
+            QVERIFY_THROWS_EXCEPTION(AppError, loadTasksAndAppointments(*stores, ws));
+            QCOMPARE(tasks.get(0)->sortOrder, std::optional<int>(5));
+            QCOMPARE(tasks.get(1)->sortOrder, std::optional<int>(6));
+        }
     }
 
     void badIdsChangeNothing_data() {
