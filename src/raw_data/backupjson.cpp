@@ -1,6 +1,8 @@
 #include "backupjson.h"
 
+#include "platform/localzone.h"
 #include "store/apperror.h"
+#include "store/valuecodec.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -38,14 +40,14 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text) {
     const QTime time(m.hasCaptured(4) ? m.captured(4).toInt() : 0, m.hasCaptured(5) ? m.captured(5).toInt() : 0,
                      m.hasCaptured(6) ? m.captured(6).toInt() : 0, ms);
     if (!time.isValid()) return std::nullopt;
-    if (!m.hasCaptured(8)) return QDateTime(date, time, Qt::LocalTime);
+    if (!m.hasCaptured(8)) return localDateTime(date, time);
     const QString zone = m.captured(8);
     QDateTime utc(date, time, Qt::UTC);
     if (zone.compare(QLatin1String("Z"), Qt::CaseInsensitive) == 0) return utc;
     const QString digits = zone.mid(1).remove(QLatin1Char(':'));
     const int hours = digits.left(2).toInt();
     const int minutes = digits.size() > 2 ? digits.mid(2).toInt() : 0;
-    if (minutes > 59) return std::nullopt;
+    if (minutes > 59 || hours * 60 + minutes > 18 * 60) return std::nullopt;  // no zone is further off
     const int offset = (hours * 60 + minutes) * 60 * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
     return utc.addSecs(-offset);
 }
@@ -99,7 +101,17 @@ Json toJson(const Value& v, const QString& where) {
     }
 }
 
-Value fromJson(const Json& j) {
+namespace {
+void checkDepth(const Json& j, int level) {
+    if (level > MaxValueDepth)
+        throw AppError(QStringLiteral("A value is nested more than %1 levels deep.").arg(MaxValueDepth));
+    if (j.is_structured())
+        for (const Json& e : j) checkDepth(e, level + 1);
+}
+
+Value fromJsonAt(const Json& j, int level) {
+    if (level > MaxValueDepth)
+        throw AppError(QStringLiteral("A value is nested more than %1 levels deep.").arg(MaxValueDepth));
     switch (j.type()) {
     case Json::value_t::null: return Value();
     case Json::value_t::boolean: return Value(j.get<bool>());
@@ -114,18 +126,24 @@ Value fromJson(const Json& j) {
     case Json::value_t::array: {
         ValueList out;
         out.reserve(j.size());
-        for (const Json& e : j) out.push_back(fromJson(e));
+        for (const Json& e : j) out.push_back(fromJsonAt(e, level + 1));
         return Value(std::move(out));
     }
     case Json::value_t::object: {
         ValueMap out;
         out.reserve(j.size());
-        for (auto it = j.begin(); it != j.end(); ++it) out.emplace_back(Value(qstr(it.key())), fromJson(it.value()));
+        for (auto it = j.begin(); it != j.end(); ++it)
+            out.emplace_back(Value(qstr(it.key())), fromJsonAt(it.value(), level + 1));
         return Value(std::move(out));
     }
     default: return Value();
     }
 }
+}  // namespace
+
+Value fromJson(const Json& j) { return fromJsonAt(j, 1); }
+
+void checkStorableDepth(const Json& j) { checkDepth(j, 1); }
 
 QString typeName(const Json& j) {
     switch (j.type()) {

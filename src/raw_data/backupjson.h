@@ -29,7 +29,10 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text);
 
 // A stored value as JSON; fails for kinds JSON cannot carry.
 Json toJson(const Value& v, const QString& where);
+// Both fail for JSON nested deeper than a store can read back
+// (MaxValueDepth, j itself being level 1), without recursing past that.
 Value fromJson(const Json& j);
+void checkStorableDepth(const Json& j);
 // The JSON type of a value for messages ("text", "an integer", ...).
 QString typeName(const Json& j);
 

@@ -107,6 +107,13 @@ KeyedValues importRecords(const Json& array, RecordKind kind) {
         // The store refuses longer keys; refusing here keeps the stores intact.
         if (id->toUtf8().size() > 255)
             throw AppError(QStringLiteral("%1 has an id longer than 255 bytes.").arg(what));
+        // Checked before the copy below recurses through it, and because the
+        // store could not read such a record back.
+        try {
+            checkStorableDepth(element);
+        } catch (const AppError&) {
+            throw AppError(QStringLiteral("%1 holds a value nested more than %2 levels deep.").arg(what).arg(MaxValueDepth));
+        }
         Json record = element;
         applyDefaults(record, kind, *id);
         out.emplace_back(StoreKey(*id), fromJson(record));
@@ -118,6 +125,11 @@ QString schemaText(const Json& doc) {
     auto it = doc.find("schemaVersion");
     if (it == doc.end()) return QStringLiteral("null");
     if (it->is_string()) return qstr(it->get_ref<const std::string&>());
+    try {
+        checkStorableDepth(*it);  // dump() recurses
+    } catch (const AppError&) {
+        return typeName(*it);
+    }
     return qstr(it->dump());
 }
 

@@ -58,6 +58,20 @@ void ValueWriter::writeText(const QString& text) {
 }
 
 void ValueWriter::writeValue(const Value& v) {
+    // The bound also keeps a value built in memory from exhausting the stack.
+    if (m_depth >= MaxValueDepth)
+        throw AppError(QStringLiteral("Cannot write a value nested more than %1 levels deep.").arg(MaxValueDepth));
+    ++m_depth;
+    try {
+        writeNested(v);
+    } catch (...) {
+        --m_depth;
+        throw;
+    }
+    --m_depth;
+}
+
+void ValueWriter::writeNested(const Value& v) {
     using K = Value::Kind;
     switch (v.kind()) {
     case K::Null: m_out.appendByte(TagNull); return;
@@ -210,7 +224,8 @@ StoreKey ValueReader::readKey() {
 Value ValueReader::readValue() {
     // Lists, maps and records nest; a bound keeps a hostile file from
     // exhausting the stack.
-    if (m_depth >= MaxDepth) throw AppError(QStringLiteral("Cannot read a value nested more than %1 levels deep.").arg(MaxDepth));
+    if (m_depth >= MaxValueDepth)
+        throw AppError(QStringLiteral("Cannot read a value nested more than %1 levels deep.").arg(MaxValueDepth));
     ++m_depth;
     Value v = readTyped(u8());
     --m_depth;

@@ -5,17 +5,25 @@
 
 class TypeRegistry;
 
+// How deeply values may nest in a frame, counting the frame's value itself as
+// level 1 and each list element, map key or value and record field one level
+// below its container. Reading stops deeper than this, so writing refuses it.
+inline constexpr int MaxValueDepth = 200;
+
 // Writes tagged values (and keys) into a batch buffer.
 class ValueWriter {
 public:
     ValueWriter(ByteBuffer& out, const TypeRegistry& registry) : m_out(out), m_registry(registry) {}
     void writeKey(const StoreKey& key);
+    // Fails for a value nested deeper than MaxValueDepth.
     void writeValue(const Value& value);
 
 private:
+    void writeNested(const Value& value);
     void writeText(const QString& text);
     ByteBuffer& m_out;
     const TypeRegistry& m_registry;
+    int m_depth = 0;
 };
 
 // Reads tagged values from a bounded byte range. Fails with the store's
@@ -40,8 +48,6 @@ private:
     qint64 intFromDouble(double d);
     QString utf8(qint64 n);
     Value readTyped(int tag);
-
-    static constexpr int MaxDepth = 200;
 
     const char* m_p;
     const char* m_end;

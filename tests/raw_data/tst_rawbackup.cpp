@@ -40,6 +40,12 @@ const QByteArray goodEntry =
 const QByteArray goodTodo = R"({"id": "td", "title": "t"})";
 const QByteArray goodMeeting = R"({"id": "mt", "title": "m"})";
 
+// A record with the id given whose deepest value lies levels deep, the
+// record itself being level 1.
+QByteArray nestedRecord(const QByteArray& id, int levels) {
+    return "{\"id\": \"" + id + "\", \"deep\": " + QByteArray(levels - 1, '[') + QByteArray(levels - 1, ']') + "}";
+}
+
 struct Fixture {
     QTemporaryDir dir;
     StoreManager stores{dir.path()};
@@ -59,6 +65,7 @@ private slots:
     void refusalsLeaveStoresUntouched_data();
     void refusalsLeaveStoresUntouched();
     void lockedStoreLeavesStoresUntouched();
+    void nestingAtTheLimitRestoresAndReopens();
     void restoreRules();
     void exportFailsOnMistypedMember_data();
     void exportFailsOnMistypedMember();
@@ -150,6 +157,14 @@ void TestRawBackup::refusalsLeaveStoresUntouched_data() {
     QTest::newRow("to-do id a number") << doc(ok, e, td + R"(, {"id": 5})", mt) << "Import failed: *";
     QTest::newRow("to-do title a number") << doc(ok, e, td + R"(, {"id": "b", "title": 7})", mt) << "Import failed: *";
     QTest::newRow("meeting start as text") << doc(ok, e, td, mt + R"(, {"id": "m", "startMs": "9"})") << "Import failed: *";
+    // Deeper than a store reads back: refused before any store is touched,
+    // and far deeper without exhausting the stack.
+    QTest::newRow("meeting nested 201 levels") << doc(ok, e, td, mt + ", " + nestedRecord("m", 201))
+                                               << "Import failed: A meeting holds a value nested more than 200 levels deep.";
+    QTest::newRow("to-do nested 20,000 levels") << doc(ok, e, td + ", " + nestedRecord("d", 20000), mt)
+                                                << "Import failed: A to-do holds a value nested more than 200 levels deep.";
+    QTest::newRow("schema nested 20,000 levels") << doc(ok, e, td, mt, nestedRecord("s", 20000))
+                                                 << "Unsupported backup schema version: an object";
     QTest::newRow("meeting id too long") << doc(ok, e, td, mt + R"(, {"id": ")" + QByteArray(256, 'x') + "\"}")
                                          << "Import failed: *";
 }
@@ -185,6 +200,18 @@ void TestRawBackup::lockedStoreLeavesStoresUntouched() {
     QVERIFY2(outcome.message.startsWith(QStringLiteral("Import failed: Cannot lock ")), qPrintable(outcome.message));
     QCOMPARE(cli.store(QStringLiteral("taskCategories")).length(), 1);
     QCOMPARE(storeFiles(dir.path()), filesBefore);
+}
+
+void TestRawBackup::nestingAtTheLimitRestoresAndReopens() {
+    Fixture f;
+    const auto outcome = RawBackupService::restoreBackup(f.stores, doc(goodTask, goodEntry, nestedRecord("d", 200),
+                                                                         nestedRecord("m", 200)));
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    f.stores.closeAll();
+    StoreManager again(f.dir.path());
+    registerRecordTypes(again.registry());
+    QCOMPARE(again.open(QStringLiteral("meetingItems")).length(), 1);
+    QCOMPARE(again.open(QStringLiteral("todoItems")).length(), 1);
 }
 
 void TestRawBackup::restoreRules() {
@@ -284,6 +311,11 @@ void TestRawBackup::isoDateTimes_data() {
     QTest::newRow("UTC") << "2026-03-07T14:05:09.5Z" << QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9, 500), Qt::UTC);
     QTest::newRow("offset") << "2026-03-07T14:05:09+02:00" << QDateTime(QDate(2026, 3, 7), QTime(12, 5, 9), Qt::UTC);
     QTest::newRow("date only") << "2026-03-07" << at("2026-03-07 00:00");
+    // London skips 01:00-02:00 on 2025-03-30: read as the store reads it back.
+    QTest::newRow("in the spring-forward gap") << "2025-03-30T01:30:00" << at("2025-03-30 02:30");
+    QTest::newRow("offset at the limit") << "2026-03-07T20:00:00-18:00" << QDateTime(QDate(2026, 3, 8), QTime(14, 0), Qt::UTC);
+    QTest::newRow("offset past +18:00") << "2026-03-07T14:05:09+18:01" << QDateTime();
+    QTest::newRow("offset past -18:00") << "2026-03-07T14:05:09-23:59" << QDateTime();
     QTest::newRow("month 13") << "2026-13-07T00:00:00" << QDateTime();
     QTest::newRow("words") << "yesterday" << QDateTime();
 }
@@ -294,6 +326,7 @@ void TestRawBackup::isoDateTimes() {
     const auto got = backupjson::parseIsoDateTime(text);
     QCOMPARE(got.has_value(), expected.isValid());
     if (!got) return;
+    QVERIFY(got->isValid());
     QCOMPARE(*got, expected);
     QCOMPARE(got->timeSpec(), expected.timeSpec());
     if (got->timeSpec() == Qt::UTC) QVERIFY(backupjson::isoDateTime(*got).endsWith(QLatin1Char('Z')));
