@@ -9,3 +9,13 @@ void pinLocalTimeZone() {
     qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
     tzset();
 }
+
+QDateTime localDateTime(const QDate& date, const QTime& time) {
+    const QDateTime t(date, time, Qt::LocalTime);
+    if (t.isValid() || !date.isValid() || !time.isValid()) return t;
+    // In a gap: the offset a day earlier is the one before the transition.
+    const QDateTime dayBefore = QDateTime(date.addDays(-1), time, Qt::LocalTime);
+    const int offsetBefore = dayBefore.isValid() ? dayBefore.offsetFromUtc() : 0;
+    const qint64 wall = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+    return QDateTime::fromMSecsSinceEpoch(wall - qint64(offsetBefore) * 1000, Qt::LocalTime);
+}

@@ -2,6 +2,7 @@
 
 #include "timeformat.h"
 #include "platform/clock.h"
+#include "platform/localzone.h"
 
 #include <QtGlobal>
 
@@ -153,7 +154,7 @@ std::pair<QDateTime, QDateTime> DayWindowState::manualEntryRange() const {
     const QDateTime now = m_clock->now();
     const QDateTime shown = effectiveDisplayDate();
     QDateTime candidate = now;
-    if (shown.date() != now.date()) candidate = QDateTime(shown.date(), QTime(9, 0));
+    if (shown.date() != now.date()) candidate = localDateTime(shown.date(), QTime(9, 0));
     const QDateTime start = timefmt::roundUpToNextHalfHour(candidate);
     return {start, start.addSecs(30 * 60)};
 }

@@ -1,6 +1,7 @@
 #include "entryselection.h"
 
 #include "model/taskcategory.h"
+#include "platform/localzone.h"
 
 #include <algorithm>
 
@@ -65,12 +66,12 @@ void EntrySelection::chooseSubTask(const QString& id) { subTaskId = id; }
 void EntrySelection::chooseActivity(const QString& id) { activityId = id; }
 
 void EntrySelection::setStartTime(QTime time) {
-    start = QDateTime(start.date(), QTime(time.hour(), time.minute()));
+    start = localDateTime(start.date(), QTime(time.hour(), time.minute()));
     keepEndAfterStart();
 }
 
 void EntrySelection::setEndTime(QTime time) {
-    end = QDateTime(end.date(), QTime(time.hour(), time.minute()));
+    end = localDateTime(end.date(), QTime(time.hour(), time.minute()));
     keepEndAfterStart();
 }
 

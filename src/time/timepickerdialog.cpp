@@ -1,5 +1,7 @@
 #include "timepickerdialog.h"
 
+#include "platform/applocale.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +17,7 @@ TimePickerDialog::TimePickerDialog(const QString& title, QTime initial, QWidget*
     auto* heading = new QLabel(title, this);
     heading->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 600;"));
     layout->addWidget(heading);
+    m_edit->setLocale(appLocale());  // AM/PM in the app's language, not the system's
     m_edit->setDisplayFormat(QStringLiteral("h:mm AP"));
     m_edit->setTime(QTime(initial.hour(), initial.minute()));
     m_edit->setMinimumHeight(40);

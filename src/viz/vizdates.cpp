@@ -6,19 +6,6 @@ QDate localDateOf(const QDateTime& t) {
     return t.timeSpec() == Qt::LocalTime ? t.date() : t.toLocalTime().date();
 }
 
-QDateTime localDateTime(const QDate& date, const QTime& time) {
-    QDateTime t(date, time, Qt::LocalTime);
-    if (t.isValid()) return t;
-    // The clocks skipped this wall-clock time: take the first minute after it
-    // that exists, where they resumed.
-    const int start = int(time.msecsSinceStartOfDay() / 60000);
-    for (int minute = start + 1; minute <= start + 48 * 60; ++minute) {
-        t = QDateTime(date.addDays(minute / 1440), QTime(0, 0).addSecs((minute % 1440) * 60), Qt::LocalTime);
-        if (t.isValid()) return t;
-    }
-    return t;
-}
-
 QDateTime localMidnight(const QDate& date) { return localDateTime(date, QTime(0, 0)); }
 
 QDateTime dateOnly(const QDateTime& t) { return localMidnight(localDateOf(t)); }
@@ -43,11 +30,11 @@ QDateTime startOfMonth(const QDateTime& t) {
 }
 
 QDateTime addPeriod(const QDateTime& t, VizPeriod period) {
-    if (period == VizPeriod::week) {
-        const QDateTime local = t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime();
-        return localDateTime(local.date().addDays(7), local.time());
-    }
+    // Stepped by calendar date, then the local start of that day: a period
+    // that began where the clocks resumed after a skipped midnight must not
+    // push every later start off midnight.
     const QDate d = localDateOf(t);
+    if (period == VizPeriod::week) return localMidnight(d.addDays(7));
     return localMidnight(QDate(d.year(), d.month(), 1).addMonths(1));
 }
 

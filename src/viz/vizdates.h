@@ -2,6 +2,8 @@
 
 #include "viztypes.h"
 
+#include "platform/localzone.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -13,9 +15,6 @@
 // The local calendar date of t (t converted to local time first when it is
 // held in another zone).
 QDate localDateOf(const QDateTime& t);
-// The local date-time of that date and wall-clock time; where the clocks
-// skip that time, the first minute after it that exists.
-QDateTime localDateTime(const QDate& date, const QTime& time);
 // The start of the given local day: 00:00, or where a zone skips midnight,
 // the moment its clocks resume.
 QDateTime localMidnight(const QDate& date);
@@ -26,6 +25,6 @@ QString fmtYMD(const QDateTime& t);
 QString fmtYMD(const QDate& date);
 QDateTime startOfWeekMonday(const QDateTime& t);
 QDateTime startOfMonth(const QDateTime& t);
-// A week: 7 calendar days later at the same wall-clock time. A month: local
-// midnight of the 1st of the following month.
+// The start of the next period: the local start of the day 7 calendar days
+// later, or of the 1st of the following month.
 QDateTime addPeriod(const QDateTime& t, VizPeriod period);

@@ -2,6 +2,8 @@
 #include "aggregation.h"
 #include "vizfixtures.h"
 
+#include "../platform/zonescope.h"
+
 #include <QtTest>
 
 using DayList = QList<QPair<QString, double>>;  // (yyyy-MM-dd, minutes)
@@ -34,6 +36,7 @@ private slots:
     void dailyStacksAcrossDaylightSaving();
     void periodStacksWeeks();
     void periodStacksMonths();
+    void weekStacksWhereMondaysMidnightIsSkipped();
     void midnightCrossingInEveryBuilder();
     void notClassifiedFilter_data();
     void notClassifiedFilter();
@@ -174,6 +177,18 @@ void TestAggregation::periodStacksMonths() {
     QCOMPARE(stacks[1].totalMinutes, 60.0);
     QCOMPARE(stacks[2].periodStart, at("2025-02-01 00:00"));
     QCOMPARE(stacks[2].totalMinutes, 60.0);
+}
+
+void TestAggregation::weekStacksWhereMondaysMidnightIsSkipped() {
+    const ZoneScope tehran("Asia/Tehran");  // Monday 2021-03-22 begins at 01:00
+    const Lookups l = Lookups::fromTasks(sampleTasks());
+    const EntryList entries{entry("2021-03-30 10:00", "2021-03-30 12:00", "tA", std::nullopt, "w")};
+    const auto stacks = buildPeriodStacks(entries, VizDetailLevel::task, true, l, VizPeriod::week,
+                                          localMidnight(QDate(2021, 3, 15)), localMidnight(QDate(2021, 4, 5)));
+    QCOMPARE(stacks.size(), 3);
+    QCOMPARE(stacks[1].periodStart, at("2021-03-22 01:00"));
+    QCOMPARE(stacks[2].periodStart, at("2021-03-29 00:00"));
+    QCOMPARE(stacks[2].totalMinutes, 120.0);
 }
 
 void TestAggregation::midnightCrossingInEveryBuilder() {
