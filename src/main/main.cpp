@@ -5,6 +5,7 @@
 #include "startupreport.h"
 
 #include "meetings/meetingreminderengine.h"
+#include "platform/applocale.h"
 #include "platform/clock.h"
 #include "platform/desktopurlopener.h"
 #include "platform/localzone.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     pinLocalTimeZone();
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
+    QLocale::setDefault(appLocale());
     app.setApplicationName(QStringLiteral("Plum Wick's Time Management App"));
     app.setApplicationVersion(QStringLiteral("1.1"));
     app.setWindowIcon(MainWindow::appIcon());
@@ -48,17 +50,19 @@ int main(int argc, char** argv) {
     WidgetFileDialogs fileDialogs;
     std::optional<AppContext> context;
 
-    MainWindow window;
-    window.show();
-    window.raise();
-    window.activateWindow();
-
+    // A start-up that fails (e.g. a second copy) shows its message alone,
+    // without an empty window behind it.
     if (const auto failure = startup.run()) {
-        QMessageBox* box = showStartupFailure(&window, describeStartupFailure(*failure, startup.storeDirectory()));
+        QMessageBox* box = showStartupFailure(nullptr, describeStartupFailure(*failure, startup.storeDirectory()));
         QObject::connect(box, &QMessageBox::finished, &app, &QApplication::quit);
         app.exec();
         return 1;
     }
+
+    MainWindow window;
+    window.show();
+    window.raise();
+    window.activateWindow();
 
     // A recording that was running when the app last ended goes on from its
     // original start.

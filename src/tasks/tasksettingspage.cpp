@@ -154,24 +154,41 @@ void TaskSettingsPage::redraw() {
     rebuildList();
 }
 
-void TaskSettingsPage::rebuildList() {
-    // Keep the scroll position and the keyboard focus across the rebuild.
-    const auto focusable = [](TaskCard* card) {
-        QList<QWidget*> out;
-        for (QWidget* w : card->findChildren<QWidget*>())
-            if (w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(card) && w->isEnabled()) out.append(w);
-        return out;
-    };
-    const int scrollValue = m_scroll->verticalScrollBar()->value();
-    int focusCard = -1, focusIndex = -1;
-    if (QWidget* f = QApplication::focusWidget(); f && m_listHost && m_listHost->isAncestorOf(f)) {
-        const QList<TaskCard*> old = cards();
-        for (int c = 0; c < old.size() && focusCard < 0; ++c) {
-            if (!old[c]->isAncestorOf(f)) continue;
-            focusCard = c;
-            focusIndex = int(focusable(old[c]).indexOf(f));
-        }
+namespace {
+QList<QWidget*> focusableIn(TaskCard* card) {
+    QList<QWidget*> out;
+    for (QWidget* w : card->findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(card) && w->isEnabled()) out.append(w);
+    return out;
+}
+}  // namespace
+
+TaskSettingsPage::ListFocus TaskSettingsPage::listFocusOf(QWidget* f) const {
+    ListFocus at;
+    if (!f || !m_listHost || !m_listHost->isAncestorOf(f)) return at;
+    const QList<TaskCard*> all = cards();
+    if (f->objectName() == QStringLiteral("AddTaskRow")) {
+        at.card = ListFocus::AddRow;
+        return at;
     }
+    for (int c = 0; c < all.size(); ++c) {
+        if (!all[c]->isAncestorOf(f)) continue;
+        at.card = c;
+        at.index = int(focusableIn(all[c]).indexOf(f));
+        break;
+    }
+    return at;
+}
+
+void TaskSettingsPage::rebuildList() {
+    // Keep the scroll position and the keyboard focus across the rebuild. A
+    // dialog that just closed may not have handed the focus back yet: then the
+    // control that opened it gets it.
+    const int scrollValue = m_scroll->verticalScrollBar()->value();
+    ListFocus focus = listFocusOf(QApplication::focusWidget());
+    if (focus.card == -1) focus = m_focusBeforeDialog;
+    m_focusBeforeDialog = ListFocus();
+    const int focusCard = focus.card, focusIndex = focus.index;
 
     auto* host = new QWidget;
     host->setObjectName(QStringLiteral("TaskSettingsBody"));
@@ -226,11 +243,13 @@ void TaskSettingsPage::rebuildList() {
     host->adjustSize();
     m_scroll->verticalScrollBar()->setValue(scrollValue);
 
-    if (focusCard >= 0) {
+    if (focusCard == ListFocus::AddRow) {
+        add->setFocus(Qt::OtherFocusReason);
+    } else if (focusCard >= 0) {
         const QList<TaskCard*> now = cards();
         if (!now.isEmpty()) {
             TaskCard* card = now[qMin(focusCard, int(now.size()) - 1)];
-            const QList<QWidget*> candidates = focusable(card);
+            const QList<QWidget*> candidates = focusableIn(card);
             QWidget* target = card->header();
             if (focusIndex >= 0 && !candidates.isEmpty())
                 target = candidates[qMin(focusIndex, int(candidates.size()) - 1)];
@@ -267,6 +286,8 @@ void TaskSettingsPage::runEdit(Fn&& fn) {
 }
 
 void TaskSettingsPage::present(QDialog* dialog) {
+    m_focusBeforeDialog = listFocusOf(QApplication::focusWidget());
+    connect(dialog, &QDialog::rejected, this, [this] { m_focusBeforeDialog = ListFocus(); });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

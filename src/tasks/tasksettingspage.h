@@ -60,6 +60,14 @@ private:
     template <class Fn>
     void runEdit(Fn&& fn);
     void present(QDialog* dialog);
+    // Where the focus is in the list: a card's index and the index among its
+    // focusable controls, or the add row; card -1 when it is elsewhere.
+    struct ListFocus {
+        static constexpr int AddRow = -2;
+        int card = -1;
+        int index = -1;
+    };
+    ListFocus listFocusOf(QWidget* widget) const;
 
     AppContext& m_ctx;
     TaskCatalogEditor m_editor;
@@ -72,5 +80,6 @@ private:
     QLabel* m_failed;
     QScrollArea* m_scroll;
     QWidget* m_listHost = nullptr;
+    ListFocus m_focusBeforeDialog;  // restored by the redraw after a dialog's edit
     QToolButton* m_reorderAction;
 };

@@ -14,6 +14,7 @@ Chip::Chip(const QString& text, Kind kind, QWidget* parent) : QPushButton(text, 
         "QPushButton#Chip:focus { border: 2px solid #2196F3; }"
         "QPushButton#Chip:checked { background: #BBDEFB; border: 1px solid #2196F3; color: #0D47A1;"
         " font-weight: 600; }"
+        "QPushButton#Chip:checked:focus { border: 2px solid #0D47A1; }"
         "QPushButton#Chip[action=\"true\"] { color: #1976D2; border-style: dashed; }"));
     setProperty("action", kind == Kind::Action);
 }

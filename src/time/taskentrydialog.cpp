@@ -39,6 +39,7 @@ TaskEntryDialog::TaskEntryDialog(Mode mode, const TaskList& tasks, QWidget* pare
     outer->addWidget(title);
 
     auto* scroll = new QScrollArea(this);
+    scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the controls inside
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* body = new QWidget(scroll);
@@ -115,6 +116,20 @@ TaskEntryDialog::TaskEntryDialog(Mode mode, const TaskList& tasks, QWidget* pare
     outer->addLayout(buttons);
 
     resize(540, mode == Mode::Picker ? 330 : 390);
+    orderTabs();
+    m_taskCombo->setFocus();  // the dialog opens on the choice it is about
+}
+
+void TaskEntryDialog::orderTabs() {
+    // Reading order; the chips are made after the buttons below them.
+    QList<QWidget*> order;
+    if (m_startButton) order << m_startButton << m_endButton;
+    order << m_taskCombo << m_subTaskCombo;
+    for (Chip* chip : m_chips) order << chip;
+    if (m_more) order << m_more;
+    if (m_delete) order << m_delete;
+    order << m_cancel << m_confirm;
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TaskEntryDialog::confirm() {
@@ -171,6 +186,7 @@ void TaskEntryDialog::rebuildChips() {
     connect(m_more, &Chip::clicked, this, &TaskEntryDialog::openActivityChooser);
     flow->addWidget(m_more);
     m_chipBox->updateGeometry();
+    orderTabs();
 }
 
 void TaskEntryDialog::openActivityChooser() {

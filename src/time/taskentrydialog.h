@@ -58,6 +58,7 @@ signals:
 private:
     void confirm();
     void rebuildChips();
+    void orderTabs();
 
     Mode m_mode;
     EntrySelection m_selection;

@@ -146,11 +146,14 @@ void TimeManagementCalendarPage::buildShortcuts() {
     key(QKeySequence(Qt::Key_Left), &TimeManagementCalendarPage::prevDay);
     key(QKeySequence(Qt::Key_Right), &TimeManagementCalendarPage::nextDay);
     key(QKeySequence(Qt::Key_T), &TimeManagementCalendarPage::goToday);
-    key(QKeySequence(Qt::Key_Space), &TimeManagementCalendarPage::toggleRecording);
     key(QKeySequence(Qt::Key_N), &TimeManagementCalendarPage::manualAddFromButton);
     key(QKeySequence(Qt::Key_Plus), &TimeManagementCalendarPage::zoomIn);
     key(QKeySequence(Qt::Key_Equal), &TimeManagementCalendarPage::zoomIn);
     key(QKeySequence(Qt::Key_Minus), &TimeManagementCalendarPage::zoomOut);
+    // Space records only while the calendar itself has the focus: on a focused
+    // button it presses that button.
+    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), m_view, this, &TimeManagementCalendarPage::toggleRecording);
+    space->setContext(Qt::WidgetWithChildrenShortcut);
 }
 
 // ---- loading and drawing -------------------------------------------------
@@ -337,7 +340,11 @@ void TimeManagementCalendarPage::startTimer() {
 void TimeManagementCalendarPage::stopTimer() {
     if (!m_recorder.isRecording()) return;
     const ActiveRecording running = *m_recorder.activeRecording();
+    const DisplayItemPtr live = m_recorder.liveAppointment();
     const StoppedRecording stopped = m_recorder.stop();
+    // The stopped block has no id; the saved entry (or the resumed recording)
+    // takes its place.
+    m_ws.appointments.removeAll(live);
     m_ws.entryStart = stopped.startTime;
     m_ws.entryEnd = stopped.endTime;
     m_ws.taskId = stopped.taskId;
@@ -346,15 +353,24 @@ void TimeManagementCalendarPage::stopTimer() {
     redraw();
     try {
         timeentry::saveAppointmentAndRefresh(m_ctx.stores, m_ws, m_ctx.clock);
+    } catch (const timeentry::EntrySavedError& e) {
+        // The entry is stored; only what followed failed. Resuming would book
+        // the span twice.
+        m_recorder.discardStopped();
+        syncSource();
+        redraw();
+        showSnackBar(e.message(), 4000);
+        return;
     } catch (const AppError& e) {
-        // The span is not lost: it keeps running from its start, so stopping
-        // again saves it once the store accepts it.
+        // Nothing was written: the span keeps running from its start, so
+        // stopping again saves it once the store accepts it.
         m_recorder.resume(running);
         ensureLiveAppointmentPresent();
         redraw();
         showSnackBar(e.message(), 4000);
         return;
     }
+    m_recorder.discardStopped();
     syncSource();
     redraw();
     showSnackBar(QStringLiteral("Timer stopped. Duration: %1 minutes").arg(stopped.durationMs() / 60000), 4000);
@@ -413,12 +429,7 @@ void TimeManagementCalendarPage::handleCalendarTap(const CalendarHit& hit) {
         return;
     }
     const CalendarItem& item = hit.items.first();
-    if (!item.id) {
-        showSnackBar(QStringLiteral("This entry cannot be edited (missing id). loadTasksAndAppointments must set each "
-                                    "display item's id from its store key."),
-                     4000);
-        return;
-    }
+    if (!item.id) return;  // only the live block lacks one, handled above
     showEditEntryDialog(item);
 }
 

@@ -4,12 +4,37 @@
 #include "screenstack.h"
 #include "snackbar.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+class EnterPresses : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !button->isEnabled()) return false;
+        button->click();
+        return true;
+    }
+};
+}  // namespace
+
+void Page::pressOnEnter(QAbstractButton* button) {
+    static EnterPresses* filter = new EnterPresses(qApp);
+    button->installEventFilter(filter);
+}
 
 Page::Page(const QString& title, QWidget* parent) : QWidget(parent), m_content(new QWidget(this)) {
     auto* outer = new QVBoxLayout(this);
@@ -31,6 +56,7 @@ Page::Page(const QString& title, QWidget* parent) : QWidget(parent), m_content(n
         m_back->setAccessibleName(tr("Back"));
         m_back->setFocusPolicy(Qt::StrongFocus);
         connect(m_back, &QToolButton::clicked, this, [this] { requestBack(); });
+        pressOnEnter(m_back);
         m_titleLabel = new QLabel(title, m_titleBar);
         m_titleLabel->setObjectName(QStringLiteral("TitleText"));
         m_actions = new QHBoxLayout;
@@ -63,6 +89,7 @@ QToolButton* Page::addTitleAction(const QIcon& icon, const QString& toolTip, std
     button->setAccessibleName(toolTip);
     button->setFocusPolicy(Qt::StrongFocus);
     connect(button, &QToolButton::clicked, this, [fn = std::move(onClick)] { fn(); });
+    pressOnEnter(button);
     m_actions->addWidget(button);
     // Tab reads the title bar first, left to right, although the screen's
     // content was built before its tool buttons.
@@ -76,6 +103,7 @@ QVBoxLayout* Page::contentLayout() const { return static_cast<QVBoxLayout*>(m_co
 
 void Page::setFloatingButton(QWidget* button) {
     m_floating = button;
+    if (auto* b = qobject_cast<QAbstractButton*>(button)) pressOnEnter(b);  // installed once however often set
     button->setParent(this);
     button->show();
     placeFloatingButton();

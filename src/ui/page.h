@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractButton;
 class QLabel;
 class QHBoxLayout;
 class QToolButton;
@@ -32,6 +33,9 @@ public:
 
     // A round button floating over the content's bottom-right corner.
     void setFloatingButton(QWidget* button);
+    // Lets Enter press the button too (tool buttons and buttons outside
+    // dialogs take only Space); done for the title bar and floating buttons.
+    static void pressOnEnter(QAbstractButton* button);
 
     void showSnackBar(const QString& text, int durationMs = 4000);
     SnackBar* snackBar() const { return m_snackBar; }

@@ -173,6 +173,27 @@ private slots:
         QCOMPARE(now->toolTip(), QStringLiteral("Unpin"));
     }
 
+    // After a dialog's edit, the focus is back on the control that opened
+    // the dialog, not on the back arrow.
+    void focusReturnsToTheOpenerAfterADialog() {
+        openPage();
+        QApplication::setActiveWindow(m_stack.get());
+        TaskCard* card = m_page->cards().first();
+        card->header()->setFocus();
+        QTest::keyClick(card->header(), Qt::Key_Return);
+        QPushButton* add = nullptr;
+        for (QPushButton* b : card->findChildren<QPushButton*>())
+            if (b->toolTip() == QStringLiteral("Add a sub-task")) add = b;
+        QVERIFY(add);
+        add->setFocus();
+        QTest::keyClick(add, Qt::Key_Space);
+        enter(m_page->findChild<TextPromptDialog*>(), QStringLiteral("PSY6805"));
+        QTRY_VERIFY(m_page->cards().first() != card);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->toolTip(), QStringLiteral("Add a sub-task"));
+        QVERIFY(m_page->cards().first()->isAncestorOf(QApplication::focusWidget()));
+    }
+
     void redrawsWhenTheStoreChanges() {
         openPage();
         store().add(std::make_shared<TaskCategory>(QStringLiteral("Outside"), std::nullopt, std::nullopt, std::nullopt,

@@ -3,6 +3,7 @@
 #include "time/chip.h"
 #include "time/recordingbanner.h"
 #include "time/recordingguard.h"
+#include "time/recordingpersistence.h"
 #include "time/taskentrydialog.h"
 #include "time/timemanagementcalendarpage.h"
 #include "time/timerangedialog.h"
@@ -173,6 +174,30 @@ private slots:
         QCOMPARE(entryDialog()->mode(), TaskEntryDialog::Mode::Manual);
     }
 
+    // Space and Enter press a focused title-bar button; Space starts or stops
+    // recording only from the calendar itself.
+    void keyboardPressesTheFocusedButton() {
+        openPage();
+        stack->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(stack.get()));
+        startRecordingOn("Research");
+        QToolButton* zoomOut = page->titleAction(TA::ZoomOut);
+        zoomOut->setFocus();
+        QTest::keyClick(zoomOut, Qt::Key_Space);
+        QVERIFY(RecordingController::instance().isRecording());
+        QCOMPARE(page->calendarController()->slotMinutes(), 10);
+        QToolButton* follow = page->titleAction(TA::FollowNow);
+        follow->setFocus();
+        QTest::keyClick(follow, Qt::Key_Return);
+        QVERIFY(!page->windowState().followNow());
+        page->recordButton()->setFocus();
+        QTest::keyClick(page->recordButton(), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!RecordingController::instance().isRecording());
+        page->calendarView()->setFocus();
+        QTest::keyClick(page->calendarView(), Qt::Key_Space);
+        QVERIFY(entryDialog());  // the task picker that starts a recording
+    }
+
     // Start, tap the growing block, stop after 90 s: one entry with the
     // catalogue's label.
     void recordTapAndStop() {
@@ -227,6 +252,8 @@ private slots:
     // A stop whose entry cannot be written keeps the recording running from
     // its start, so nothing is lost and stopping again saves it.
     void failedSaveKeepsRecording() {
+        RecordingController::instance().resumeFrom(f->dir.path());
+        const QString kept = RecordingPersistence(f->dir.path()).filePath();
         openPage();
         startRecordingOn("Research");
         const QDateTime started = RecordingController::instance().activeRecording()->startTime;
@@ -239,10 +266,37 @@ private slots:
         QCOMPARE(RecordingController::instance().activeRecording()->startTime, started);
         QCOMPARE(page->recordButton()->text(), QStringLiteral("Stop Recording"));
         QVERIFY(page->dataSource()->liveItem());
+        QVERIFY(page->dataSource()->items().isEmpty());  // no stopped block left behind
+        QVERIFY(QFile::exists(kept));
         store.setAppendFaultForTesting(nullptr);
         page->recordButton()->click();
         QCOMPARE(snack(), QStringLiteral("Timer stopped. Duration: 2 minutes"));
         QCOMPARE(f->entries().length(), 1);
+        QVERIFY(!QFile::exists(kept));
+    }
+
+    // The entry is written but the reload after it fails: the recording must
+    // not resume (stopping again would book the span twice).
+    void failureAfterTheEntryIsWrittenDoesNotResume() {
+        RecordingController::instance().resumeFrom(f->dir.path());
+        openPage();
+        startRecordingOn("Research");
+        auto tasks = f->stores->typed<TaskCategory>("taskCategories");
+        auto broken = std::make_shared<TaskCategory>(*tasks.get(1));
+        broken->sortOrder = 7;  // the reload repairs orders, and that write fails
+        tasks.put(1, broken);
+        tasks.raw().setAppendFaultForTesting([] { throw AppError(QStringLiteral("Disk full")); });
+        f->clock.advanceMs(120'000);
+        page->recordButton()->click();
+        tasks.raw().setAppendFaultForTesting(nullptr);
+
+        QCOMPARE(snack(), QStringLiteral("Disk full"));
+        QVERIFY(!RecordingController::instance().isRecording());
+        QCOMPARE(f->entries().length(), 1);
+        QVERIFY(!page->dataSource()->liveItem());
+        QCOMPARE(page->dataSource()->items().size(), 1);
+        QCOMPARE(page->dataSource()->items()[0].id, std::optional<qint64>(0));
+        QVERIFY(!QFile::exists(RecordingPersistence(f->dir.path()).filePath()));
     }
 
     void startWhileRecordingOrWithoutTask() {
@@ -357,7 +411,7 @@ private slots:
         hit.kind = CalendarHitKind::Item;
         hit.items = {CalendarItem{f->clock.now(), f->clock.now().addSecs(60), "x", Qt::red, std::nullopt, {}}};
         page->handleCalendarTap(hit);
-        QVERIFY(snack().startsWith("This entry cannot be edited (missing id)."));
+        QVERIFY(snack().isEmpty());  // no internal text reaches the user
         QVERIFY(!page->activeDialog());
     }
 
@@ -414,7 +468,7 @@ private slots:
         QCOMPARE(page->recordButton()->text(), QStringLiteral("Stop Recording"));
     }
 
-    // The main window asks the same question before it closes.
+    // The main window asks before it closes, saying that this quits the app.
     void closingWindowWhileRecording() {
         QVERIFY(confirmCloseWhileRecording(stack.get()));  // idle: no question
         RecordingController::instance().start("task-r", std::nullopt, std::nullopt, "Research", 0xFF5C6BC0u);
@@ -423,6 +477,9 @@ private slots:
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 QVERIFY(box);
                 QCOMPARE(box->windowTitle(), QStringLiteral("Recording in progress"));
+                QCOMPARE(box->informativeText(), QStringLiteral("Quit the app? The recording keeps running and "
+                                                                "resumes when you start it again."));
+                QCOMPARE(box->findChild<QPushButton*>("leave")->text(), QStringLiteral("Quit"));
                 box->findChild<QPushButton*>(choice)->click();
             });
             QCOMPARE(confirmCloseWhileRecording(stack.get()), QByteArray(choice) == "leave");

@@ -6,6 +6,9 @@
 
 #include "model/taskcategory.h"
 
+#include "../platform/zonescope.h"
+
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -142,6 +145,84 @@ private slots:
         d.timePicker()->setTime(QTime(9, 0));
         d.timePicker()->reject();
         QCOMPARE(d.selection().start, QDateTime(two.date(), QTime(15, 0)));
+    }
+
+    // A start picked inside the spring-forward gap becomes the time after it
+    // that the store will give back, never an invalid date-time.
+    void timeInTheSpringForwardGap_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("Berlin") << QByteArray("Europe/Berlin") << QDate(2026, 3, 29);
+        QTest::newRow("New York") << QByteArray("America/New_York") << QDate(2026, 3, 8);
+    }
+    void timeInTheSpringForwardGap() {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, day);
+        ZoneScope scope(zone);
+        TaskEntryDialog d(Mode::Manual, tasks);
+        d.selection().start = QDateTime(day, QTime(1, 0));
+        d.selection().end = QDateTime(day, QTime(1, 30));
+        d.redraw();
+        d.startButton()->click();
+        pickTime(d.timePicker(), QTime(2, 30));
+        QVERIFY(d.selection().start.isValid());
+        QCOMPARE(d.selection().start, QDateTime(day, QTime(3, 30)));
+        QCOMPARE(d.startButton()->text(), QStringLiteral("Start: 3:30 AM"));
+        QCOMPARE(d.selection().end, QDateTime(day, QTime(4, 0)));
+    }
+
+    // The picker shows AM/PM in the app's language, whatever the system's is.
+    void timePickerSpeaksEnglish() {
+        const QLocale system;
+        QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+        TimePickerDialog picker(QStringLiteral("Start"), QTime(14, 5));
+        QLocale::setDefault(system);
+        QCOMPARE(picker.editor()->text(), QStringLiteral("2:05 PM"));
+    }
+
+    // The dialogs open on the task list, Tab goes in reading order, and the
+    // chosen chip shows when it has the focus.
+    void keyboardOrderAndFocus_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("picker") << int(Mode::Picker);
+        QTest::newRow("manual") << int(Mode::Manual);
+        QTest::newRow("edit") << int(Mode::Edit);
+    }
+    void keyboardOrderAndFocus() {
+        QFETCH(int, mode);
+        TaskEntryDialog d(Mode(mode), tasks);
+        d.selection().start = two;
+        d.selection().end = two.addSecs(1800);
+        d.selection().chooseTask(QStringLiteral("task-r"));
+        d.selection().chooseActivity(QStringLiteral("r-w"));
+        d.redraw();
+        d.open();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTRY_COMPARE(QApplication::focusWidget(), d.taskCombo());
+
+        QList<QWidget*> expected;
+        if (Mode(mode) != Mode::Picker) expected << d.startButton() << d.endButton();
+        expected << d.taskCombo() << d.subTaskCombo();
+        for (Chip* c : d.chips()) expected << c;
+        expected << d.moreChip();
+        if (Mode(mode) == Mode::Edit) expected << d.deleteButton();
+        expected << d.cancelButton() << d.confirmButton();
+        QList<QWidget*> chain;
+        QWidget* w = expected.first();
+        do {
+            if (w->isVisibleTo(&d) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) chain << w;
+            w = w->nextInFocusChain();
+        } while (w != expected.first() && chain.size() < 40);
+        QCOMPARE(chain, expected);
+
+        Chip* chosen = nullptr;
+        for (Chip* c : d.chips())
+            if (c->isChecked()) chosen = c;
+        QVERIFY(chosen);
+        const QImage unfocused = chosen->grab().toImage();
+        chosen->setFocus();
+        QTRY_VERIFY(chosen->hasFocus());
+        QVERIFY(chosen->grab().toImage() != unfocused);
     }
 
     void saveWithoutTaskStaysOpen() {

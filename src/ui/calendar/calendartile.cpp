@@ -69,9 +69,16 @@ void paintDefaultCalendarTile(QPainter& painter, const QRectF& rect, const Calen
     painter.setPen(edge);
     painter.drawPath(path);
 
+    // One line that fits the tile: short entries get a smaller face rather
+    // than a label cut off at the bottom.
     QFont font = painter.font();
-    font.setPixelSize(12);
     font.setWeight(QFont::DemiBold);
+    int pixelSize = 12;
+    for (; pixelSize > 7; --pixelSize) {
+        font.setPixelSize(pixelSize);
+        if (QFontMetricsF(font).height() <= box.height()) break;
+    }
+    font.setPixelSize(pixelSize);
     painter.setFont(font);
     const QFontMetricsF fm(font);
     const double padX = 8.0;

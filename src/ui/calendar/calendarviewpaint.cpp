@@ -1,6 +1,7 @@
 // CalendarView's drawing: body, tiles, current time, ruler and header.
 #include "calendarview.h"
 
+#include "platform/applocale.h"
 #include "platform/clock.h"
 
 #include <QLocale>
@@ -22,11 +23,7 @@ const QColor kText(0x20, 0x21, 0x24);
 const QColor kMutedText(0x5F, 0x63, 0x68);
 constexpr double kMinLabelSpacing = 28.0;
 
-QLocale labelLocale()
-{
-    // The application's texts are English whatever the system says.
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
+QLocale labelLocale() { return appLocale(); }
 
 // Converts a date pattern in the common Unicode style ("h:mm a", "EE", "d")
 // to Qt's: "a" is the AM/PM marker and E the weekday name; the rest (h, mm,
@@ -92,8 +89,7 @@ void CalendarView::paintEvent(QPaintEvent*)
 
     p.save();
     p.setClipRect(QRectF(0, g.headerHeight, g.viewportWidth, viewport()->height() - g.headerHeight));
-    paintBody(p, g);
-    paintNowLine(p, g);
+    paintBody(p, g);  // draws the now-line under the tiles' labels
     paintRuler(p, g);
     p.restore();
     paintHeader(p, g);
@@ -132,6 +128,7 @@ void CalendarView::paintBody(QPainter& p, const TimelineGeometry& g)
         p.drawLine(QPointF(x, bodyTop), QPointF(x, bodyBottom));
     }
     p.setRenderHint(QPainter::Antialiasing, true);
+    paintNowLine(p, g);
 
     // Tiles, each clipped to its day and the visible hours.
     const double minHeight = minimumTileHeight();

@@ -1,5 +1,8 @@
 #include "platform/clock.h"
+#include "ui/calendar/calendartile.h"
 #include "ui/calendar/calendarview.h"
+
+#include <QPainter>
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -29,6 +32,8 @@ private slots:
     void scrollRequestOutlivesAShortRange();
     void liveItemRepaintsWithoutRelayout();
     void weekViewReportsVisibleDates();
+    void nowLineStaysUnderTiles();
+    void shortTileLabelFitsInside();
 
 private:
     QPoint pointAt(double hour, double x = 400) const
@@ -171,3 +176,35 @@ void TestCalendarView::weekViewReportsVisibleDates()
 
 QTEST_MAIN(TestCalendarView)
 #include "tst_calendarview.moc"
+
+// The now-line passes under a tile rather than through its label.
+void TestCalendarView::nowLineStaysUnderTiles()
+{
+    m_clock.set(QDateTime(kDay, QTime(9, 30)));  // inside "Planning"
+    m_view->update();
+    const QImage image = m_view->viewport()->grab().toImage();
+    const int y = pointAt(9.5).y();
+    QCOMPARE(QColor(image.pixel(500, y)), QColor(0x3F, 0x51, 0xB5));
+}
+
+// A tile too short for the usual face still shows its label whole: the text
+// stays clear of the tile's top and bottom edges instead of being cut there.
+void TestCalendarView::shortTileLabelFitsInside()
+{
+    QImage image(200, 12, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    const CalendarItem item = itemAt(QTime(9, 0), 1, QStringLiteral("Research Writing"));
+    paintDefaultCalendarTile(p, QRectF(0, 0, 200, 12), item, CalendarTileInfo{});
+    p.end();
+    // The tile's box spans rows 1-10; light pixels inside it are text.
+    int top = image.height(), bottom = -1;
+    for (int y = 1; y <= 10; ++y)
+        for (int x = 10; x < 190; ++x)
+            if (qGray(image.pixel(x, y)) > 160) {
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+    QVERIFY(bottom >= 0);
+    QVERIFY2(top > 1 && bottom < 10, qPrintable(QStringLiteral("text rows %1-%2").arg(top).arg(bottom)));
+}
