@@ -181,6 +181,8 @@ private slots:
         stack->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(stack.get()));
         startRecordingOn("Research");
+        stack->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(stack.get()));
         QToolButton* zoomOut = page->titleAction(TA::ZoomOut);
         zoomOut->setFocus();
         QTest::keyClick(zoomOut, Qt::Key_Space);

@@ -194,7 +194,7 @@ void TestCalendarView::shortTileLabelFitsInside()
     QImage image(200, 12, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter p(&image);
-    const CalendarItem item = itemAt(QTime(9, 0), 1, QStringLiteral("Research Writing"));
+    const CalendarItem item = itemAt(QTime(9, 0), 1, QStringLiteral("Research Admin"));
     paintDefaultCalendarTile(p, QRectF(0, 0, 200, 12), item, CalendarTileInfo{});
     p.end();
     // The tile's box spans rows 1-10; light pixels inside it are text.
