@@ -88,6 +88,8 @@ QLineEdit, QComboBox, QSpinBox, QTimeEdit, QDateEdit, QPlainTextEdit, QTextEdit 
   border: 1px solid #C9D3DF; border-radius: 6px; padding: 5px 8px; background: white; }
 QLineEdit:focus, QComboBox:focus, QSpinBox:focus, QTimeEdit:focus, QDateEdit:focus, QPlainTextEdit:focus {
   border: 2px solid #2196F3; }
+QComboBox QAbstractItemView { background: white; color: #1F2329; outline: none;
+  selection-background-color: #2196F3; selection-color: white; }
 QScrollArea { border: none; background: transparent; }
 QScrollArea > QWidget > QWidget { background: transparent; }
 QScrollBar:vertical { background: transparent; width: 12px; margin: 2px 2px 2px 0; }
