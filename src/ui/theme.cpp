@@ -90,6 +90,8 @@ QLineEdit:focus, QComboBox:focus, QSpinBox:focus, QTimeEdit:focus, QDateEdit:foc
   border: 2px solid #2196F3; }
 QComboBox QAbstractItemView { background: white; color: #1F2329; outline: none;
   selection-background-color: #2196F3; selection-color: white; }
+QComboBox::item { color: #1F2329; background: white; }
+QComboBox::item:selected { background: #2196F3; color: white; }
 QScrollArea { border: none; background: transparent; }
 QScrollArea > QWidget > QWidget { background: transparent; }
 QScrollBar:vertical { background: transparent; width: 12px; margin: 2px 2px 2px 0; }

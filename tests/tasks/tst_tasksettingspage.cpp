@@ -189,6 +189,7 @@ private slots:
         QTest::keyClick(add, Qt::Key_Space);
         enter(m_page->findChild<TextPromptDialog*>(), QStringLiteral("PSY6805"));
         QTRY_VERIFY(m_page->cards().first() != card);
+        QApplication::setActiveWindow(m_stack.get());  // the closed dialog's window handed it back
         QTRY_VERIFY(QApplication::focusWidget());
         QCOMPARE(QApplication::focusWidget()->toolTip(), QStringLiteral("Add a sub-task"));
         QVERIFY(m_page->cards().first()->isAncestorOf(QApplication::focusWidget()));
