@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
     QLocale::setDefault(appLocale());
     app.setApplicationName(QStringLiteral("Plum Wick's Time Management App"));
     app.setApplicationVersion(QStringLiteral("1.1"));
+    // Ties the window to the installed menu entry (Wayland app id, startup notice).
+    app.setDesktopFileName(QStringLiteral("com.plumwick.timemanagement"));
     app.setWindowIcon(MainWindow::appIcon());
     theme::apply(app);
 
