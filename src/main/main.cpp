@@ -1,8 +1,11 @@
+#include "apptray.h"
 #include "homepage.h"
+#include "instancechannel.h"
 #include "mainwindow.h"
 #include "startup.h"
 #include "startupfailuredialog.h"
 #include "startupreport.h"
+#include "traymodel.h"
 
 #include "meetings/meetingreminderengine.h"
 #include "platform/applocale.h"
@@ -16,6 +19,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTimer>
+#include <memory>
 #include <optional>
 
 #include "tasks/tasksettingspage.h"
@@ -45,9 +50,14 @@ int main(int argc, char** argv) {
     app.setWindowIcon(MainWindow::appIcon());
     theme::apply(app);
 
+    // One window per store folder: a second start shows the running copy's
+    // window and ends. A copy that does not answer leaves it to the locks.
+    const QString storeDirectory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (InstanceChannel::askRunningCopyToShow(storeDirectory)) return 0;
+
     // Declared before the window so that they outlive the screens built on them.
     SystemClock clock;
-    Startup startup(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), clock);
+    Startup startup(storeDirectory, clock);
     DesktopUrlOpener urlOpener;
     WidgetFileDialogs fileDialogs;
     std::optional<AppContext> context;
@@ -70,7 +80,32 @@ int main(int argc, char** argv) {
     // original start.
     RecordingController::instance().setClock(&clock);
     RecordingController::instance().resumeFrom(startup.storeDirectory());
-    window.setCloseGuard([&window] { return confirmCloseWhileRecording(&window); });
+
+    InstanceChannel instanceChannel;
+    instanceChannel.listen(startup.storeDirectory());
+    QObject::connect(&instanceChannel, &InstanceChannel::showRequested, &window, &MainWindow::bringToFront);
+
+    // The tray keeps a recording going without the window; with a tray the app
+    // ends when the window really closes, not when it hides.
+    TrayModel trayModel(RecordingController::instance(), startup.stores(), clock);
+    std::unique_ptr<AppTray> tray;
+    bool quitting = false;
+    if (AppTray::isAvailable()) {
+        tray = std::make_unique<AppTray>(trayModel, RecordingController::instance());
+        QObject::connect(tray.get(), &AppTray::openRequested, &window, &MainWindow::bringToFront);
+        QObject::connect(tray.get(), &AppTray::quitRequested, &app, [&] {
+            if (!confirmCloseWhileRecording(window.isVisible() ? &window : nullptr)) return;
+            quitting = true;
+            QCoreApplication::quit();  // closes the window first, through the guard
+        });
+        app.setQuitOnLastWindowClosed(false);
+        tray->show();
+    }
+    window.setCloseGuard([&] {
+        const bool close = quitting || AppTray::confirmWindowClose(&window, trayModel, tray != nullptr);
+        if (close && tray) QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        return close;
+    });
 
     fileDialogs.setParentWidget(&window);
     context.emplace(AppContext{startup.stores(), clock, urlOpener, fileDialogs});

@@ -31,6 +31,13 @@ void MainWindow::setHome(Page* home) {
     home->setFocus();
 }
 
+void MainWindow::bringToFront() {
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 QIcon MainWindow::appIcon() { return QIcon(QStringLiteral(":/assets/plum_wick.png")); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

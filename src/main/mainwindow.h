@@ -15,6 +15,9 @@ public:
     ScreenStack* screenStack() const { return m_stack; }
     // Puts the first screen at the bottom of the stack and gives it the focus.
     void setHome(Page* home);
+    // Shows the window on top and gives it the focus, also from the tray or
+    // when minimised (a second start of the app asks for this).
+    void bringToFront();
     // Asked before the window closes; false keeps it open.
     void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
 

@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -276,6 +277,13 @@ void TimeManagementCalendarPage::handleRecorderChanged() {
     const DisplayItemPtr live = m_recorder.liveAppointment();
     if (!live) {
         syncSource();
+        // Stopped here or elsewhere (the tray): the entry is saved after the
+        // stop, so read the entries again once that is done.
+        QTimer::singleShot(0, this, [this] {
+            showError([this] { reload(); });
+            ensureLiveAppointmentPresent();
+            redraw();
+        });
     } else if (m_ws.appointments.contains(live)) {
         m_source->setLiveItem(toCalendarItem(*live));  // only its end has moved
     } else {

@@ -1,0 +1,93 @@
+#include "traymodel.h"
+
+#include "model/appointmentmodel.h"
+#include "model/taskcategory.h"
+#include "platform/clock.h"
+#include "store/storemanager.h"
+#include "time/recordingcontroller.h"
+#include "time/timeentryservice.h"
+
+namespace {
+const QString TaskStore = QStringLiteral("taskCategories");
+const QString EntryStore = QStringLiteral("appointmentsBox");
+const QString AppTitle = QStringLiteral("Plum Wick's Time Management App");
+}  // namespace
+
+TrayModel::TrayModel(RecordingController& recorder, StoreManager& stores, const Clock& clock)
+    : m_recorder(recorder), m_stores(stores), m_clock(clock) {}
+
+bool TrayModel::isRecording() const { return m_recorder.isRecording(); }
+
+TrayModel::CloseAction TrayModel::closeAction(bool trayShown) const {
+    if (!m_recorder.isRecording()) return CloseAction::Close;
+    if (!trayShown) return CloseAction::AskLeave;
+    return m_keepInTray ? CloseAction::HideToTray : CloseAction::AskKeepInTray;
+}
+
+QString TrayModel::formatElapsed(qint64 ms) {
+    const qint64 seconds = qMax<qint64>(0, ms) / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString TrayModel::toolTip() const {
+    const auto& active = m_recorder.activeRecording();
+    if (!active) return AppTitle + QStringLiteral("\nNot recording");
+    return AppTitle + QStringLiteral("\nRecording %1 for %2")
+                                   .arg(active->displayLabel, formatElapsed(m_recorder.elapsedMs()));
+}
+
+std::optional<TrayModel::Selection> TrayModel::lastUsed() const {
+    if (!m_stores.isOpen(TaskStore) || !m_stores.isOpen(EntryStore)) return std::nullopt;
+    const TaskList tasks = m_stores.typed<TaskCategory>(TaskStore).values();
+    std::shared_ptr<AppointmentModel> latest;
+    std::shared_ptr<TaskCategory> latestTask;
+    // Entries come in key order, so among equal ends the one added last wins.
+    for (const auto& [key, entry] : m_stores.typed<AppointmentModel>(EntryStore).entries()) {
+        if (latest && entry->endTime < latest->endTime) continue;
+        auto task = timeentry::findTaskById(tasks, entry->taskId);
+        if (!task) continue;
+        latest = entry;
+        latestTask = std::move(task);
+    }
+    if (!latest) return std::nullopt;
+
+    Selection s;
+    s.taskId = latestTask->id;
+    if (latest->subTaskId && latestTask->findSubTask(*latest->subTaskId)) s.subTaskId = latest->subTaskId;
+    s.activityId = latestTask->findActivity(latest->activityId) ? latest->activityId : latestTask->defaultActivityId();
+    s.label = timeentry::buildDisplayLabel(tasks, s.taskId, s.subTaskId, s.activityId);
+    s.color = latestTask->color;
+    return s;
+}
+
+bool TrayModel::startLastUsed() {
+    if (m_recorder.isRecording()) return false;
+    const std::optional<Selection> s = lastUsed();
+    if (!s) return false;
+    m_recorder.start(s->taskId, s->subTaskId, s->activityId, s->label, s->color);
+    return true;
+}
+
+std::optional<StoppedRecording> TrayModel::stop() {
+    if (!m_recorder.isRecording()) return std::nullopt;
+    const ActiveRecording running = *m_recorder.activeRecording();
+    const StoppedRecording stopped = m_recorder.stop();
+    try {
+        TimeEntryWorkingSet ws;
+        ws.tasks = m_stores.typed<TaskCategory>(TaskStore).values();
+        ws.entryStart = stopped.startTime;
+        ws.entryEnd = stopped.endTime;
+        ws.taskId = stopped.taskId;
+        ws.subTaskId = stopped.subTaskId;
+        ws.activityId = stopped.activityId;
+        m_stores.typed<AppointmentModel>(EntryStore).add(timeentry::createAppointmentModelFromState(ws, m_clock));
+    } catch (...) {
+        // The span is not lost: it keeps running, so stopping again saves it.
+        m_recorder.resume(running);
+        throw;
+    }
+    return stopped;
+}

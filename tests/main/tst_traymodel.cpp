@@ -1,0 +1,208 @@
+#include "main/apptray.h"
+#include "main/traymodel.h"
+
+#include "model/appointmentmodel.h"
+#include "model/recordtypes.h"
+#include "model/taskcategory.h"
+#include "platform/clock.h"
+#include "store/apperror.h"
+#include "store/storemanager.h"
+#include "time/recordingcontroller.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// One entry: its task, sub-task and activity ids and its end (hour of the day).
+struct EntrySpec {
+    QString task;
+    QString sub;
+    QString act;
+    int endHour;
+};
+}  // namespace
+Q_DECLARE_METATYPE(QList<EntrySpec>)
+
+class TestTrayModel : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    std::unique_ptr<StoreManager> stores;
+    TypedStore<TaskCategory> tasks;
+    TypedStore<AppointmentModel> entries;
+    const QDateTime t0{QDate(2026, 3, 10), QTime(12, 0)};
+    ManualClock clock{t0};
+    ManualTicker* ticker = nullptr;
+    std::unique_ptr<RecordingController> recorder;
+    std::unique_ptr<TrayModel> model;
+
+    // Research (sub-task "Grant X", activities Not Classified and Writing) and
+    // Teaching (only Not Classified).
+    void addCatalogue() {
+        tasks.add(std::make_shared<TaskCategory>(
+            "Research", QStringLiteral("task-r"), 0xFFAA0000u, QList<SubTaskItem>{SubTaskItem("Grant X", QStringLiteral("sub-g"))},
+            QList<ActivityTag>{ActivityTag("Not Classified", QStringLiteral("act-nc")), ActivityTag("Writing", QStringLiteral("act-w"))},
+            0));
+        tasks.add(std::make_shared<TaskCategory>("Teaching", QStringLiteral("task-t"), 0xFF0000AAu, std::nullopt,
+                                                 QList<ActivityTag>{ActivityTag("Not Classified", QStringLiteral("act-tnc"))},
+                                                 1));
+    }
+    void addEntry(const EntrySpec& e) {
+        const QDateTime end(QDate(2026, 3, 10), QTime(e.endHour, 0));
+        entries.add(std::make_shared<AppointmentModel>(end.addSecs(-1800), end, e.task,
+                                                       e.sub.isEmpty() ? std::nullopt : std::optional<QString>(e.sub),
+                                                       e.act));
+    }
+
+private slots:
+    void init() {
+        QVERIFY(dir.isValid());
+        static int n = 0;
+        stores = std::make_unique<StoreManager>(dir.path() + "/s" + QString::number(++n));
+        registerRecordTypes(stores->registry());
+        tasks = stores->openTyped<TaskCategory>("taskCategories");
+        entries = stores->openTyped<AppointmentModel>("appointmentsBox");
+        addCatalogue();
+        clock.set(t0);
+        auto t = std::make_unique<ManualTicker>();
+        ticker = t.get();
+        recorder = std::make_unique<RecordingController>(&clock, std::move(t));
+        model = std::make_unique<TrayModel>(*recorder, *stores, clock);
+    }
+    void cleanup() {
+        model.reset();
+        recorder.reset();
+        stores.reset();
+    }
+
+    void lastUsed_data() {
+        QTest::addColumn<QList<EntrySpec>>("stored");
+        QTest::addColumn<QString>("label");  // empty: nothing to start
+        QTest::addColumn<QString>("sub");
+        QTest::addColumn<QString>("act");
+
+        QTest::newRow("nothing recorded") << QList<EntrySpec>{} << "" << "" << "";
+        QTest::newRow("latest end, not latest key")
+            << QList<EntrySpec>{{"task-r", "sub-g", "act-w", 11}, {"task-t", "", "act-tnc", 9}}
+            << "Research • Grant X • Writing" << "sub-g" << "act-w";
+        QTest::newRow("equal ends: added last")
+            << QList<EntrySpec>{{"task-r", "", "act-w", 11}, {"task-t", "", "act-tnc", 11}} << "Teaching" << ""
+            << "act-tnc";
+        QTest::newRow("task deleted: the one before")
+            << QList<EntrySpec>{{"task-t", "", "act-tnc", 9}, {"task-gone", "", "a", 11}} << "Teaching" << ""
+            << "act-tnc";
+        QTest::newRow("only deleted tasks") << QList<EntrySpec>{{"task-gone", "", "a", 11}} << "" << "" << "";
+        QTest::newRow("sub-task and activity gone")
+            << QList<EntrySpec>{{"task-r", "sub-gone", "act-gone", 11}} << "Research" << "" << "act-nc";
+    }
+    void lastUsed() {
+        QFETCH(QList<EntrySpec>, stored);
+        QFETCH(QString, label);
+        QFETCH(QString, sub);
+        QFETCH(QString, act);
+        for (const EntrySpec& e : stored) addEntry(e);
+
+        const auto last = model->lastUsed();
+        QCOMPARE(last.has_value(), !label.isEmpty());
+        QCOMPARE(model->startLastUsed(), !label.isEmpty());
+        if (!last) {
+            QVERIFY(!recorder->isRecording());
+            return;
+        }
+        QCOMPARE(last->label, label);
+        const auto& active = recorder->activeRecording();
+        QVERIFY(active);
+        QCOMPARE(active->displayLabel, label);
+        QCOMPARE(active->subTaskId.value_or(QString()), sub);
+        QCOMPARE(active->activityId.value_or(QString()), act);
+        QCOMPARE(active->color, active->taskId == "task-r" ? 0xFFAA0000u : 0xFF0000AAu);
+        QCOMPARE(active->startTime, t0);
+    }
+
+    void toolTipFollowsTheRecording() {
+        addEntry({"task-r", "sub-g", "act-w", 11});
+        QCOMPARE(model->toolTip(), QStringLiteral("Plum Wick's Time Management App\nNot recording"));
+        QVERIFY(model->startLastUsed());
+        QVERIFY(!model->startLastUsed());  // one recording at a time
+        clock.advanceMs(3'725'000);
+        QCOMPARE(model->toolTip(),
+                 QStringLiteral("Plum Wick's Time Management App\nRecording Research • Grant X • Writing for 1:02:05"));
+    }
+
+    void stopSavesTheEntry() {
+        QVERIFY(!model->stop());  // idle: nothing happens
+        QCOMPARE(entries.length(), 0);
+
+        addEntry({"task-r", "sub-g", "act-w", 11});
+        QVERIFY(model->startLastUsed());
+        clock.advanceMs(90'000);
+        const auto stopped = model->stop();
+        QVERIFY(stopped);
+        QVERIFY(!recorder->isRecording());
+        QVERIFY(!ticker->isActive());
+        QCOMPARE(entries.length(), 2);
+        const auto saved = entries.values().last();
+        QCOMPARE(saved->startTime, t0);
+        QCOMPARE(saved->endTime, t0.addSecs(90));
+        QCOMPARE(saved->taskId, QStringLiteral("task-r"));
+        QCOMPARE(saved->subTaskId, std::optional<QString>(QStringLiteral("sub-g")));
+        QCOMPARE(saved->activityId, QStringLiteral("act-w"));
+    }
+
+    void failedSaveKeepsRecording() {
+        addEntry({"task-t", "", "act-tnc", 11});
+        QVERIFY(model->startLastUsed());
+        clock.advanceMs(60'000);
+        stores->store("appointmentsBox").setAppendFaultForTesting([] { throw AppError("disk full"); });
+        QVERIFY_THROWS_EXCEPTION(AppError, model->stop());
+        QVERIFY(recorder->isRecording());
+        QCOMPARE(recorder->activeRecording()->startTime, t0);
+        QCOMPARE(entries.length(), 1);
+
+        stores->store("appointmentsBox").setAppendFaultForTesting(nullptr);
+        QVERIFY(model->stop());
+        QCOMPARE(entries.length(), 2);
+        QCOMPARE(entries.values().last()->startTime, t0);
+    }
+
+    void closeAction() {
+        using A = TrayModel::CloseAction;
+        QCOMPARE(model->closeAction(true), A::Close);
+        QCOMPARE(model->closeAction(false), A::Close);
+        addEntry({"task-t", "", "act-tnc", 11});
+        QVERIFY(model->startLastUsed());
+        QCOMPARE(model->closeAction(false), A::AskLeave);
+        QCOMPARE(model->closeAction(true), A::AskKeepInTray);
+        model->keepRecordingInTray();
+        QCOMPARE(model->closeAction(true), A::HideToTray);
+        QCOMPARE(model->closeAction(false), A::AskLeave);  // the tray went away
+        model->stop();
+        QCOMPARE(model->closeAction(true), A::Close);
+    }
+
+    // The tray's menu against the controller; the tray itself is not shown
+    // (there is none headless).
+    void trayMenuDrivesTheRecording() {
+        addEntry({"task-r", "", "act-w", 11});
+        AppTray tray(*model, *recorder);
+        QVERIFY(tray.startAction()->isEnabled());
+        QVERIFY(!tray.stopAction()->isEnabled());
+        QCOMPARE(tray.startAction()->toolTip(), QStringLiteral("Research • Writing"));
+
+        tray.startAction()->trigger();
+        QVERIFY(recorder->isRecording());
+        QVERIFY(!tray.startAction()->isEnabled());
+        QVERIFY(tray.stopAction()->isEnabled());
+
+        clock.advanceMs(60'000);
+        tray.stopAction()->trigger();
+        QVERIFY(!recorder->isRecording());
+        QCOMPARE(entries.length(), 2);
+        QVERIFY(tray.startAction()->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestTrayModel)
+#include "tst_traymodel.moc"
