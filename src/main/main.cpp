@@ -102,9 +102,9 @@ int main(int argc, char** argv) {
         tray->show();
     }
     window.setCloseGuard([&] {
-        const bool close = quitting || AppTray::confirmWindowClose(&window, trayModel, tray != nullptr);
-        if (close && tray) QTimer::singleShot(0, &app, &QCoreApplication::quit);
-        return close;
+        const bool mayClose = quitting || AppTray::confirmWindowClose(&window, trayModel, tray != nullptr);
+        if (mayClose && tray) QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        return mayClose;
     });
 
     fileDialogs.setParentWidget(&window);
