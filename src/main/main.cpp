@@ -27,6 +27,7 @@
 #include "time/recordingcontroller.h"
 #include "time/recordingguard.h"
 #include "time/timemanagementcalendarpage.h"
+#include "viz/visualisationspage.h"
 
 namespace {
 // The feature screens in this build; the rest open as "coming soon".
@@ -34,6 +35,7 @@ ScreenFactories featureScreens(AppContext& context) {
     ScreenFactories f;
     f[HomeDestination::Calendar] = [&context] { return new TimeManagementCalendarPage(context); };
     f[HomeDestination::TaskSettings] = [&context] { return new TaskSettingsPage(context); };
+    f[HomeDestination::Visualisations] = [&context] { return new VisualisationsPage(context); };
     return f;
 }
 }  // namespace

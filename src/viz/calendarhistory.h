@@ -1,0 +1,46 @@
+#pragma once
+
+#include "lookups.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The rules of the read-only calendar history: its visible hours, its date
+// bounds and paging, and the items it draws.
+
+// Visible hours, in drop-down order.
+enum class DayTimeWindow { sixToNine, sixToMidnight, midnightToMidnight };
+QString dayTimeWindowLabel(DayTimeWindow window);  // "6:00 → 21:00", …
+int dayTimeWindowStartHour(DayTimeWindow window);
+int dayTimeWindowEndHour(DayTimeWindow window);
+
+// Bounds of the calendar: from the earliest day to today, but always at
+// least two days wide so that the component has a range to show.
+struct HistoryBounds {
+    QDate minimum;
+    QDate maximum;
+};
+HistoryBounds historyBounds(QDate earliest, QDate today);
+
+// Raised to the earliest day, then lowered to today.
+QDate clampDisplayDate(QDate date, QDate earliest, QDate today);
+QDate historyPageBack(QDate displayDate, QDate earliest, QDate today);
+QDate historyPageForward(QDate displayDate, QDate earliest, QDate today);
+
+// One calendar item: the entry's own span (not clipped at midnight or to the
+// range), its subject and its task's colour.
+struct HistoryItem {
+    QDateTime start;
+    QDateTime end;
+    QString subject;
+    quint32 color = 0;
+};
+
+// Items of every entry that overlaps [earliestDay, dayAfterToday). The
+// subject joins the task name (or "Unknown task"), the trimmed sub-task
+// name, the activity unless it reads "Not Classified", and the trimmed note
+// in quotation marks, with " • ".
+QList<HistoryItem> buildDataSourceForRange(const EntryList& entries, const TaskList& tasks,
+                                           const QDateTime& earliestDay, const QDateTime& dayAfterToday);

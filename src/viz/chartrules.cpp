@@ -1,0 +1,81 @@
+#include "chartrules.h"
+
+#include "vizdates.h"
+
+#include <algorithm>
+#include <cmath>
+
+double niceMaxY(const QList<double>& values) {
+    double v = 0;
+    for (double x : values) v = std::max(v, x);
+    if (!(v > 0)) return 1;
+    const int k = std::max(0, int(std::floor(std::log(v) / std::log(10.0))));
+    const double c = std::pow(10.0, k);
+    const double w = v / c;
+    const double f = w <= 1 ? 1 : w <= 2 ? 2 : w <= 5 ? 5 : 10;
+    return std::ceil(w / f) * f * c;
+}
+
+double dailyHoursInterval(double maxY) {
+    if (maxY <= 4) return 1;
+    if (maxY <= 12) return 2;
+    if (maxY <= 24) return 4;
+    return 6;
+}
+
+double periodHoursInterval(double maxY) {
+    if (maxY <= 4) return 1;
+    if (maxY <= 12) return 2;
+    if (maxY <= 24) return 4;
+    if (maxY <= 48) return 8;
+    return 10;
+}
+
+QString hoursAxisLabel(double value) { return QString::number(value, 'f', value < 10 ? 1 : 0); }
+
+QString percentAxisLabel(double value) { return QString::number(value, 'f', 0) + QLatin1Char('%'); }
+
+QString dayAxisLabel(QDate day) {
+    static const char* const names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    if (!day.isValid()) return QString();
+    return QStringLiteral("%1 %2").arg(QLatin1String(names[day.dayOfWeek() - 1])).arg(day.day());
+}
+
+QString hours2(double minutes) { return QString::number(minutes / 60.0, 'f', 2); }
+
+QList<SegLine> segLinesFor(const QList<Segment>& segments, double totalMinutes) {
+    QList<SegLine> lines;
+    for (const Segment& s : segments) {
+        if (!(s.minutes > 0)) continue;
+        lines.append(SegLine{s.label, s.minutes, totalMinutes > 0 ? s.minutes / totalMinutes * 100.0 : 0});
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const SegLine& a, const SegLine& b) { return a.minutes > b.minutes; });
+    return lines;
+}
+
+QStringList renderSegLines(const QList<SegLine>& lines) {
+    QStringList out;
+    const qsizetype shown = std::min<qsizetype>(lines.size(), TooltipLineLimit);
+    for (qsizetype i = 0; i < shown; ++i) {
+        const SegLine& l = lines[i];
+        out.append(QStringLiteral("%1: %2h (%3%)").arg(l.label, hours2(l.minutes), QString::number(l.percent, 'f', 0)));
+    }
+    if (lines.size() > TooltipLineLimit)
+        out.append(QStringLiteral("\u2026 (%1 more)").arg(lines.size() - TooltipLineLimit));
+    return out;
+}
+
+QString tooltipForDay(const DayStack& stack) {
+    if (!(stack.totalMinutes > 0)) return QString();
+    return fmtYMD(stack.day) + QStringLiteral("\nTotal: ") + hours2(stack.totalMinutes) + QStringLiteral("h\n") +
+           renderSegLines(segLinesFor(stack.segments, stack.totalMinutes)).join(QLatin1Char('\n'));
+}
+
+QString detailLevelLabel(VizDetailLevel level) {
+    switch (level) {
+    case VizDetailLevel::task: return QStringLiteral("Task");
+    case VizDetailLevel::taskSubtask: return QStringLiteral("Task + Sub-task");
+    case VizDetailLevel::taskSubtaskActivity: return QStringLiteral("Task + Sub-task + Activity");
+    }
+    return QString();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "stackedbars.h"
+
+#include <QList>
+#include <QWidget>
+
+class QVariantAnimation;
+
+// A stacked bar chart painted by hand, so that every bar can stack its own
+// segments in its own order (largest at the bottom): a y axis with labels
+// and horizontal grid lines, one bar per group spread evenly across the
+// width, day labels below, and a tooltip over the bar under the pointer.
+// Changes animate over 150 ms; there is no zoom or pan.
+class StackedBarChart : public QWidget {
+    Q_OBJECT
+public:
+    explicit StackedBarChart(QWidget* parent = nullptr);
+
+    void setData(StackedBarChartData data);
+    const StackedBarChartData& data() const { return m_data; }
+
+    // Text sizes in pixels of the axis labels and the tooltip.
+    void setAxisFont(const QFont& font);
+    void setTooltipFont(const QFont& font);
+
+    // Geometry as currently laid out, for hit tests and tests.
+    QRectF plotRect() const;
+    QRectF barRect(int index) const;  // the full-height bar at its final size
+    int barAt(QPointF pos) const;      // -1 when the pointer is over no bar
+    int hoveredBar() const { return m_hovered; }
+    // The tooltip's box for the hovered bar, empty when none shows.
+    QRectF tooltipRect() const;
+
+    QSize sizeHint() const override { return {600, 320}; }
+    QSize minimumSizeHint() const override { return {240, 160}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    double slotWidth() const;
+    double barWidth() const;
+    double barCentre(int index) const;
+    double yToPixel(double value, double maxY) const;
+    int labelStep() const;
+    void setHovered(int index);
+
+    StackedBarChartData m_data;
+    QList<double> m_from;  // bar heights when the animation began
+    double m_fromMax = 1;
+    double m_progress = 1;
+    QVariantAnimation* m_animation;
+    QFont m_axisFont;
+    QFont m_tooltipFont;
+    int m_hovered = -1;
+};

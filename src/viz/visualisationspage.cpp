@@ -1,0 +1,134 @@
+#include "visualisationspage.h"
+
+#include "vizcalendarhistorypage.h"
+#include "vizdailychartpage.h"
+#include "vizmenubutton.h"
+
+#include "ui/appcontext.h"
+#include "ui/screenstack.h"
+#include "ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int MaxContentWidth = 720;
+
+// Stands in for a view that is not in this build yet.
+Page* comingSoon(const QString& title) {
+    auto* page = new Page(title);
+    auto* label = new QLabel(QStringLiteral("Coming soon"), page->content());
+    label->setAlignment(Qt::AlignCenter);
+    QFont f = label->font();
+    f.setPointSize(18);
+    f.setWeight(QFont::DemiBold);
+    label->setFont(f);
+    page->contentLayout()->addWidget(label);
+    return page;
+}
+}  // namespace
+
+const QString VisualisationsPage::TipText = QStringLiteral(
+    "Tip: Start with Calendar History to sanity-check your raw data, then move to Daily Breakdown and Summary views "
+    "for insights.");
+
+const QList<VizMenuEntry>& VisualisationsPage::entries() {
+    static const QList<VizMenuEntry> all = {
+        {VizView::calendarHistory, QStringLiteral("A) Calendar History (Raw)"),
+         QStringLiteral("Browse previous days and weeks in a read-only calendar view.")},
+        {VizView::dailyHours, QStringLiteral("B) Daily Breakdown (Hours)"),
+         QStringLiteral("Stacked bars per day with toggles for detail level.")},
+        {VizView::dailyProportion, QStringLiteral("C) Daily Breakdown (Proportion)"),
+         QStringLiteral("100% stacked bars showing relative allocation per day.")},
+        {VizView::overview, QStringLiteral("D) Weekly / Monthly Overview"),
+         QStringLiteral("Stacked week/month charts. Toggle hours vs proportion; page through history.")},
+        {VizView::cumulative, QStringLiteral("E) Cumulative Hours"),
+         QStringLiteral("Cumulative hours over time. Overall line, or multi-task lines with toggles.")},
+        {VizView::totals, QStringLiteral("F) Workload Summary (Totals)"),
+         QStringLiteral("Ranked totals across a selected window (weeks/months). Hours or proportion.")},
+    };
+    return all;
+}
+
+VisualisationsPage::VisualisationsPage(AppContext& context, QWidget* parent)
+    : Page(QStringLiteral("Visualisations"), parent), m_context(context) {
+    setObjectName(QStringLiteral("VisualisationsPage"));
+
+    auto* scroll = new QScrollArea(content());
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    contentLayout()->addWidget(scroll);
+
+    auto* canvas = new QWidget;
+    auto* row = new QHBoxLayout(canvas);
+    row->setContentsMargins(24, 24, 24, 24);
+    auto* column = new QWidget(canvas);
+    column->setMaximumWidth(MaxContentWidth);
+    row->addStretch(1);
+    row->addWidget(column, 100);
+    row->addStretch(1);
+    scroll->setWidget(canvas);
+
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+
+    auto* heading = new QLabel(QStringLiteral("Choose a view"), column);
+    heading->setObjectName(QStringLiteral("VizMenuHeading"));
+    QFont hf = heading->font();
+    hf.setPointSize(18);
+    hf.setWeight(QFont::DemiBold);
+    heading->setFont(hf);
+    layout->addWidget(heading);
+
+    for (const VizMenuEntry& e : entries()) {
+        auto* b = new VizMenuButton(e.title, e.description, column);
+        const VizView view = e.view;
+        connect(b, &QPushButton::clicked, this, [this, view] { open(view); });
+        layout->addWidget(b);
+        m_buttons[view] = b;
+    }
+    layout->addStretch(1);
+
+    auto* tip = new QLabel(TipText, column);
+    tip->setObjectName(QStringLiteral("VizMenuTip"));
+    tip->setWordWrap(true);
+    QPalette pal = tip->palette();
+    pal.setColor(QPalette::WindowText, theme::muted);
+    tip->setPalette(pal);
+    layout->addWidget(tip);
+}
+
+Page* VisualisationsPage::createView(VizView view) {
+    switch (view) {
+    case VizView::calendarHistory: return new VizCalendarHistoryPage(m_context);
+    case VizView::dailyHours: return new VizDailyStackedHoursPage(m_context);
+    case VizView::dailyProportion: return new VizDailyProportionsPage(m_context);
+    case VizView::overview: return comingSoon(QStringLiteral("Weekly / Monthly Overview"));
+    case VizView::cumulative: return comingSoon(QStringLiteral("Cumulative Hours"));
+    case VizView::totals: return comingSoon(QStringLiteral("Workload Summary"));
+    }
+    return nullptr;
+}
+
+void VisualisationsPage::open(VizView view) {
+    if (ScreenStack* stack = screenStack()) stack->push(createView(view));
+}
+
+void VisualisationsPage::applyWindowWidth(int windowWidth) {
+    for (auto& [v, b] : m_buttons) b->applyWindowWidth(windowWidth);
+}
+
+void VisualisationsPage::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
+    applyWindowWidth(window()->width());
+}
+
+void VisualisationsPage::showEvent(QShowEvent* event) {
+    Page::showEvent(event);
+    applyWindowWidth(window()->width());
+}

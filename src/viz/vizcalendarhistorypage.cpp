@@ -1,0 +1,197 @@
+#include "vizcalendarhistorypage.h"
+
+#include "dailychartmodel.h"
+#include "entrystorewatch.h"
+#include "vizdates.h"
+#include "vizicons.h"
+#include "vizstores.h"
+
+#include "platform/clock.h"
+#include "ui/appcontext.h"
+#include "ui/calendar/calendarcontroller.h"
+#include "ui/calendar/calendardatasource.h"
+#include "ui/calendar/calendartile.h"
+#include "ui/calendar/calendarview.h"
+#include "ui/theme.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QFont pixelFont(const QFont& base, int px, QFont::Weight weight) {
+    QFont f = base;
+    f.setPixelSize(px);
+    f.setWeight(weight);
+    return f;
+}
+
+// A box in the item's colour, corner radius 10, with the subject on one
+// line in black or white, whichever reads better on it.
+void paintHistoryTile(QPainter& p, const QRectF& cell, const CalendarItem& item, const CalendarTileInfo&) {
+    const QRectF box = cell.adjusted(2, 2, -2, -2);
+    if (box.width() <= 0 || box.height() <= 0) return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(item.color);
+    p.drawRoundedRect(box, 10, 10);
+    QFont f = pixelFont(p.font(), 16, QFont::DemiBold);
+    p.setFont(f);
+    p.setPen(bestTextColor(item.color));
+    const QRectF text = box.adjusted(8, 6, -8, -6);
+    const QString line = QFontMetricsF(f).elidedText(item.subject, Qt::ElideRight, std::max(0.0, text.width()));
+    p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
+}
+
+QToolButton* pagingButton(const QIcon& icon, const QString& text, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setIcon(icon);
+    b->setIconSize(QSize(24, 24));
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setToolTip(text);
+    b->setAccessibleName(text);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+}  // namespace
+
+VizCalendarHistoryPage::VizCalendarHistoryPage(AppContext& context, QWidget* parent)
+    : Page(QStringLiteral("Calendar History"), parent),
+      m_ctx(context),
+      m_displayDate(today()),
+      m_controller(new CalendarController(context.clock, this)),
+      m_source(new CalendarDataSource(this)),
+      m_view(new CalendarView(m_controller, m_source)) {
+    setObjectName(QStringLiteral("VizCalendarHistoryPage"));
+    m_controller->setViewKind(CalendarViewKind::Week);
+    m_controller->setSlotMinutes(60);
+    m_controller->setSlotHeight(60);
+    m_controller->setDisplayDate(m_displayDate);
+
+    m_view->setRulerWidth(90);
+    m_view->setTimeLabelFormat(QStringLiteral("h:mm a"));
+    m_view->setTimeLabelFont(pixelFont(font(), 20, QFont::Medium));
+    m_view->setDayNumberFormat(QStringLiteral("d"));
+    m_view->setDayNameFormat(QStringLiteral("EE"));
+    m_view->setNonWorkingDays({6, 7});
+    m_view->setDateNavigationEnabled(true);
+    m_view->setTileBuilder(paintHistoryTile);
+
+    auto* body = new QWidget(content());
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(12, 8, 12, 0);
+    column->setSpacing(6);
+    column->addWidget(buildPagingRow());
+    column->addWidget(buildWindowRow());
+    column->addWidget(m_view, 1);
+    m_view->setParent(body);
+    contentLayout()->addWidget(body);
+
+    // The middle visible date becomes the display date, without a redraw.
+    connect(m_controller, &CalendarController::visibleDatesChanged, this, [this](const QList<QDate>& dates) {
+        if (!dates.isEmpty()) m_displayDate = dates[dates.size() / 2];
+    });
+    watchEntryStore(m_ctx.stores, this, [this] { redraw(); });
+    redraw();
+}
+
+QWidget* VizCalendarHistoryPage::buildPagingRow() {
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    m_back = pagingButton(vizicons::chevronLeft(theme::onSurface), QStringLiteral("Back 7 days"), row);
+    m_forward = pagingButton(vizicons::chevronRight(theme::onSurface), QStringLiteral("Forward 7 days"), row);
+    connect(m_back, &QToolButton::clicked, this, &VizCalendarHistoryPage::pageBack);
+    connect(m_forward, &QToolButton::clicked, this, &VizCalendarHistoryPage::pageForward);
+    h->addWidget(m_back);
+    h->addWidget(m_forward);
+    h->addStretch(1);
+    auto* label = new QLabel(QStringLiteral("7 day view"), row);
+    label->setFont(pixelFont(font(), 18, QFont::DemiBold));
+    h->addWidget(label);
+    return row;
+}
+
+QWidget* VizCalendarHistoryPage::buildWindowRow() {
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(10);
+    auto* icon = new QLabel(row);
+    icon->setPixmap(vizicons::schedule(theme::onSurface).pixmap(QSize(24, 24)));
+    h->addWidget(icon);
+    auto* label = new QLabel(QStringLiteral("Day window:"), row);
+    label->setFont(pixelFont(font(), 20, QFont::Bold));
+    h->addWidget(label);
+    m_windowBox = new QComboBox(row);
+    m_windowBox->setObjectName(QStringLiteral("DayWindowBox"));
+    m_windowBox->setFont(pixelFont(font(), 20, QFont::DemiBold));
+    m_windowBox->setAccessibleName(QStringLiteral("Day window"));
+    m_windowBox->setStyleSheet(QStringLiteral(
+        "QComboBox#DayWindowBox { border: none; border-bottom: 2px solid #C9D3DF; padding: 2px 24px 2px 4px; "
+        "background: transparent; }"));
+    for (DayTimeWindow w : {DayTimeWindow::sixToNine, DayTimeWindow::sixToMidnight, DayTimeWindow::midnightToMidnight})
+        m_windowBox->addItem(dayTimeWindowLabel(w), int(w));
+    label->setBuddy(m_windowBox);
+    connect(m_windowBox, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0) chooseWindow(DayTimeWindow(m_windowBox->itemData(i).toInt()));
+    });
+    h->addWidget(m_windowBox);
+    h->addStretch(1);
+    return row;
+}
+
+QDate VizCalendarHistoryPage::today() const { return localDateOf(m_ctx.clock.now()); }
+
+void VizCalendarHistoryPage::showDisplayDate() { m_controller->setDisplayDate(m_displayDate); }
+
+void VizCalendarHistoryPage::pageBack() {
+    m_displayDate = historyPageBack(m_displayDate, m_earliest, today());
+    showDisplayDate();
+}
+
+void VizCalendarHistoryPage::pageForward() {
+    m_displayDate = historyPageForward(m_displayDate, m_earliest, today());
+    showDisplayDate();
+}
+
+void VizCalendarHistoryPage::chooseWindow(DayTimeWindow window) {
+    m_window = window;
+    redraw();
+}
+
+void VizCalendarHistoryPage::redraw() {
+    VizRecords data;
+    try {
+        data = readVizRecords(m_ctx.stores);
+    } catch (const std::exception& e) {
+        showSnackBar(QString::fromUtf8(e.what()));
+        return;
+    }
+    const QDate now = today();
+    m_earliest = earliestDateOrToday(data.entries, now);
+    const HistoryBounds bounds = historyBounds(m_earliest, now);
+    m_controller->setDateBounds(bounds.minimum, bounds.maximum);
+    m_displayDate = clampDisplayDate(m_displayDate, m_earliest, now);
+    if (!m_controller->hasDisplayDate()) {
+        showDisplayDate();
+    } else {
+        const QDate shown = m_controller->effectiveDate();
+        const QDate clamped = clampDisplayDate(shown, m_earliest, now);
+        if (clamped != shown) m_controller->setDisplayDate(clamped);
+    }
+    m_controller->setVisibleHours(dayTimeWindowStartHour(m_window), dayTimeWindowEndHour(m_window));
+    m_windowBox->setCurrentIndex(int(m_window));
+
+    CalendarItems items;
+    const QList<HistoryItem> history =
+        buildDataSourceForRange(data.entries, data.tasks, localMidnight(m_earliest), localMidnight(now.addDays(1)));
+    items.reserve(history.size());
+    for (const HistoryItem& h : history)
+        items.append(CalendarItem{h.start, h.end, h.subject, QColor::fromRgba(h.color), std::nullopt, QString()});
+    m_source->setItems(std::move(items));
+}

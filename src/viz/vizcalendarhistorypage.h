@@ -1,0 +1,54 @@
+#pragma once
+
+#include "calendarhistory.h"
+
+#include "ui/page.h"
+
+#include <QDate>
+
+class CalendarController;
+class CalendarDataSource;
+class CalendarView;
+class QComboBox;
+class QToolButton;
+struct AppContext;
+
+// A read-only week calendar of every recorded entry, paged seven days at a
+// time between the earliest entry's day and today, with a choice of visible
+// hours. Redraws when the time entries change; nothing on it opens a dialog.
+class VizCalendarHistoryPage : public Page {
+    Q_OBJECT
+public:
+    explicit VizCalendarHistoryPage(AppContext& context, QWidget* parent = nullptr);
+
+    CalendarController* controller() const { return m_controller; }
+    CalendarDataSource* dataSource() const { return m_source; }
+    CalendarView* calendarView() const { return m_view; }
+    QToolButton* backButton7() const { return m_back; }
+    QToolButton* forwardButton7() const { return m_forward; }
+    QComboBox* windowBox() const { return m_windowBox; }
+    QDate displayDate() const { return m_displayDate; }
+    DayTimeWindow dayTimeWindow() const { return m_window; }
+
+    void pageBack();
+    void pageForward();
+    void chooseWindow(DayTimeWindow window);
+    void redraw();
+
+private:
+    QWidget* buildPagingRow();
+    QWidget* buildWindowRow();
+    QDate today() const;
+    void showDisplayDate();
+
+    AppContext& m_ctx;
+    QDate m_displayDate;
+    QDate m_earliest;
+    DayTimeWindow m_window = DayTimeWindow::sixToNine;
+    CalendarController* m_controller;
+    CalendarDataSource* m_source;
+    CalendarView* m_view;
+    QToolButton* m_back = nullptr;
+    QToolButton* m_forward = nullptr;
+    QComboBox* m_windowBox = nullptr;
+};

@@ -1,0 +1,173 @@
+#include "vizdailychartpage.h"
+
+#include "chartlegend.h"
+#include "chartrules.h"
+#include "entrystorewatch.h"
+#include "stackedbarchart.h"
+#include "vizdates.h"
+#include "vizicons.h"
+#include "vizstores.h"
+
+#include "platform/clock.h"
+#include "ui/appcontext.h"
+#include "ui/theme.h"
+#include "ui/toggleswitch.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QLabel* iconLabel(const QIcon& icon, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setPixmap(icon.pixmap(QSize(24, 24)));
+    return l;
+}
+
+QToolButton* pagingButton(const QIcon& icon, const QString& tip, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setIcon(icon);
+    b->setIconSize(QSize(26, 26));
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+}  // namespace
+
+VizDailyChartPage::VizDailyChartPage(AppContext& context, DailyChartKind kind, const QString& title, QWidget* parent)
+    : Page(title, parent), m_ctx(context), m_model(kind, localDateOf(context.clock.now())) {
+    QVBoxLayout* layout = contentLayout();
+    auto* body = new QWidget(content());
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(8);
+    layout->addWidget(body);
+
+    column->addWidget(buildControls());
+    m_rangeText = new QLabel(body);
+    m_rangeText->setObjectName(QStringLiteral("VizRangeText"));
+    QFont rf = m_rangeText->font();
+    rf.setWeight(QFont::DemiBold);
+    m_rangeText->setFont(rf);
+    column->addWidget(m_rangeText);
+    m_pagedNote = new QLabel(body);
+    QPalette muted = m_pagedNote->palette();
+    muted.setColor(QPalette::WindowText, theme::muted);
+    m_pagedNote->setPalette(muted);
+    column->addWidget(m_pagedNote);
+    m_chart = new StackedBarChart(body);
+    column->addWidget(m_chart, 1);
+    m_legend = new ChartLegend(body);
+    column->addWidget(m_legend);
+
+    watchEntryStore(m_ctx.stores, this, [this] { redraw(); });
+    redraw();
+}
+
+QWidget* VizDailyChartPage::buildControls() {
+    const bool stacked = m_model.kind() == DailyChartKind::stackedHours;
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    const QColor iconColor = theme::muted;
+
+    if (stacked) h->addWidget(iconLabel(vizicons::dateRange(iconColor), row));
+    m_preset = new QComboBox(row);
+    m_preset->setAccessibleName(QStringLiteral("Range"));
+    for (ChartRangePreset p : {ChartRangePreset::last7, ChartRangePreset::last30, ChartRangePreset::allTime})
+        m_preset->addItem(presetLabel(p), int(p));
+    h->addWidget(m_preset);
+
+    m_back = pagingButton(vizicons::chevronLeft(theme::onSurface), QStringLiteral("Back window"), row);
+    m_forward = pagingButton(vizicons::chevronRight(theme::onSurface), QStringLiteral("Forward window"), row);
+    m_window = new QComboBox(row);
+    m_window->setAccessibleName(QStringLiteral("Days per page"));
+    for (AllTimeWindow w : {AllTimeWindow::days7, AllTimeWindow::days14, AllTimeWindow::days30, AllTimeWindow::days90})
+        m_window->addItem(windowLabel(w), int(w));
+    m_window->setCurrentIndex(int(m_model.range().allTimeWindow()));
+    h->addWidget(m_back);
+    h->addWidget(m_forward);
+    h->addWidget(m_window);
+
+    if (stacked) h->addWidget(iconLabel(vizicons::layers(iconColor), row));
+    m_level = new QComboBox(row);
+    m_level->setAccessibleName(QStringLiteral("Detail level"));
+    for (VizDetailLevel l : {VizDetailLevel::task, VizDetailLevel::taskSubtask, VizDetailLevel::taskSubtaskActivity})
+        m_level->addItem(detailLevelLabel(l), int(l));
+    h->addWidget(m_level);
+    h->addStretch(1);
+
+    auto* label = new QLabel(QStringLiteral("Include Not Classified"), row);
+    m_switch = new ToggleSwitch(row);
+    m_switch->setChecked(m_model.includeNotClassified);
+    m_switch->setAccessibleName(label->text());
+    label->setBuddy(m_switch);
+    h->addWidget(label);
+    h->addWidget(m_switch);
+
+    connect(m_preset, &QComboBox::activated, this, [this](int i) {
+        m_model.range().choosePreset(ChartRangePreset(m_preset->itemData(i).toInt()), today());
+        redraw();
+    });
+    connect(m_window, &QComboBox::activated, this, [this](int i) {
+        m_model.range().chooseWindow(AllTimeWindow(m_window->itemData(i).toInt()));
+        redraw();
+    });
+    connect(m_level, &QComboBox::activated, this, [this](int i) {
+        if (i < 0) return;
+        m_model.level = VizDetailLevel(m_level->itemData(i).toInt());
+        redraw();
+    });
+    connect(m_switch, &ToggleSwitch::toggled, this, [this](bool on) {
+        m_model.includeNotClassified = on;
+        redraw();
+    });
+    connect(m_back, &QToolButton::clicked, this, [this] {
+        m_model.range().pageBack(m_content.range.earliest);
+        redraw();
+    });
+    connect(m_forward, &QToolButton::clicked, this, [this] {
+        m_model.range().pageForward(today());
+        redraw();
+    });
+    return row;
+}
+
+QDate VizDailyChartPage::today() const { return localDateOf(m_ctx.clock.now()); }
+
+void VizDailyChartPage::redraw() {
+    try {
+        const VizRecords data = readVizRecords(m_ctx.stores);
+        m_content = m_model.compute(data.entries, data.tasks, today());
+    } catch (const std::exception& e) {
+        showSnackBar(QString::fromUtf8(e.what()));
+        return;
+    }
+    const bool paged = m_content.range.paged;
+    m_back->setVisible(paged);
+    m_forward->setVisible(paged);
+    m_window->setVisible(paged);
+    m_back->setEnabled(m_content.range.canPageBack);
+    m_forward->setEnabled(m_content.range.canPageForward);
+    m_preset->setCurrentIndex(int(m_model.range().preset()));
+    m_rangeText->setText(m_content.rangeText);
+    m_pagedNote->setText(m_content.pagedNote);
+    m_pagedNote->setVisible(paged);
+    m_chart->setData(m_content.chart);
+    m_legend->setItems(m_content.legend);
+}
+
+VizDailyStackedHoursPage::VizDailyStackedHoursPage(AppContext& context, QWidget* parent)
+    : VizDailyChartPage(context, DailyChartKind::stackedHours, QStringLiteral("Daily Hours (Stacked)"), parent) {
+    setObjectName(QStringLiteral("VizDailyStackedHoursPage"));
+}
+
+VizDailyProportionsPage::VizDailyProportionsPage(AppContext& context, QWidget* parent)
+    : VizDailyChartPage(context, DailyChartKind::proportions, QStringLiteral("Daily Breakdown (Proportion)"), parent) {
+    setObjectName(QStringLiteral("VizDailyProportionsPage"));
+}
