@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 QFont pixelFont(const QFont& base, int px, QFont::Weight weight) {
     QFont f = base;
@@ -41,7 +43,9 @@ void paintHistoryTile(QPainter& p, const QRectF& cell, const CalendarItem& item,
     QFont f = pixelFont(p.font(), 16, QFont::DemiBold);
     p.setFont(f);
     p.setPen(bestTextColor(item.color));
-    const QRectF text = box.adjusted(8, 6, -8, -6);
+    // Short tiles give up some of their inner space so the line stays whole.
+    const double padY = std::clamp((box.height() - QFontMetricsF(f).height()) / 2, 0.0, 6.0);
+    const QRectF text = box.adjusted(8, padY, -8, -padY);
     const QString line = QFontMetricsF(f).elidedText(item.subject, Qt::ElideRight, std::max(0.0, text.width()));
     p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
 }
@@ -74,7 +78,8 @@ VizCalendarHistoryPage::VizCalendarHistoryPage(AppContext& context, QWidget* par
 
     m_view->setRulerWidth(90);
     m_view->setTimeLabelFormat(QStringLiteral("h:mm a"));
-    m_view->setTimeLabelFont(pixelFont(font(), 20, QFont::Medium));
+    // The largest text that keeps "10:00 AM" inside the 90-unit ruler.
+    m_view->setTimeLabelFont(pixelFont(font(), 15, QFont::Medium));
     m_view->setDayNumberFormat(QStringLiteral("d"));
     m_view->setDayNameFormat(QStringLiteral("EE"));
     m_view->setNonWorkingDays({6, 7});

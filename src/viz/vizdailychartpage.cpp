@@ -53,7 +53,11 @@ VizDailyChartPage::VizDailyChartPage(AppContext& context, DailyChartKind kind, c
     QFont rf = m_rangeText->font();
     rf.setWeight(QFont::DemiBold);
     m_rangeText->setFont(rf);
-    column->addWidget(m_rangeText);
+    m_rangeRow = new QHBoxLayout;
+    m_rangeRow->setContentsMargins(0, 0, 0, 0);
+    m_rangeRow->addWidget(m_rangeText);
+    m_rangeRow->addStretch(1);
+    column->addLayout(m_rangeRow);
     m_pagedNote = new QLabel(body);
     QPalette muted = m_pagedNote->palette();
     muted.setColor(QPalette::WindowText, theme::muted);
@@ -102,13 +106,19 @@ QWidget* VizDailyChartPage::buildControls() {
     h->addWidget(m_level);
     h->addStretch(1);
 
-    auto* label = new QLabel(QStringLiteral("Include Not Classified"), row);
-    m_switch = new ToggleSwitch(row);
+    m_switchGroup = new QWidget(row);
+    auto* g = new QHBoxLayout(m_switchGroup);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QStringLiteral("Include Not Classified"), m_switchGroup);
+    m_switch = new ToggleSwitch(m_switchGroup);
     m_switch->setChecked(m_model.includeNotClassified);
     m_switch->setAccessibleName(label->text());
     label->setBuddy(m_switch);
-    h->addWidget(label);
-    h->addWidget(m_switch);
+    g->addWidget(label);
+    g->addWidget(m_switch);
+    h->addWidget(m_switchGroup);
+    m_controlsRow = h;
+    for (QComboBox* box : {m_preset, m_window, m_level}) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     connect(m_preset, &QComboBox::activated, this, [this](int i) {
         m_model.range().choosePreset(ChartRangePreset(m_preset->itemData(i).toInt()), today());
@@ -136,6 +146,20 @@ QWidget* VizDailyChartPage::buildControls() {
         redraw();
     });
     return row;
+}
+
+void VizDailyChartPage::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
+    placeSwitch();
+}
+
+// On a narrow window the switch moves from the end of the controls row to
+// the end of the range row, so that no control is cut.
+void VizDailyChartPage::placeSwitch() {
+    QHBoxLayout* want = width() < 900 ? m_rangeRow : m_controlsRow;
+    if (want->indexOf(m_switchGroup) >= 0) return;
+    (want == m_rangeRow ? m_controlsRow : m_rangeRow)->removeWidget(m_switchGroup);
+    want->addWidget(m_switchGroup);
 }
 
 QDate VizDailyChartPage::today() const { return localDateOf(m_ctx.clock.now()); }

@@ -6,6 +6,7 @@
 
 class ChartLegend;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class StackedBarChart;
@@ -36,7 +37,11 @@ public:
 
     void redraw();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void placeSwitch();
     QWidget* buildControls();
     QDate today() const;
 
@@ -49,6 +54,9 @@ private:
     QComboBox* m_window = nullptr;
     QComboBox* m_level = nullptr;
     ToggleSwitch* m_switch = nullptr;
+    QWidget* m_switchGroup = nullptr;  // the switch and its label
+    QHBoxLayout* m_controlsRow = nullptr;
+    QHBoxLayout* m_rangeRow = nullptr;
     QLabel* m_rangeText = nullptr;
     QLabel* m_pagedNote = nullptr;
     StackedBarChart* m_chart = nullptr;
