@@ -27,6 +27,7 @@
 #include "time/recordingcontroller.h"
 #include "time/recordingguard.h"
 #include "time/timemanagementcalendarpage.h"
+#include "todo/todolistpage.h"
 #include "viz/visualisationspage.h"
 
 namespace {
@@ -35,6 +36,7 @@ ScreenFactories featureScreens(AppContext& context) {
     ScreenFactories f;
     f[HomeDestination::Calendar] = [&context] { return new TimeManagementCalendarPage(context); };
     f[HomeDestination::TaskSettings] = [&context] { return new TaskSettingsPage(context); };
+    f[HomeDestination::ToDoList] = [&context] { return new ToDoListPage(context); };
     f[HomeDestination::Visualisations] = [&context] { return new VisualisationsPage(context); };
     return f;
 }

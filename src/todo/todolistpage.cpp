@@ -1,0 +1,340 @@
+#include "todolistpage.h"
+
+#include "todorow.h"
+#include "tododialogs.h"
+#include "todoicons.h"
+#include "model/datetext.h"
+#include "store/apperror.h"
+#include "ui/appcontext.h"
+#include "ui/theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const char* const PageStyle = R"(
+#ToDoListBody, #TodoListArea { background: white; }
+#TodoRow { background: white; border-left: 3px solid transparent; }
+#TodoRow:hover { background: #F4F7FB; }
+#TodoRow[completed="true"] { background: #C8E6C9; }
+#TodoRow[completed="true"]:hover { background: #BCDDBD; }
+#TodoRow:focus { border-left: 3px solid #2196F3; }
+QToolButton#TodoRowButton { border: none; border-radius: 16px; padding: 5px; background: transparent; }
+QToolButton#TodoRowButton:hover { background: rgba(0, 0, 0, 0.07); }
+QToolButton#TodoRowButton:focus { background: #DCEBFA; }
+#Divider { background: #E6EBF1; }
+QLabel#AllDoneBadge { background: #43A047; color: white; font-weight: bold; border-radius: 11px; padding: 2px 12px; }
+QLabel#ErrorText { color: #D32F2F; }
+QLabel#EmptyText { color: #5F6B7A; }
+QLabel#DayDate { font-weight: bold; }
+QLabel#DayToday { color: #1976D2; }
+QPushButton#AddTaskButton { background: #2196F3; color: white; font-weight: bold; border: none;
+  border-radius: 28px; padding: 0 26px 0 20px; }
+QPushButton#AddTaskButton:hover { background: #1E88E5; }
+QPushButton#AddTaskButton:focus { background: #1976D2; border: 2px solid #0D47A1; }
+)";
+
+QToolButton* pagingButton(const QIcon& icon, const QString& tip) {
+    auto* b = new QToolButton;
+    b->setObjectName(QStringLiteral("DayPagingButton"));
+    b->setIcon(icon);
+    b->setIconSize(QSize(28, 28));
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+QFrame* divider(QWidget* parent = nullptr) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("Divider"));
+    line->setAttribute(Qt::WA_StyledBackground, true);
+    line->setFixedHeight(1);
+    return line;
+}
+}  // namespace
+
+ToDoListPage::ToDoListPage(AppContext& ctx, QWidget* parent)
+    : Page(tr("To-Do List"), parent),
+      m_state(ctx.stores, ctx.clock),
+      m_add(new QPushButton(todoicons::add(Qt::white), tr("Add Task"))),
+      m_views(new QStackedWidget),
+      m_loading(new QWidget),
+      m_error(new QLabel),
+      m_prevDay(pagingButton(todoicons::chevronLeft(theme::onSurface), tr("Previous day"))),
+      m_dateLabel(new QLabel),
+      m_todayLabel(new QLabel(QStringLiteral(" "))),
+      m_nextDay(pagingButton(todoicons::chevronRight(theme::onSurface), tr("Next day"))),
+      m_progress(new QLabel),
+      m_allDone(new QLabel(tr("All done!"))),
+      m_listViews(new QStackedWidget),
+      m_empty(new QLabel(QStringLiteral("No tasks for this day.\nTap \u201CAdd Task\u201D to create one."))),
+      m_scroll(new QScrollArea),
+      m_list(new QVBoxLayout) {
+    setObjectName(QStringLiteral("ToDoListPage"));
+    content()->setObjectName(QStringLiteral("ToDoListBody"));
+    content()->setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QString::fromLatin1(PageStyle));
+    todo::applyLargeText(this);
+
+    m_pickDate = addTitleAction(todoicons::calendar(Qt::white), tr("Pick date"), [this] { pickDate(); });
+    m_pickDate->setEnabled(false);
+
+    auto* loadingLayout = new QVBoxLayout(m_loading);
+    auto* spinner = new QProgressBar;
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedWidth(160);
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+
+    m_error->setObjectName(QStringLiteral("ErrorText"));
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setContentsMargins(24, 24, 24, 24);
+
+    // The day: header, progress, divider, then the list or the empty text.
+    auto* day = new QWidget;
+    auto* dayLayout = new QVBoxLayout(day);
+    dayLayout->setContentsMargins(0, 0, 0, 0);
+    dayLayout->setSpacing(0);
+    // Header: previous day, the date with "Today" under it (a blank line
+    // otherwise, so the row keeps its height), next day.
+    m_dateLabel->setObjectName(QStringLiteral("DayDate"));
+    m_todayLabel->setObjectName(QStringLiteral("DayToday"));
+    auto* dayTexts = new QVBoxLayout;
+    dayTexts->setSpacing(0);
+    for (QLabel* label : {m_dateLabel, m_todayLabel}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setTextFormat(Qt::PlainText);
+        dayTexts->addWidget(label);
+    }
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(8, 6, 8, 6);
+    header->addWidget(m_prevDay);
+    header->addLayout(dayTexts, 1);
+    header->addWidget(m_nextDay);
+    dayLayout->addLayout(header);
+    auto* progressRow = new QHBoxLayout;
+    progressRow->setContentsMargins(20, 4, 20, 10);
+    progressRow->setSpacing(12);
+    m_progress->setObjectName(QStringLiteral("ProgressText"));
+    m_allDone->setObjectName(QStringLiteral("AllDoneBadge"));
+    progressRow->addWidget(m_progress);
+    progressRow->addWidget(m_allDone);
+    progressRow->addStretch(1);
+    dayLayout->addLayout(progressRow);
+    dayLayout->addWidget(divider());
+
+    m_empty->setObjectName(QStringLiteral("EmptyText"));
+    m_empty->setTextFormat(Qt::PlainText);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    auto* listArea = new QWidget;
+    listArea->setObjectName(QStringLiteral("TodoListArea"));
+    auto* listAreaLayout = new QVBoxLayout(listArea);
+    listAreaLayout->setContentsMargins(0, 0, 0, 0);
+    listAreaLayout->setSpacing(0);
+    listAreaLayout->addLayout(m_list);
+    m_list->setSpacing(0);
+    // Room below the last row, so the floating button does not cover it.
+    listAreaLayout->addSpacing(96);
+    listAreaLayout->addStretch(1);
+    m_scroll->setWidget(listArea);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_listViews->addWidget(m_empty);
+    m_listViews->addWidget(m_scroll);
+    dayLayout->addWidget(m_listViews, 1);
+
+    m_views->addWidget(m_loading);
+    m_views->addWidget(m_error);
+    m_views->addWidget(day);
+    contentLayout()->addWidget(m_views);
+
+    m_add->setObjectName(QStringLiteral("AddTaskButton"));
+    m_add->setParent(this);
+    m_add->setIconSize(QSize(24, 24));
+    m_add->setFixedHeight(56);
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->hide();
+    connect(m_add, &QPushButton::clicked, this, [this] { addTaskDialog(); });
+    connect(m_prevDay, &QToolButton::clicked, this, [this] { goPrevDay(); });
+    connect(m_nextDay, &QToolButton::clicked, this, [this] { goNextDay(); });
+
+    // Left and Right page the day; the rows take Up, Down, Space and Delete.
+    for (auto [key, step] : {std::pair{Qt::Key_Left, -1}, std::pair{Qt::Key_Right, 1}}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, forward = step > 0] {
+            if (m_views->currentIndex() != 2) return;
+            forward ? goNextDay() : goPrevDay();
+        });
+    }
+
+    QTimer::singleShot(0, this, [this] { init(); });
+}
+
+void ToDoListPage::init() {
+    m_state.init();
+    m_pickDate->setEnabled(true);
+    m_add->setVisible(m_state.isStoreOpen() && m_state.errorText().isEmpty());
+    placeAddButton();
+    redraw();
+}
+
+void ToDoListPage::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
+    placeAddButton();
+}
+
+// Centred at the bottom, above the snack bar's place.
+void ToDoListPage::placeAddButton() {
+    const QSize size = m_add->sizeHint().expandedTo(QSize(0, 56));
+    m_add->setGeometry((width() - size.width()) / 2, height() - size.height() - 24, size.width(), size.height());
+    m_add->raise();
+}
+
+template <class F>
+void ToDoListPage::guarded(const QString& prefix, F&& action) {
+    try {
+        action();
+    } catch (const AppError& e) {
+        showSnackBar(prefix + e.message());
+    } catch (const std::exception& e) {
+        showSnackBar(prefix + QString::fromUtf8(e.what()));
+    }
+}
+
+void ToDoListPage::goPrevDay() {
+    m_state.goPrevDay();
+    redraw();
+}
+
+void ToDoListPage::goNextDay() {
+    guarded(tr("Could not move unfinished tasks to today: "), [this] { m_state.goNextDay(); });
+    redraw();
+}
+
+void ToDoListPage::pickDate() {
+    if (m_state.isLoading() || m_picker) return;
+    m_picker = new DatePickerDialog(tr("Pick date"), m_state.selectedDay(), ToDoListState::FirstDate,
+                                    ToDoListState::LastDate, this);
+    m_picker->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_picker, &QDialog::accepted, this, [this, picker = m_picker] {
+        const QDate chosen = picker->chosenDate();
+        guarded(tr("Could not move unfinished tasks to today: "), [this, chosen] { m_state.pickDate(chosen); });
+        redraw();
+    });
+    m_picker->open();
+}
+
+void ToDoListPage::addTaskDialog() {
+    if (!m_state.isStoreOpen() || m_dialog) return;
+    m_dialog = new TodoTaskDialog(TodoTaskDialog::Mode::Add, QString(), QStringLiteral("moderate"), this);
+    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_dialog, &QDialog::accepted, this, [this, dialog = m_dialog] {
+        const QString title = dialog->taskText(), priority = dialog->priority();
+        guarded(tr("Could not add the task: "), [&] { m_state.addTask(title, priority); });
+        redraw();
+    });
+    m_dialog->open();
+}
+
+void ToDoListPage::editTaskDialog(const TodoItem& item) {
+    if (!m_state.isStoreOpen() || !item.id || m_dialog) return;
+    m_dialog = new TodoTaskDialog(TodoTaskDialog::Mode::Edit, item.title, item.priorityForEditing(), this);
+    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_dialog, &QDialog::accepted, this, [this, dialog = m_dialog, item] {
+        const QString title = dialog->taskText(), priority = dialog->priority();
+        guarded(tr("Could not save the task: "), [&] { m_state.editTask(item, title, priority); });
+        redraw();
+    });
+    m_dialog->open();
+}
+
+void ToDoListPage::toggleCompleted(const TodoItem& item) {
+    guarded(tr("Could not update the task: "), [&] { m_state.toggleCompleted(item); });
+    redraw();
+}
+
+void ToDoListPage::deleteTask(const TodoItem& item) {
+    guarded(tr("Could not delete the task: "), [&] { m_state.deleteTask(item); });
+    redraw();
+}
+
+void ToDoListPage::redraw() {
+    if (m_state.isLoading()) {
+        m_views->setCurrentWidget(m_loading);
+        return;
+    }
+    if (!m_state.errorText().isEmpty()) {
+        m_error->setText(m_state.errorText());
+        m_views->setCurrentWidget(m_error);
+        return;
+    }
+    m_views->setCurrentIndex(2);
+    m_dateLabel->setText(prettyDate(m_state.selectedDay()));
+    m_todayLabel->setText(m_state.isSelectedDayToday() ? tr("Today") : QStringLiteral(" "));
+
+    const QList<TodoItem> items = m_state.tasksForSelectedDay();
+    const auto progress = ToDoListState::progressOf(items);
+    m_progress->setText(progress.text());
+    m_allDone->setVisible(progress.allDone());
+
+    // Keep the keyboard focus on the same item (or its place) across the rebuild.
+    int focusedIndex = -1;
+    StoreKey focusedKey;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i]->hasFocus()) {
+            focusedIndex = i;
+            focusedKey = m_rows[i]->item().key;
+        }
+    }
+    // A row may be the sender of the action being redrawn, so it goes later.
+    while (QLayoutItem* old = m_list->takeAt(0)) {
+        if (QWidget* w = old->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete old;
+    }
+    m_rows.clear();
+    TodoRow* focusTarget = nullptr;
+    for (int i = 0; i < items.size(); ++i) {
+        if (i > 0) m_list->addWidget(divider());
+        auto* row = new TodoRow(items[i]);
+        connect(row, &TodoRow::toggleRequested, this, [this](const TodoItem& it) { toggleCompleted(TodoItem(it)); });
+        connect(row, &TodoRow::editRequested, this, [this](const TodoItem& it) { editTaskDialog(it); });
+        connect(row, &TodoRow::deleteRequested, this, [this](const TodoItem& it) { deleteTask(TodoItem(it)); });
+        connect(row, &TodoRow::focusMoveRequested, this, &ToDoListPage::moveFocus);
+        m_list->addWidget(row);
+        m_rows.append(row);
+        if (focusedIndex >= 0 && items[i].key == focusedKey) focusTarget = row;
+    }
+    if (focusedIndex >= 0 && !focusTarget && !m_rows.isEmpty())
+        focusTarget = m_rows[std::min<int>(focusedIndex, int(m_rows.size()) - 1)];
+    if (focusTarget) focusTarget->setFocus(Qt::OtherFocusReason);
+    else if (focusedIndex >= 0) m_add->setFocus(Qt::OtherFocusReason);
+    m_listViews->setCurrentWidget(items.isEmpty() ? static_cast<QWidget*>(m_empty) : m_scroll);
+}
+
+void ToDoListPage::moveFocus(TodoRow* from, int step) {
+    const int index = int(m_rows.indexOf(from)) + step;
+    if (index < 0 || index >= m_rows.size()) return;
+    m_rows[index]->setFocus(Qt::TabFocusReason);
+    m_scroll->ensureWidgetVisible(m_rows[index]);
+}

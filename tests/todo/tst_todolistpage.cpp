@@ -1,0 +1,199 @@
+#include "model/datetext.h"
+#include "platform/clock.h"
+#include "platform/filedialogs.h"
+#include "platform/urlopener.h"
+#include "store/storemanager.h"
+#include "todo/todolistpage.h"
+#include "todo/todorow.h"
+#include "todo/tododialogs.h"
+#include "ui/appcontext.h"
+#include "ui/snackbar.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+struct NoUrls : UrlOpener {
+    bool open(const QUrl&) override { return false; }
+};
+struct NoFiles : FileDialogs {
+    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> openFile(const QString&, const QString&) override { return {}; }
+};
+
+QStringList titles(const ToDoListPage& page) {
+    QStringList out;
+    for (TodoRow* row : page.rows()) out << row->titleLabel()->text();
+    return out;
+}
+}  // namespace
+
+class TestToDoListPage : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    ManualClock m_clock{QDateTime(QDate(2026, 3, 10), QTime(10, 30))};
+    NoUrls m_urls;
+    NoFiles m_files;
+    std::unique_ptr<StoreManager> m_stores;
+    std::unique_ptr<AppContext> m_ctx;
+
+    std::unique_ptr<ToDoListPage> openPage() {
+        auto page = std::make_unique<ToDoListPage>(*m_ctx);
+        page->resize(800, 600);
+        page->show();
+        if (!QTest::qWaitForWindowExposed(page.get())) return nullptr;
+        if (!QTest::qWaitFor([&] { return !page->state().isLoading(); }, 5000)) return nullptr;
+        return page;
+    }
+
+    void addThroughDialog(ToDoListPage& page, const QString& text, int priorityIndex) {
+        QTest::mouseClick(page.addButton(), Qt::LeftButton);
+        TodoTaskDialog* dialog = page.taskDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        QTest::keyClicks(dialog->taskField(), text);
+        dialog->priorityBox()->setCurrentIndex(priorityIndex);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(!page.taskDialog());
+    }
+
+private slots:
+    void init() {
+        m_ctx.reset();
+        m_stores.reset();
+        QDir(m_dir.path()).removeRecursively();
+        m_stores = std::make_unique<StoreManager>(m_dir.path());
+        m_ctx = std::make_unique<AppContext>(AppContext{*m_stores, m_clock, m_urls, m_files});
+    }
+
+    void emptyDay() {
+        auto page = openPage();
+        QVERIFY(page);
+        QCOMPARE(page->title(), QStringLiteral("To-Do List"));
+        QCOMPARE(page->pickDateButton()->toolTip(), QStringLiteral("Pick date"));
+        QVERIFY(page->pickDateButton()->isEnabled());
+        QCOMPARE(page->addButton()->text(), QStringLiteral("Add Task"));
+        QVERIFY(page->addButton()->isVisible());
+        QCOMPARE(page->dateLabel()->text(), QStringLiteral("10 Mar 2026"));
+        QCOMPARE(page->todayLabel()->text().trimmed(), QStringLiteral("Today"));
+        QCOMPARE(page->progressLabel()->text(), QStringLiteral("0 / 0 completed"));
+        QVERIFY(!page->allDoneBadge()->isVisible());
+        QVERIFY(page->emptyLabel()->isVisible());
+        QCOMPARE(page->emptyLabel()->text(), QStringLiteral("No tasks for this day.\nTap \u201CAdd Task\u201D to create one."));
+    }
+
+    // Add, edit, toggle and delete, each through the widgets.
+    void addEditToggleDelete() {
+        auto page = openPage();
+        QVERIFY(page);
+
+        // A blank task keeps the dialog open.
+        QTest::mouseClick(page->addButton(), Qt::LeftButton);
+        TodoTaskDialog* dialog = page->taskDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Add task"));
+        QCOMPARE(dialog->taskField()->placeholderText(), QStringLiteral("e.g., Mark PSY2204 reports"));
+        QCOMPARE(dialog->priorityBox()->currentText(), QStringLiteral("Moderate"));
+        QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("Add"));
+        QTest::keyClicks(dialog->taskField(), QStringLiteral("   "));
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!page->taskDialog());
+        QVERIFY(page->rows().isEmpty());
+
+        addThroughDialog(*page, QStringLiteral("  Low one "), 2);
+        addThroughDialog(*page, QStringLiteral("High one"), 0);
+        QCOMPARE(titles(*page), QStringList({"High one", "Low one"}));
+        QCOMPARE(page->rows()[0]->badge()->text(), QStringLiteral("High"));
+        QCOMPARE(page->progressLabel()->text(), QStringLiteral("0 / 2 completed"));
+
+        // Edit the low one into a moderate one.
+        QTest::mouseClick(page->rows()[1]->editButton(), Qt::LeftButton);
+        dialog = page->taskDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit task"));
+        QCOMPARE(dialog->taskField()->text(), QStringLiteral("Low one"));
+        QCOMPARE(dialog->priorityBox()->currentText(), QStringLiteral("Low"));
+        QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("Save"));
+        dialog->taskField()->setText(QStringLiteral(" Renamed "));
+        dialog->priorityBox()->setCurrentIndex(1);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(!page->taskDialog());
+        QCOMPARE(titles(*page), QStringList({"High one", "Renamed"}));
+        QCOMPARE(page->rows()[1]->badge()->text(), QStringLiteral("Moderate"));
+
+        // A click on the row ticks it off and sends it to the end; Space on
+        // the focused row ticks the other.
+        QTest::mouseClick(page->rows()[0], Qt::LeftButton, {}, QPoint(200, 10));
+        QCOMPARE(titles(*page), QStringList({"Renamed", "High one"}));
+        QVERIFY(page->rows()[1]->completedLabel());
+        QCOMPARE(page->rows()[1]->completedLabel()->text(), QStringLiteral("Completed!"));
+        QVERIFY(page->rows()[1]->titleLabel()->font().strikeOut());
+        QVERIFY(!page->allDoneBadge()->isVisible());
+        page->rows()[0]->setFocus();
+        QTest::keyClick(page->rows()[0], Qt::Key_Space);
+        QCOMPARE(page->progressLabel()->text(), QStringLiteral("2 / 2 completed"));
+        QVERIFY(page->allDoneBadge()->isVisible());
+        QCOMPARE(page->allDoneBadge()->text(), QStringLiteral("All done!"));
+
+        // Delete by button, then by the key on the focused row.
+        QTest::mouseClick(page->rows()[0]->deleteButton(), Qt::LeftButton);
+        QCOMPARE(page->rows().size(), 1);
+        page->rows()[0]->setFocus();
+        QTest::keyClick(page->rows()[0], Qt::Key_Delete);
+        QVERIFY(page->rows().isEmpty());
+        QVERIFY(m_stores->store(QStringLiteral("todoItems")).isEmpty());
+    }
+
+    void dayPagingAndPicker() {
+        auto page = openPage();
+        QVERIFY(page);
+        QTest::mouseClick(page->previousDayButton(), Qt::LeftButton);
+        QCOMPARE(page->dateLabel()->text(), QStringLiteral("9 Mar 2026"));
+        QCOMPARE(page->todayLabel()->text().trimmed(), QString());
+        QTest::keyClick(page.get(), Qt::Key_Right);
+        QTest::keyClick(page.get(), Qt::Key_Right);
+        QCOMPARE(page->dateLabel()->text(), QStringLiteral("11 Mar 2026"));
+
+        QTest::mouseClick(page->pickDateButton(), Qt::LeftButton);
+        DatePickerDialog* picker = page->datePicker();
+        QVERIFY(picker);
+        QCOMPARE(picker->calendar()->minimumDate(), QDate(2020, 1, 1));
+        QCOMPARE(picker->calendar()->maximumDate(), QDate(2100, 1, 1));
+        QCOMPARE(picker->calendar()->selectedDate(), QDate(2026, 3, 11));
+        picker->calendar()->setSelectedDate(QDate(2027, 2, 1));
+        QTest::mouseClick(picker->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(page->dateLabel()->text(), QStringLiteral("1 Feb 2027"));
+    }
+
+    // A store that cannot be written shows why instead of failing silently.
+    void failingWriteShowsASnackBar() {
+        auto page = openPage();
+        QVERIFY(page);
+        m_stores->store(QStringLiteral("todoItems")).setAppendFaultForTesting([] { throw AppError("disk full"); });
+        addThroughDialog(*page, QStringLiteral("Lost?"), 0);
+        QVERIFY(page->snackBar()->isShowing());
+        QCOMPARE(page->snackBar()->text(), QStringLiteral("Could not add the task: disk full"));
+        QVERIFY(page->rows().isEmpty());
+    }
+
+    void failingOpenShowsTheError() {
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("todoitems.plum")));
+        auto page = openPage();
+        QVERIFY(page);
+        QVERIFY(page->errorLabel()->isVisible());
+        QVERIFY(page->errorLabel()->text().startsWith(QStringLiteral("Failed to load to-do list: ")));
+        QVERIFY(!page->addButton()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestToDoListPage)
+#include "tst_todolistpage.moc"
