@@ -11,3 +11,4 @@ int runBackup(const QStringList& args);
 int runRestore(const QStringList& args);
 int runSummary(const QStringList& args);
 int runWipe(const QStringList& args);
+int runNotify(const QStringList& args);

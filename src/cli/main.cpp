@@ -25,6 +25,7 @@ const Command commands[] = {
                 "        [--top N] [--no-not-classified]   the workload summary of a span",
      runSummary},
     {"wipe", "wipe --yes [--dir DIR]         delete all data and restore the built-in catalogue", runWipe},
+    {"notify", "notify --id N --title T --body B [--payload P]   show one desktop notification now", runNotify},
 };
 
 void usage(FILE* out) {

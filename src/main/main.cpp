@@ -8,15 +8,22 @@
 #include "traymodel.h"
 
 #include "meetings/meetingreminderengine.h"
+#include "meetings/notificationservice.h"
 #include "platform/applocale.h"
 #include "platform/clock.h"
+#include "platform/desktopnotificationfacility.h"
 #include "platform/desktopurlopener.h"
+#include "platform/freedesktopnotifier.h"
+#include "platform/inprocessscheduler.h"
 #include "platform/localzone.h"
+#include "platform/systemdtimerscheduler.h"
 #include "platform/widgetfiledialogs.h"
 #include "ui/appcontext.h"
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
@@ -39,6 +46,18 @@ ScreenFactories featureScreens(AppContext& context) {
     f[HomeDestination::ToDoList] = [&context] { return new ToDoListPage(context); };
     f[HomeDestination::Visualisations] = [&context] { return new VisualisationsPage(context); };
     return f;
+}
+
+// plumwick-cli beside the app, or in its own folder of the build tree; the
+// operating system's reminder timers run its notify command.
+QString cliProgram() {
+    const QDir here(QCoreApplication::applicationDirPath());
+    for (const QString& candidate : {here.filePath(QStringLiteral("plumwick-cli")),
+                                     here.filePath(QStringLiteral("../cli/plumwick-cli"))}) {
+        const QFileInfo f(candidate);
+        if (f.isFile() && f.isExecutable()) return f.canonicalFilePath();
+    }
+    return QString();
 }
 }  // namespace
 
@@ -65,6 +84,13 @@ int main(int argc, char** argv) {
     DesktopUrlOpener urlOpener;
     WidgetFileDialogs fileDialogs;
     std::optional<AppContext> context;
+
+    FreedesktopNotifier notifier;
+    SystemdTimerScheduler osTimers(cliProgram());
+    InProcessScheduler inProcessTimers(notifier, clock);
+    DesktopNotificationFacility notifications(notifier, osTimers, [&osTimers] { return osTimers.isAvailable(); },
+                                              inProcessTimers, clock);
+    NotificationService::instance().attach(&notifications, &clock);
 
     // A start-up that fails (e.g. a second copy) shows its message alone,
     // without an empty window behind it.
@@ -123,5 +149,7 @@ int main(int argc, char** argv) {
             // A store that cannot be opened now is reported by the meetings screen.
         }
     });
-    return app.exec();
+    const int status = app.exec();
+    NotificationService::instance().attach(nullptr, nullptr);
+    return status;
 }

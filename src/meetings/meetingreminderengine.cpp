@@ -1,20 +1,18 @@
 #include "meetingreminderengine.h"
 
+#include "meetingrecord.h"
 #include "notificationservice.h"
 #include "platform/clock.h"
+#include "store/apperror.h"
 #include "store/storemanager.h"
 
 #include <QDateTime>
+#include <exception>
 
 namespace {
 const QString MeetingStore = QStringLiteral("meetingItems");
-
-// A map value's member, or an absent Value.
-Value member(const Value& map, const char* key) {
-    for (const auto& [k, v] : map.toMap())
-        if (k.isText() && k.toText() == QLatin1String(key)) return v;
-    return Value();
-}
+// A step is due from one second before its instant until 25 seconds after.
+constexpr qint64 DueLateSeconds = -25;
 }  // namespace
 
 MeetingReminderEngine& MeetingReminderEngine::instance() {
@@ -22,26 +20,47 @@ MeetingReminderEngine& MeetingReminderEngine::instance() {
     return engine;
 }
 
+MeetingReminderEngine::MeetingReminderEngine() {
+    m_timer.setInterval(TickIntervalMs);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        // Nobody waits for a timer tick: a failure is reported and the next
+        // tick carries on.
+        try {
+            tick();
+        } catch (const std::exception& e) {
+            qWarning("Meeting reminder tick failed: %s", e.what());
+        }
+    });
+}
+
 void MeetingReminderEngine::start(StoreManager& stores, const Clock& clock) {
     m_stores = &stores;
     m_clock = &clock;
     m_store = nullptr;
+    m_currentDayKey = dayKey(clock.now());
+    m_fired.clear();
     NotificationService::instance().init();
     openStore();
     recomputeActiveReminders();
+    if (m_hasUpcoming) tick();
 }
 
 void MeetingReminderEngine::notifyMeetingsChanged() {
     openStore();
     recomputeActiveReminders();
+    if (m_foreground && m_hasUpcoming) tick();
 }
 
 void MeetingReminderEngine::setForeground(bool resumed) {
     m_foreground = resumed;
-    if (resumed) notifyMeetingsChanged();
+    if (resumed)
+        notifyMeetingsChanged();
+    else
+        stopTimer();
 }
 
 void MeetingReminderEngine::detach() {
+    stopTimer();
     m_stores = nullptr;
     m_clock = nullptr;
     m_store = nullptr;
@@ -57,23 +76,80 @@ void MeetingReminderEngine::openStore() {
     if (!m_store && m_stores) m_store = &m_stores->open(MeetingStore);
 }
 
+void MeetingReminderEngine::ensureTimer() {
+    if (!m_timer.isActive()) m_timer.start();
+}
+
+void MeetingReminderEngine::stopTimer() { m_timer.stop(); }
+
 void MeetingReminderEngine::recomputeActiveReminders() {
     if (!m_store || !m_clock) return;
     const qint64 now = m_clock->now().toMSecsSinceEpoch();
     bool found = false;
     for (const auto& [key, value] : m_store->entries()) {
-        if (!value.isMap()) continue;
-        const Value enabled = member(value, "remindersEnabled");
-        if (!enabled.isNull() && !(enabled.isBool() && enabled.toBool())) continue;
-        const Value start = member(value, "startMs");
-        // A start of the wrong type is left to the tick to report; it is
-        // not upcoming here, so it cannot stop start-up.
-        const qint64 startMs = start.isInt() ? start.toInt() : start.isReal() ? qint64(start.toReal()) : 0;
-        if (startMs < 1) continue;
-        if (startMs > now) {
+        std::optional<MeetingRecord> m;
+        try {
+            m = MeetingRecord::read(key, value);
+        } catch (const std::exception&) {
+            continue;  // the tick reports it
+        }
+        if (!m || !m->remindersEnabled || m->startMs < 1) continue;
+        if (m->startMs > now) {
             found = true;
             break;
         }
     }
     m_hasUpcoming = found;
+    if (found && m_foreground)
+        ensureTimer();
+    else
+        stopTimer();
+}
+
+void MeetingReminderEngine::tick() {
+    if (!m_foreground || !m_hasUpcoming || !m_clock) return;
+    Store* store = m_store;
+    if (!store && m_stores) store = &m_stores->open(MeetingStore);
+    if (!store) return;
+
+    const QDateTime nowTime = m_clock->now();
+    const qint64 now = nowTime.toMSecsSinceEpoch();
+    const QString key = dayKey(nowTime);
+    if (key != m_currentDayKey) {
+        m_currentDayKey = key;
+        m_fired.clear();
+    }
+
+    NotificationService& service = NotificationService::instance();
+    bool any = false;
+    // A damaged record is reported after the others had their turn, so one
+    // bad record does not silence every meeting after it.
+    std::optional<QString> damaged;
+    for (const auto& [storeKey, value] : store->entries()) {
+        std::optional<MeetingRecord> m;
+        try {
+            m = MeetingRecord::read(storeKey, value);
+        } catch (const AppError& e) {
+            if (!damaged) damaged = e.message();
+            continue;
+        }
+        if (!m || !m->remindersEnabled || m->startMs < 1 || m->startMs <= now) continue;
+        const int root = NotificationService::meetingRootId(m->id);
+        for (int step : NotificationService::cascadeMinutes(m->reminderMinutesBefore)) {
+            const qint64 fire = m->startMs - qint64(step) * 60000;
+            const qint64 d = (fire - now) / 1000;  // truncated towards zero
+            if (d > 0 || d < DueLateSeconds) continue;
+            const QString firedKey = QStringLiteral("%1_%2_%3").arg(m->id).arg(step).arg(m_currentDayKey);
+            if (m_fired.contains(firedKey)) continue;
+            m_fired.insert(firedKey);
+            const QString body = m->title && !m->title->trimmed().isEmpty() ? *m->title : QStringLiteral("Meeting");
+            service.showNow(root + step, NotificationService::stepTitle(step), body, m->id);
+        }
+        any = true;
+    }
+    if (!any) {
+        m_hasUpcoming = false;
+        stopTimer();
+    }
+    if (damaged) throw AppError(*damaged);
 }

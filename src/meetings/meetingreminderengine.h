@@ -1,43 +1,59 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
+#include <QTimer>
 
 class Clock;
+class QDateTime;
 class Store;
 class StoreManager;
 
-// Raises meeting reminders while the application runs in the foreground. One
-// instance per process; start-up starts it with the stores and the clock.
-//
-// For now it does what start-up needs: it initialises the notification
-// service, opens "meetingItems" and works out whether any reminder-enabled
-// meeting lies ahead. The periodic tick is not run yet.
+// Raises meeting reminders while the application runs in the foreground: every
+// 20 seconds it shows each reminder step of the stored meetings that has just
+// come due. The timer runs only while the app is in the foreground and some
+// reminder-enabled meeting lies ahead. One instance per process.
 class MeetingReminderEngine {
 public:
     static MeetingReminderEngine& instance();
+    // The application uses instance(); tests build their own.
+    MeetingReminderEngine();
+    MeetingReminderEngine(const MeetingReminderEngine&) = delete;
+    MeetingReminderEngine& operator=(const MeetingReminderEngine&) = delete;
 
+    // Initialises the notification service, opens "meetingItems" and ticks
+    // at once when a meeting lies ahead.
     void start(StoreManager& stores, const Clock& clock);
-    // Called by the meetings screen after each change.
+    // Called by the meetings screen after it opened and after each change.
     void notifyMeetingsChanged();
     // Application lifecycle: resumed is the foreground state.
     void setForeground(bool resumed);
 
+    // The timer's work: shows every step due now, once per step and date.
+    void tick();
+
     bool hasUpcoming() const { return m_hasUpcoming; }
     bool isForeground() const { return m_foreground; }
+    bool isTimerRunning() const { return m_timer.isActive(); }
     // Forgets the stores and the clock (their owner is going away).
     void detach();
 
+    static constexpr int TickIntervalMs = 20000;
     // "2026-03-07": the local date of the instant.
-    static QString dayKey(const class QDateTime& t);
+    static QString dayKey(const QDateTime& t);
 
 private:
-    MeetingReminderEngine() = default;
     void openStore();
     void recomputeActiveReminders();
+    void ensureTimer();
+    void stopTimer();
 
     StoreManager* m_stores = nullptr;
     const Clock* m_clock = nullptr;
     Store* m_store = nullptr;
     bool m_foreground = true;
     bool m_hasUpcoming = false;
+    QTimer m_timer;
+    QSet<QString> m_fired;
+    QString m_currentDayKey;
 };
