@@ -8,9 +8,17 @@ namespace timefmt {
 
 QString formatElapsedTime(qint64 ms) {
     const qint64 totalSeconds = qMax<qint64>(0, ms / 1000);
+    const qint64 days = totalSeconds / 86400;
+    const int hours = int((totalSeconds / 3600) % 24);
     const int minutes = int((totalSeconds / 60) % 60);
     const int seconds = int(totalSeconds % 60);
-    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(seconds, 2, 10, QLatin1Char('0'));
+    const QString mmss =
+        QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(seconds, 2, 10, QLatin1Char('0'));
+    // A long recording must never read like a short one: hours from the first
+    // hour on, days from the first day on.
+    if (days > 0) return QStringLiteral("%1 d %2:%3").arg(days).arg(hours, 2, 10, QLatin1Char('0')).arg(mmss);
+    if (totalSeconds >= 3600) return QStringLiteral("%1:%2").arg(hours).arg(mmss);
+    return mmss;
 }
 
 QString formatHour(double hour) {

@@ -6,7 +6,8 @@
 // Texts and small time rules of the day calendar and its dialogs.
 namespace timefmt {
 
-// "mm:ss" of a duration: minutes and seconds modulo 60, hours not shown.
+// "mm:ss" of a duration under an hour, "h:mm:ss" under a day, "1 d 03:12:09"
+// from a day on.
 QString formatElapsedTime(qint64 ms);
 // The time range dialog's hour labels: 0 and 24 "12:00 AM", 12 "12:00 PM",
 // 13 "1:00 PM".

@@ -465,7 +465,7 @@ private slots:
         f->ticker->fire();  // no screen listens any more
         openPage();
         QVERIFY(page->recordingBanner()->isVisible());
-        QCOMPARE(page->recordingBanner()->elapsedText(), QStringLiteral("05:00"));
+        QCOMPARE(page->recordingBanner()->elapsedText(), QStringLiteral("1:05:00"));
         QVERIFY(page->dataSource()->liveItem());
         QCOMPARE(page->recordButton()->text(), QStringLiteral("Stop Recording"));
     }
@@ -508,7 +508,7 @@ private slots:
         f->clock.advanceMs(65 * 60'000);
         QVERIFY(RecordingController::instance().resumeFrom(f->dir.path()));
         openPage();
-        QCOMPARE(page->recordingBanner()->elapsedText(), QStringLiteral("05:00"));
+        QCOMPARE(page->recordingBanner()->elapsedText(), QStringLiteral("1:05:00"));
         QCOMPARE(page->recordingBanner()->labelText(), QStringLiteral("Research"));
         page->recordButton()->click();
         QCOMPARE(snack(), QStringLiteral("Timer stopped. Duration: 65 minutes"));

@@ -189,8 +189,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("zero") << qint64(0) << "00:00";
         QTest::newRow("59.9 s") << qint64(59'900) << "00:59";
-        QTest::newRow("1 h 2 min 5 s") << qint64(3725'000) << "02:05";
-        QTest::newRow("1 h 5 min") << qint64(3900'000) << "05:00";
+        QTest::newRow("59:59") << qint64(3599'999) << "59:59";
+        QTest::newRow("exactly an hour") << qint64(3600'000) << "1:00:00";
+        QTest::newRow("1 h 2 min 5 s") << qint64(3725'000) << "1:02:05";
+        QTest::newRow("23:59:59") << qint64(86399'000) << "23:59:59";
+        QTest::newRow("exactly a day") << qint64(86400'000) << "1 d 00:00:00";
+        QTest::newRow("1 d 3 h 12 min 9 s") << qint64(97'929'000) << "1 d 03:12:09";
+        QTest::newRow("69 h") << qint64(69LL * 3600'000) << "2 d 21:00:00";
+        QTest::newRow("negative") << qint64(-5000) << "00:00";
     }
     void formatElapsedTime() {
         QFETCH(qint64, ms);
