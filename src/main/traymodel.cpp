@@ -89,5 +89,8 @@ std::optional<StoppedRecording> TrayModel::stop() {
         m_recorder.resume(running);
         throw;
     }
+    // Only now that the entry is stored may the kept recording go; otherwise the
+    // next start would resume the span and book it a second time.
+    m_recorder.discardStopped();
     return stopped;
 }

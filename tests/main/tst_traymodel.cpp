@@ -10,6 +10,7 @@
 #include "time/recordingcontroller.h"
 
 #include <QAction>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -165,6 +166,29 @@ private slots:
         QVERIFY(model->stop());
         QCOMPARE(entries.length(), 2);
         QCOMPARE(entries.values().last()->startTime, t0);
+    }
+
+    // A stop from the tray must leave no kept recording behind once the entry is
+    // saved, or the next start resumes the span and books it twice.
+    void stopFromTheTrayIsNotResumedAtTheNextStart() {
+        recorder->resumeFrom(dir.path());
+        addEntry({"task-r", "sub-g", "act-w", 11});
+        QVERIFY(model->startLastUsed());
+        const QString kept = dir.path() + "/" + RecordingPersistence::FileName;
+        QVERIFY(QFile::exists(kept));
+        clock.advanceMs(60'000);
+
+        stores->store("appointmentsBox").setAppendFaultForTesting([] { throw AppError("disk full"); });
+        QVERIFY_THROWS_EXCEPTION(AppError, model->stop());
+        QVERIFY(QFile::exists(kept));  // not saved: still kept
+
+        stores->store("appointmentsBox").setAppendFaultForTesting(nullptr);
+        QVERIFY(model->stop());
+        QVERIFY(!QFile::exists(kept));
+        recorder->detachPersistence();
+
+        RecordingController next(&clock, std::make_unique<ManualTicker>());
+        QVERIFY(!next.resumeFrom(dir.path()));
     }
 
     void closeAction() {
