@@ -36,21 +36,31 @@ void RecordingController::setTicker(std::unique_ptr<Ticker> ticker) {
 const Clock& RecordingController::clock() const { return m_clock ? *m_clock : systemClock(); }
 
 bool RecordingController::resumeFrom(const QString& storeDirectory) {
+    const std::optional<away::StoredRecording> stored = attach(storeDirectory);
+    if (!stored) return false;
+    resume(stored->recording);
+    return true;
+}
+
+std::optional<away::StoredRecording> RecordingController::attach(const QString& storeDirectory) {
     m_persistence.emplace(storeDirectory);
     if (m_active) {
         // Already running (started before start-up finished): keep it safe too.
-        m_persistence->save(*m_active);
-        return false;
+        keep();
+        return std::nullopt;
     }
-    const std::optional<ActiveRecording> stored = m_persistence->load();
-    if (!stored) {
-        m_persistence->remove();  // a damaged file is no recording
-        return false;
-    }
-    begin(*stored);
-    updateLiveEndTime();
-    notify();
-    return true;
+    const std::optional<away::StoredRecording> stored = m_persistence->loadStored();
+    if (!stored) m_persistence->remove();  // a damaged file is no recording
+    return stored;
+}
+
+void RecordingController::keep() {
+    if (!m_persistence || !m_active) return;
+    const QDateTime now = clock().now();
+    // A failed write is tried again at the next interval, not on every tick.
+    m_lastSeenWritten = now;
+    if (!m_persistence->save(*m_active, now))
+        qWarning("Could not keep the running recording in %s", qPrintable(m_persistence->filePath()));
 }
 
 void RecordingController::detachPersistence() { m_persistence.reset(); }
@@ -67,8 +77,7 @@ void RecordingController::start(const QString& taskId, const std::optional<QStri
     r.displayLabel = displayLabel;
     r.color = color;
     begin(r);
-    if (m_persistence && !m_persistence->save(r))
-        qWarning("Could not keep the running recording in %s", qPrintable(m_persistence->filePath()));
+    keep();
     notify();
 }
 
@@ -76,7 +85,7 @@ void RecordingController::resume(const ActiveRecording& recording) {
     if (m_active) return;
     begin(recording);
     updateLiveEndTime();
-    if (m_persistence) m_persistence->save(recording);
+    keep();
     notify();
 }
 
@@ -121,6 +130,9 @@ void RecordingController::updateLiveEndTime() {
 }
 
 void RecordingController::tick() {
+    // A clock set back also writes, so the kept time never lies ahead.
+    const qint64 sinceWritten = m_lastSeenWritten.isValid() ? m_lastSeenWritten.msecsTo(clock().now()) : -1;
+    if (sinceWritten < 0 || sinceWritten >= LastSeenIntervalMs) keep();
     updateLiveEndTime();
     notify();
 }

@@ -20,6 +20,8 @@ class Clock;
 class RecordingController {
 public:
     static constexpr int TickIntervalMs = 500;
+    // How often a running recording notes in its file that the app is alive.
+    static constexpr qint64 LastSeenIntervalMs = 60'000;
     static inline const QString NoActiveRecordingMessage = QStringLiteral("No active recording to stop.");
 
     static RecordingController& instance();
@@ -40,6 +42,10 @@ public:
     // the process last ended is resumed with its original start. Returns
     // whether a recording was resumed.
     bool resumeFrom(const QString& storeDirectory);
+    // Like resumeFrom, but hands the stored recording back instead of
+    // resuming it, so start-up can ask about a long absence first (then
+    // resume(), or discardStopped() once its entry is saved or refused).
+    std::optional<away::StoredRecording> attach(const QString& storeDirectory);
     // Stops keeping recordings in a file (the file stays as it is).
     void detachPersistence();
 
@@ -72,6 +78,7 @@ public:
 
 private:
     void begin(const ActiveRecording& recording);
+    void keep();
     void updateLiveEndTime();
     void tick();
     void notify();
@@ -81,6 +88,7 @@ private:
     std::optional<ActiveRecording> m_active;
     DisplayItemPtr m_live;
     std::optional<RecordingPersistence> m_persistence;
+    QDateTime m_lastSeenWritten;
     std::map<int, std::function<void()>> m_listeners;
     int m_nextListenerId = 1;
 };

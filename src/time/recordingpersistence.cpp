@@ -21,7 +21,7 @@ RecordingPersistence::RecordingPersistence(QString directory) : m_directory(std:
 
 QString RecordingPersistence::filePath() const { return QDir(m_directory).filePath(FileName); }
 
-bool RecordingPersistence::save(const ActiveRecording& r) const {
+bool RecordingPersistence::save(const ActiveRecording& r, const QDateTime& lastSeen) const {
     QJsonObject o;
     o.insert(QStringLiteral("version"), 1);
     o.insert(QStringLiteral("startMs"), double(r.startTime.toMSecsSinceEpoch()));
@@ -30,6 +30,7 @@ bool RecordingPersistence::save(const ActiveRecording& r) const {
     o.insert(QStringLiteral("activityId"), optionalText(r.activityId));
     o.insert(QStringLiteral("label"), r.displayLabel);
     o.insert(QStringLiteral("color"), double(r.color));
+    if (lastSeen.isValid()) o.insert(QStringLiteral("lastSeenMs"), double(lastSeen.toMSecsSinceEpoch()));
     // QSaveFile writes a temporary file, syncs it to disk and renames it over
     // the old one, so a reader sees the old or the new file, never half of one.
     QSaveFile file(filePath());
@@ -39,6 +40,12 @@ bool RecordingPersistence::save(const ActiveRecording& r) const {
 }
 
 std::optional<ActiveRecording> RecordingPersistence::load() const {
+    const auto stored = loadStored();
+    if (!stored) return std::nullopt;
+    return stored->recording;
+}
+
+std::optional<away::StoredRecording> RecordingPersistence::loadStored() const {
     QFile file(filePath());
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
@@ -55,7 +62,14 @@ std::optional<ActiveRecording> RecordingPersistence::load() const {
     r.activityId = readOptionalText(o, QStringLiteral("activityId"));
     r.displayLabel = o.value(QStringLiteral("label")).toString();
     r.color = quint32(qint64(o.value(QStringLiteral("color")).toDouble()));
-    return r;
+    // Files written before the last-seen time was kept count from the start.
+    QDateTime lastSeen = r.startTime;
+    const QJsonValue seen = o.value(QStringLiteral("lastSeenMs"));
+    if (seen.isDouble()) {
+        const QDateTime t = QDateTime::fromMSecsSinceEpoch(qint64(seen.toDouble()));
+        if (t.isValid()) lastSeen = t;
+    }
+    return away::StoredRecording{r, lastSeen};
 }
 
 void RecordingPersistence::remove() const { QFile::remove(filePath()); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "awaydecision.h"
 #include "recordingtypes.h"
 
 #include <QString>
@@ -17,11 +18,14 @@ public:
     explicit RecordingPersistence(QString directory);
 
     QString filePath() const;
-    // Returns false when the file could not be written.
-    bool save(const ActiveRecording& recording) const;
+    // Returns false when the file could not be written. lastSeen: when the
+    // app was last known to be running (now, for the caller).
+    bool save(const ActiveRecording& recording, const QDateTime& lastSeen) const;
     // The recording in the file, or nothing when there is no file or it cannot
     // be read (a damaged file is not a recording).
     std::optional<ActiveRecording> load() const;
+    // The same with the last-seen time; the start when the file has none.
+    std::optional<away::StoredRecording> loadStored() const;
     void remove() const;
 
 private:
