@@ -1,4 +1,5 @@
 #include "apptray.h"
+#include "comingback.h"
 #include "homepage.h"
 #include "instancechannel.h"
 #include "mainwindow.h"
@@ -101,15 +102,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A recording that was running when the app last ended goes on from its
+    // original start, unless the app was away long enough to ask first.
+    RecordingController::instance().setClock(&clock);
+    comingback::resolveStoredRecording(RecordingController::instance(), startup.stores(), clock,
+                                       startup.storeDirectory());
+
     MainWindow window;
     window.show();
     window.raise();
     window.activateWindow();
 
-    // A recording that was running when the app last ended goes on from its
-    // original start.
-    RecordingController::instance().setClock(&clock);
-    RecordingController::instance().resumeFrom(startup.storeDirectory());
 
     InstanceChannel instanceChannel;
     instanceChannel.listen(startup.storeDirectory());

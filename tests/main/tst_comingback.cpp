@@ -1,0 +1,112 @@
+#include "main/comingback.h"
+
+#include "model/appointmentmodel.h"
+#include "model/recordtypes.h"
+#include "model/taskcategory.h"
+#include "platform/clock.h"
+#include "store/storemanager.h"
+#include "time/recordingcontroller.h"
+#include "time/recordingpersistence.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+// Start-up over a recording left running two days and 21 hours ago: the
+// question, and what each answer stores.
+class TestComingBack : public QObject {
+    Q_OBJECT
+
+    const QDateTime start{QDate(2025, 12, 12), QTime(9, 12)};  // a Friday
+    const QDateTime lastSeen{QDate(2025, 12, 12), QTime(11, 40)};
+    const QDateTime now = lastSeen.addSecs((2 * 24 + 21) * 3600);
+
+    // Answers each message box as it opens, one step per box: an object name
+    // of a button to click, or "Return" / "Escape" as keys.
+    static void answer(const QStringList& steps, QStringList* texts) {
+        auto* timer = new QTimer(qApp);
+        auto remaining = std::make_shared<QStringList>(steps);
+        auto last = std::make_shared<QPointer<QWidget>>();
+        QObject::connect(timer, &QTimer::timeout, timer, [=] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == last->data()) return;
+            *last = box;
+            texts->append(box->text() + "|" + box->informativeText());
+            const QString step = remaining->takeFirst();
+            if (step == "Return" || step == "Escape")
+                QTest::keyClick(box, step == "Return" ? Qt::Key_Return : Qt::Key_Escape);
+            else
+                box->findChild<QPushButton*>(step)->click();
+            if (remaining->isEmpty()) timer->deleteLater();
+        });
+        timer->start(20);
+    }
+
+private slots:
+    void answers_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("recording");
+        QTest::addColumn<bool>("entrySaved");
+        QTest::newRow("keep recording") << QStringList{"keep"} << true << false;
+        QTest::newRow("escape keeps it") << QStringList{"Escape"} << true << false;
+        QTest::newRow("stop at last seen is the default") << QStringList{"Return"} << false << true;
+        QTest::newRow("discard, confirmed") << QStringList{"discard", "confirmDiscard"} << false << false;
+        QTest::newRow("discard, then thought better")
+            << QStringList{"discard", "Escape", "stopAtLastSeen"} << false << true;
+    }
+    void answers() {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, recording);
+        QFETCH(bool, entrySaved);
+        QTemporaryDir dir;
+        StoreManager stores(dir.path());
+        registerRecordTypes(stores.registry());
+        auto tasks = stores.openTyped<TaskCategory>("taskCategories");
+        auto entries = stores.openTyped<AppointmentModel>("appointmentsBox");
+        tasks.add(std::make_shared<TaskCategory>(
+            "Research", QStringLiteral("task-r"), 0xFF4CAF50u, std::nullopt,
+            QList<ActivityTag>{ActivityTag("Writing", QStringLiteral("act-w"))}, 0));
+        const ActiveRecording r{start, "task-r", std::nullopt, QStringLiteral("act-w"), "Research • Writing", 0xFF4CAF50u};
+        QVERIFY(RecordingPersistence(dir.path()).save(r, lastSeen));
+
+        ManualClock clock(now);
+        RecordingController recorder(&clock, std::make_unique<ManualTicker>());
+        QStringList texts;
+        answer(steps, &texts);
+        comingback::resolveStoredRecording(recorder, stores, clock, dir.path());
+
+        QCOMPARE(texts.size(), steps.size());
+        QCOMPARE(texts.first(), QStringLiteral("A recording was still running|Research • Writing, started Fri 12 Dec at "
+                                               "09:12. The app was last running at 11:40, 2 days 21 hours ago."));
+        QCOMPARE(recorder.isRecording(), recording);
+        if (recording) QCOMPARE(recorder.activeRecording()->startTime, start);
+        QCOMPARE(QFile::exists(RecordingPersistence(dir.path()).filePath()), recording);
+        const auto saved = entries.values();
+        QCOMPARE(saved.size(), entrySaved ? 1 : 0);
+        if (entrySaved) {
+            QCOMPARE(saved.first()->startTime, start);
+            QCOMPARE(saved.first()->endTime, lastSeen);
+            QCOMPARE(saved.first()->taskId, QStringLiteral("task-r"));
+            QCOMPARE(saved.first()->activityId, QStringLiteral("act-w"));
+        }
+    }
+
+    void shortAbsenceResumesWithoutAsking() {
+        QTemporaryDir dir;
+        StoreManager stores(dir.path());
+        const ActiveRecording r{start, "task-r", std::nullopt, std::nullopt, "Research", 0xFF4CAF50u};
+        QVERIFY(RecordingPersistence(dir.path()).save(r, lastSeen));
+        ManualClock clock(lastSeen.addSecs(9 * 60));
+        RecordingController recorder(&clock, std::make_unique<ManualTicker>());
+        comingback::resolveStoredRecording(recorder, stores, clock, dir.path());
+        QVERIFY(recorder.isRecording());
+        QCOMPARE(recorder.activeRecording()->startTime, start);
+    }
+};
+
+QTEST_MAIN(TestComingBack)
+#include "tst_comingback.moc"
