@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 
+#include "raw_data/settingspage.h"
 #include "tasks/tasksettingspage.h"
 #include "time/recordingcontroller.h"
 #include "time/recordingguard.h"
@@ -46,6 +47,7 @@ ScreenFactories featureScreens(AppContext& context) {
     f[HomeDestination::TaskSettings] = [&context] { return new TaskSettingsPage(context); };
     f[HomeDestination::ToDoList] = [&context] { return new ToDoListPage(context); };
     f[HomeDestination::Visualisations] = [&context] { return new VisualisationsPage(context); };
+    f[HomeDestination::ImportExport] = [&context] { return new SettingsPage(context); };
     return f;
 }
 

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "csvexportservice.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class Clock;
+class FileDialogs;
+class MessageSink;
+class StoreManager;
+
+// What the Import/Export screen does when its buttons are pressed, without
+// any widget: the backup and its restore, the five CSV exports and the wipe,
+// with their questions and messages. The screen supplies the questions'
+// dialog and the links to the live timer and to the desktop notifications.
+//
+// Restore and wipe replace the data a running recording and the meetings'
+// scheduled reminders belong to. A running recording is discarded (after the
+// user agreed) once the data changed; it keeps running when nothing changed.
+// Reminders are cancelled for every meeting that the change removed or
+// altered, also when a wipe fails halfway.
+class ImportExportActions {
+public:
+    struct Question {
+        QString title;
+        QString message;
+        QString confirmLabel;
+        bool destructive = false;
+    };
+
+    struct Hooks {
+        // Asks the user; true when the confirm button was chosen.
+        std::function<bool(const Question&)> confirm;
+        // Cancels the desktop notifications scheduled for a meeting.
+        std::function<void(const QString& meetingId)> cancelMeetingReminder;
+        std::function<bool()> isRecording;
+        // Ends the running recording without saving an entry.
+        std::function<void()> discardRecording;
+    };
+
+    ImportExportActions(StoreManager& stores, const Clock& clock, FileDialogs& files, MessageSink& messages,
+                        Hooks hooks);
+
+    // Each returns true when it saved, restored or wiped.
+    bool exportBackup();
+    bool importBackup();
+    bool exportCsv(CsvKind kind);
+    bool wipeAllData();
+
+    static const Question ImportQuestion;
+    static const Question WipeQuestion;
+    // Asked before the restore's or the wipe's own question while a recording runs.
+    static Question recordingQuestion(bool wipe);
+
+    static const QString BackupExportedMessage;  // "Backup exported."
+    static const QString CsvSavedMessage;        // "CSV saved."
+    static const QString WipedMessage;           // "All data wiped."
+
+private:
+    struct MeetingState;
+    bool askToReplace(const Question& question, bool wipe);
+    // Runs a change of all stores; afterwards cancels the reminders of the
+    // meetings it removed or altered, and discards a running recording when
+    // the change reports success. Failures of the change propagate.
+    bool replaceData(const std::function<bool()>& change);
+    std::vector<MeetingState> meetingStates() const;
+    void cancelRemovedReminders(const std::vector<MeetingState>& before);
+
+    StoreManager& m_stores;
+    const Clock& m_clock;
+    FileDialogs& m_files;
+    MessageSink& m_messages;
+    Hooks m_hooks;
+};

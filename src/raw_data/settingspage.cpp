@@ -1,0 +1,170 @@
+#include "settingspage.h"
+
+#include "meetings/notificationservice.h"
+#include "time/recordingcontroller.h"
+#include "ui/appcontext.h"
+#include "ui/bignavbutton.h"
+#include "ui/confirmdialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+const QString SettingsPage::Title = QStringLiteral("Import/Export & Wipe Data");
+
+namespace {
+constexpr int MaxContentWidth = 720;
+
+ImportExportActions::Hooks liveHooks(SettingsPage* page) {
+    ImportExportActions::Hooks hooks;
+    hooks.confirm = [page](const ImportExportActions::Question& q) { return page->confirmDialog(q); };
+    hooks.cancelMeetingReminder = [](const QString& meetingId) {
+        // As on the meetings screen: a failed cancel never stops the change.
+        try {
+            NotificationService::instance().cancelMeetingReminder(meetingId);
+        } catch (const std::exception&) {
+        }
+    };
+    hooks.isRecording = [] { return RecordingController::instance().isRecording(); };
+    hooks.discardRecording = [] {
+        try {
+            RecordingController::instance().stop();
+        } catch (const std::exception&) {
+        }
+    };
+    return hooks;
+}
+
+QLabel* label(const QString& text, const char* objectName, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(objectName));
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+}  // namespace
+
+void SettingsPage::Messages::showMessage(const QString& text) {
+    if (m_page.isVisible()) m_page.showSnackBar(text);
+}
+
+const QStringList& SettingsPage::buttonTexts() {
+    static const QStringList texts{
+        QStringLiteral("Export RAW data (backup)"),
+        QStringLiteral("Import RAW data (restore)"),
+        QStringLiteral("Export CSV: Daily totals (by task)"),
+        QStringLiteral("Export CSV: Daily totals (detailed)"),
+        QStringLiteral("Export CSV: Raw time log"),
+        QStringLiteral("Export CSV: Weekly totals"),
+        QStringLiteral("Export CSV: Task lookup (IDs \u2192 names)"),
+        QStringLiteral("WIPE ALL DATA"),
+    };
+    return texts;
+}
+
+SettingsPage::SettingsPage(AppContext& context, QWidget* parent) : Page(Title, parent), m_messages(*this) {
+    setObjectName(QStringLiteral("SettingsPage"));
+    m_actions = std::make_unique<ImportExportActions>(context.stores, context.clock, context.fileDialogs, m_messages,
+                                                      liveHooks(this));
+
+    auto* scroll = new QScrollArea(content());
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    contentLayout()->addWidget(scroll);
+
+    auto* canvas = new QWidget;
+    auto* row = new QHBoxLayout(canvas);
+    row->setContentsMargins(24, 24, 24, 28);
+    auto* column = new QWidget(canvas);
+    column->setObjectName(QStringLiteral("SettingsColumn"));
+    column->setMaximumWidth(MaxContentWidth);
+    row->addStretch(1);
+    row->addWidget(column, 100);
+    row->addStretch(1);
+    scroll->setWidget(canvas);
+
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+
+    layout->addWidget(infoCard(QStringLiteral("RAW Backup Includes:"),
+                               {QStringLiteral("\u2022 Calendar sessions"), QStringLiteral("\u2022 Tasks & sub-tasks"),
+                                QStringLiteral("\u2022 To-do list"), QStringLiteral("\u2022 Meetings")},
+                               QStringLiteral("Note: Meeting reminders are not automatically restored. Open the "
+                                              "Meetings page once after importing if you use reminders.")));
+    addButton(layout, 0, [this] { m_actions->exportBackup(); });
+    addButton(layout, 1, [this] { m_actions->importBackup(); });
+    layout->addSpacing(6);
+    layout->addWidget(infoCard(QStringLiteral("CSV Export:"),
+                               {QStringLiteral("\u2022 Daily totals (by task): best for most users"),
+                                QStringLiteral("\u2022 Daily totals (detailed): task + subtask + activity"),
+                                QStringLiteral("\u2022 Raw time log: one row per recorded session"),
+                                QStringLiteral("\u2022 Weekly totals: useful for workload reporting"),
+                                QStringLiteral("\u2022 Task lookup: mapping of IDs to names")},
+                               QStringLiteral("Tip: Use these CSVs in Excel/Sheets/R for custom graphing.")));
+    const CsvKind kinds[] = {CsvKind::dailyTotalsByTask, CsvKind::dailyTotalsDetailed, CsvKind::rawTimeLog,
+                             CsvKind::weeklyTotals, CsvKind::taskLookup};
+    for (int i = 0; i < 5; ++i) addButton(layout, 2 + i, [this, kind = kinds[i]] { m_actions->exportCsv(kind); });
+    layout->addSpacing(6);
+    addButton(layout, 7, [this] { m_actions->wipeAllData(); });
+    wipeButton()->setObjectName(QStringLiteral("WipeButton"));
+    layout->addStretch(1);
+    applyWindowWidth(900);
+}
+
+SettingsPage::~SettingsPage() = default;
+
+QWidget* SettingsPage::infoCard(const QString& heading, const QStringList& lines, const QString& note) {
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("DataCard"));
+    card->setAttribute(Qt::WA_StyledBackground, true);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(18, 16, 18, 16);
+    layout->setSpacing(6);
+    layout->addWidget(label(heading, "DataCardHeading", card));
+    layout->addSpacing(2);
+    for (const QString& line : lines) layout->addWidget(label(line, "DataCardLine", card));
+    layout->addSpacing(6);
+    layout->addWidget(label(note, "DataCardNote", card));
+    return card;
+}
+
+void SettingsPage::addButton(QVBoxLayout* layout, int index, std::function<void()> action) {
+    auto* button = new BigNavButton(buttonTexts().at(index), [this, fn = std::move(action)] { run(fn); });
+    layout->addWidget(button);
+    m_buttons.append(button);
+}
+
+void SettingsPage::run(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        showSnackBar(QString::fromUtf8(e.what()));
+    }
+}
+
+bool SettingsPage::confirmDialog(const ImportExportActions::Question& question) {
+    ConfirmDialog dialog(question.title, question.message, question.confirmLabel, this,
+                         question.destructive ? ActionDialog::ConfirmStyle::Danger : ActionDialog::ConfirmStyle::Primary);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void SettingsPage::applyWindowWidth(int windowWidth) {
+    for (BigNavButton* b : m_buttons) b->applyWindowWidth(windowWidth);
+    QFont f = wipeButton()->font();
+    f.setWeight(QFont::Bold);
+    wipeButton()->setFont(f);
+}
+
+void SettingsPage::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
+    applyWindowWidth(window()->width());
+}
+
+void SettingsPage::showEvent(QShowEvent* event) {
+    Page::showEvent(event);
+    applyWindowWidth(window()->width());
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "importexportactions.h"
+#include "messagesink.h"
+#include "ui/page.h"
+
+#include <QList>
+#include <memory>
+
+class BigNavButton;
+class QVBoxLayout;
+struct AppContext;
+
+// The Import/Export screen: two information cards and the eight buttons of
+// the backup, the restore, the five CSV exports and the wipe. What the
+// buttons do lives in ImportExportActions; this class draws and asks.
+class SettingsPage : public Page {
+    Q_OBJECT
+public:
+    explicit SettingsPage(AppContext& context, QWidget* parent = nullptr);
+    ~SettingsPage() override;
+
+    static const QString Title;  // "Import/Export & Wipe Data"
+    // The button texts, top to bottom.
+    static const QStringList& buttonTexts();
+    // The buttons in the order of buttonTexts(); the last is the wipe.
+    const QList<BigNavButton*>& buttons() const { return m_buttons; }
+    BigNavButton* wipeButton() const { return m_buttons.constLast(); }
+
+    // Sizes the buttons for a window of that width.
+    void applyWindowWidth(int windowWidth);
+
+    // The question dialog of the restore and the wipe: "Cancel" and the
+    // confirm label, the latter red when destructive. True when confirmed.
+    bool confirmDialog(const ImportExportActions::Question& question);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    class Messages : public MessageSink {
+    public:
+        explicit Messages(Page& page) : m_page(page) {}
+        void showMessage(const QString& text) override;
+
+    private:
+        Page& m_page;
+    };
+
+    QWidget* infoCard(const QString& heading, const QStringList& lines, const QString& note);
+    void addButton(QVBoxLayout* layout, int index, std::function<void()> action);
+    // Runs a button's action; nothing it raises reaches the event loop.
+    void run(const std::function<void()>& action);
+
+    Messages m_messages;
+    std::unique_ptr<ImportExportActions> m_actions;
+    QList<BigNavButton*> m_buttons;
+};
