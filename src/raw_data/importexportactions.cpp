@@ -32,8 +32,6 @@ struct ImportExportActions::MeetingState {
 };
 
 namespace {
-const QString MeetingStore = QStringLiteral("meetingItems");
-
 QString failureText(const std::exception& e) {
     if (const auto* app = dynamic_cast<const AppError*>(&e)) return app->message();
     return QString::fromUtf8(e.what());
@@ -114,7 +112,7 @@ bool ImportExportActions::replaceData(const std::function<bool()>& change) {
 
 std::vector<ImportExportActions::MeetingState> ImportExportActions::meetingStates() const {
     std::vector<MeetingState> out;
-    for (const auto& [key, value] : m_stores.open(MeetingStore).entries()) {
+    for (const auto& [key, value] : m_stores.open(QStringLiteral("meetingItems")).entries()) {
         // The meetings screen schedules under the record's "id" member.
         const Value id = value.mapValue(QStringLiteral("id"));
         if (!id.isText() || id.toText().isEmpty()) continue;

@@ -114,6 +114,13 @@ QDialogButtonBox QPushButton { min-width: 88px; }
 #InfoCredit { color: #5F6B7A; font-size: 10.5pt; font-style: italic; }
 #ComingSoonHeading { color: #1F2329; font-size: 20pt; font-weight: 700; }
 #ComingSoonNote { color: #5F6B7A; font-size: 11.5pt; }
+#DataCard { background: #F5F5F5; border: none; border-radius: 12px; }
+#DataCard QLabel { background: transparent; color: #212121; font-size: 13pt; }
+#DataCard QLabel#DataCardHeading { font-size: 18pt; font-weight: 700; }
+QPushButton#WipeButton { background: #D32F2F; color: white; border: none; border-radius: 10px; font-weight: 700; }
+QPushButton#WipeButton:hover { background: #C62828; }
+QPushButton#WipeButton:pressed { background: #B71C1C; }
+QPushButton#WipeButton:focus { border: 3px solid #7F0000; background: #C62828; }
 QPushButton#WebsiteButton { font-size: 12pt; font-weight: 600; padding: 10px 18px; border-radius: 8px; }
 )"));
 }
