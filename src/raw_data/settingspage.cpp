@@ -4,10 +4,12 @@
 #include "time/recordingcontroller.h"
 #include "ui/appcontext.h"
 #include "ui/bignavbutton.h"
-#include "ui/confirmdialog.h"
+#include "tasks/confirmdialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -147,8 +149,16 @@ void SettingsPage::run(const std::function<void()>& action) {
 }
 
 bool SettingsPage::confirmDialog(const ImportExportActions::Question& question) {
-    ConfirmDialog dialog(question.title, question.message, question.confirmLabel, this,
-                         question.destructive ? ActionDialog::ConfirmStyle::Danger : ActionDialog::ConfirmStyle::Primary);
+    ConfirmDialog dialog(question.title, question.message, question.confirmLabel, this);
+    if (!question.destructive) {
+        // The dialog's confirm button is red; a question that destroys
+        // nothing gets the plain primary one.
+        QPushButton* confirm = dialog.confirmButton();
+        confirm->setObjectName(QString());
+        confirm->setProperty("primary", true);
+        confirm->style()->unpolish(confirm);
+        confirm->style()->polish(confirm);
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

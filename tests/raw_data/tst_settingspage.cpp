@@ -6,7 +6,7 @@
 #include "platform/urlopener.h"
 #include "ui/appcontext.h"
 #include "ui/bignavbutton.h"
-#include "ui/confirmdialog.h"
+#include "tasks/confirmdialog.h"
 #include "ui/screenstack.h"
 #include "ui/snackbar.h"
 
