@@ -4,6 +4,7 @@
 #include "comingsoonpage.h"
 #include "ui/appcontext.h"
 #include "ui/bignavbutton.h"
+#include "ui/centredcolumn.h"
 #include "ui/screenstack.h"
 
 #include <QHBoxLayout>
@@ -24,24 +25,10 @@ HomePage::HomePage(AppContext& context, ScreenFactories factories, QWidget* pare
     : Page(QString(), parent), m_context(context), m_factories(std::move(factories)) {
     setObjectName(QStringLiteral("HomePage"));
 
-    auto* scroll = new QScrollArea(content());
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    contentLayout()->addWidget(scroll);
-
-    auto* canvas = new QWidget;
+    QWidget* canvas = nullptr;
+    QWidget* column = addCentredColumn(contentLayout(), MaxContentWidth, QMargins(24, 28, 24, 28), &canvas);
     canvas->setObjectName(QStringLiteral("HomeCanvas"));
-    auto* row = new QHBoxLayout(canvas);
-    row->setContentsMargins(24, 28, 24, 28);
-    auto* column = new QWidget(canvas);
     column->setObjectName(QStringLiteral("HomeColumn"));
-    column->setMaximumWidth(MaxContentWidth);
-    row->addStretch(1);
-    row->addWidget(column, 100);
-    row->addStretch(1);
-    scroll->setWidget(canvas);
 
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "time/recordingcontroller.h"
 #include "ui/appcontext.h"
 #include "ui/bignavbutton.h"
+#include "ui/centredcolumn.h"
 #include "tasks/confirmdialog.h"
 
 #include <QHBoxLayout>
@@ -70,23 +71,8 @@ SettingsPage::SettingsPage(AppContext& context, QWidget* parent) : Page(Title, p
     m_actions = std::make_unique<ImportExportActions>(context.stores, context.clock, context.fileDialogs, m_messages,
                                                       liveHooks(this));
 
-    auto* scroll = new QScrollArea(content());
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    contentLayout()->addWidget(scroll);
-
-    auto* canvas = new QWidget;
-    auto* row = new QHBoxLayout(canvas);
-    row->setContentsMargins(24, 24, 24, 28);
-    auto* column = new QWidget(canvas);
+    QWidget* column = addCentredColumn(contentLayout(), MaxContentWidth, QMargins(24, 24, 24, 28));
     column->setObjectName(QStringLiteral("SettingsColumn"));
-    column->setMaximumWidth(MaxContentWidth);
-    row->addStretch(1);
-    row->addWidget(column, 100);
-    row->addStretch(1);
-    scroll->setWidget(canvas);
 
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "vizmenubutton.h"
 
 #include "ui/appcontext.h"
+#include "ui/centredcolumn.h"
 #include "ui/screenstack.h"
 #include "ui/theme.h"
 
@@ -56,22 +57,7 @@ VisualisationsPage::VisualisationsPage(AppContext& context, QWidget* parent)
     : Page(QStringLiteral("Visualisations"), parent), m_context(context) {
     setObjectName(QStringLiteral("VisualisationsPage"));
 
-    auto* scroll = new QScrollArea(content());
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    contentLayout()->addWidget(scroll);
-
-    auto* canvas = new QWidget;
-    auto* row = new QHBoxLayout(canvas);
-    row->setContentsMargins(24, 24, 24, 24);
-    auto* column = new QWidget(canvas);
-    column->setMaximumWidth(MaxContentWidth);
-    row->addStretch(1);
-    row->addWidget(column, 100);
-    row->addStretch(1);
-    scroll->setWidget(canvas);
+    QWidget* column = addCentredColumn(contentLayout(), MaxContentWidth, QMargins(24, 24, 24, 24));
 
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
