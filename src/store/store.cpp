@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +49,56 @@ void writeAll(int fd, const char* data, qint64 size, qint64 offset, const QStrin
     }
 }
 
+// Owns one file descriptor and closes it on every way out of a scope, so no
+// error path has to. Errors from close() are ignored: what mattered has been
+// written and synced by then, or the file is being given up.
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : m_fd(fd) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() { reset(); }
+
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+    void reset() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+    // Hands the descriptor over; the caller closes it.
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+// Reads size bytes from offset on; fewer only where the file ends first.
+qint64 readAt(int fd, char* data, qint64 size, qint64 offset, const QString& path) {
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, data + done, size_t(size - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(QStringLiteral("Cannot read"), path, errno);
+        if (n == 0) break;
+        done += n;
+    }
+    return done;
+}
+
+// Removes a half-written file unless the step that writes it succeeds.
+class RemoveUnlessKept {
+public:
+    explicit RemoveUnlessKept(const QString& path) : m_path(native(path)) {}
+    ~RemoveUnlessKept() {
+        if (!m_kept) ::unlink(m_path.constData());
+    }
+    void keep() { m_kept = true; }
+
+private:
+    QByteArray m_path;
+    bool m_kept = false;
+};
+
 void syncOrFail(int fd, const QString& path) {
     // A failed fsync is never retried on the same handle: the kernel may have
     // dropped the dirty pages already, so a second success would be a lie.
@@ -80,11 +131,10 @@ void Store::lockAndSettle() {
     // the program never touches the files of a store that another one holds.
     const QString lock = lockPath();
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = ::open(native(lock).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) fail(QStringLiteral("Cannot open lock file"), lock, errno);
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        FileHandle fd(::open(native(lock).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        if (!fd.isOpen()) fail(QStringLiteral("Cannot open lock file"), lock, errno);
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;
-            ::close(fd);
             throw StoreLockedError(QStringLiteral("Cannot lock %1: %2 (OS Error: errno = %3)")
                                        .arg(QDir::toNativeSeparators(lock), osError(err))
                                        .arg(err),
@@ -93,12 +143,11 @@ void Store::lockAndSettle() {
         // The holder before us may have deleted the file between our open and
         // our lock; then the lock we hold guards nothing and we try again.
         struct stat byFd, byPath;
-        if (::fstat(fd, &byFd) == 0 && ::stat(native(lock).constData(), &byPath) == 0 && byFd.st_ino == byPath.st_ino &&
-            byFd.st_dev == byPath.st_dev) {
-            m_lockFd = fd;
+        if (::fstat(fd.get(), &byFd) == 0 && ::stat(native(lock).constData(), &byPath) == 0 &&
+            byFd.st_ino == byPath.st_ino && byFd.st_dev == byPath.st_dev) {
+            m_lockFd = fd.release();
             break;
         }
-        ::close(fd);
     }
     if (m_lockFd < 0) fail(QStringLiteral("Cannot lock"), lock, EAGAIN);
 
@@ -127,15 +176,7 @@ void Store::openFile() {
 void Store::replay() {
     const QString file = filePath();
     QByteArray data(qsizetype(m_writeOffset), Qt::Uninitialized);
-    qint64 done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::pread(m_fd, data.data() + done, size_t(data.size() - done), off_t(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(QStringLiteral("Cannot read"), file, errno);
-        if (n == 0) break;
-        done += n;
-    }
-    data.truncate(done);
+    data.truncate(qsizetype(readAt(m_fd, data.data(), data.size(), 0, file)));
 
     qint64 p = 0;
     const qint64 size = data.size();
@@ -365,69 +406,52 @@ void Store::compact() {
 
     const QString file = filePath();
     const QString compacted = compactionPath();
-    const int out = ::open(native(compacted).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) fail(QStringLiteral("Cannot create"), compacted, errno);
+    FileHandle out(::open(native(compacted).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!out.isOpen()) fail(QStringLiteral("Cannot create"), compacted, errno);
+    RemoveUnlessKept removeOnFailure(compacted);
 
     std::vector<qint64> newOffsets;
     newOffsets.reserve(live.size());
-    try {
-        QByteArray readBuffer(CompactionBufferSize, Qt::Uninitialized);
-        QByteArray pending;
-        pending.reserve(CompactionBufferSize * 2);
-        qint64 written = 0;
-        qint64 outSize = 0;
-        auto flushPending = [&] {
-            writeAll(out, pending.constData(), pending.size(), written, compacted);
-            written += pending.size();
-            pending.clear();
-        };
-        // The read buffer is a window on the store file; it moves forward
-        // (frames are taken in file order) whenever a frame is not wholly in it.
-        qint64 windowStart = 0;
-        qint64 windowLength = 0;
-        for (const Entry* e : live) {
-            if (e->offset < windowStart || e->offset + qint64(e->length) > windowStart + windowLength) {
-                const qint64 want = qMax<qint64>(CompactionBufferSize, e->length);
-                if (want > readBuffer.size()) readBuffer.resize(qsizetype(want));
-                qint64 got = 0;
-                while (got < want) {
-                    const ssize_t n = ::pread(m_fd, readBuffer.data() + got, size_t(want - got), off_t(e->offset + got));
-                    if (n < 0 && errno == EINTR) continue;
-                    if (n < 0) fail(QStringLiteral("Cannot read"), file, errno);
-                    if (n == 0) break;
-                    got += n;
-                }
-                windowStart = e->offset;
-                windowLength = got;
-                if (got < qint64(e->length)) throw AppError(QStringLiteral("Could not compact box: Unexpected EOF."));
-            }
-            newOffsets.push_back(outSize);
-            outSize += e->length;
-            pending.append(readBuffer.constData() + (e->offset - windowStart), qsizetype(e->length));
-            if (pending.size() >= CompactionBufferSize) flushPending();
+    QByteArray readBuffer(CompactionBufferSize, Qt::Uninitialized);
+    QByteArray pending;
+    pending.reserve(CompactionBufferSize * 2);
+    qint64 written = 0;
+    qint64 outSize = 0;
+    auto flushPending = [&] {
+        writeAll(out.get(), pending.constData(), pending.size(), written, compacted);
+        written += pending.size();
+        pending.clear();
+    };
+    // The read buffer is a window on the store file; it moves forward
+    // (frames are taken in file order) whenever a frame is not wholly in it.
+    qint64 windowStart = 0;
+    qint64 windowLength = 0;
+    for (const Entry* e : live) {
+        if (e->offset < windowStart || e->offset + qint64(e->length) > windowStart + windowLength) {
+            const qint64 want = qMax<qint64>(CompactionBufferSize, e->length);
+            if (want > readBuffer.size()) readBuffer.resize(qsizetype(want));
+            const qint64 got = readAt(m_fd, readBuffer.data(), want, e->offset, file);
+            windowStart = e->offset;
+            windowLength = got;
+            if (got < qint64(e->length)) throw AppError(QStringLiteral("Could not compact box: Unexpected EOF."));
         }
-        flushPending();
-        // The new file must be on the device before it replaces the old one,
-        // or a power cut could leave an empty store file behind.
-        if (m_syncFault) m_syncFault();
-        syncOrFail(out, compacted);
-    } catch (...) {
-        ::close(out);
-        ::unlink(native(compacted).constData());
-        throw;
+        newOffsets.push_back(outSize);
+        outSize += e->length;
+        pending.append(readBuffer.constData() + (e->offset - windowStart), qsizetype(e->length));
+        if (pending.size() >= CompactionBufferSize) flushPending();
     }
-    ::close(out);
+    flushPending();
+    // The new file must be on the device before it replaces the old one,
+    // or a power cut could leave an empty store file behind.
+    if (m_syncFault) m_syncFault();
+    syncOrFail(out.get(), compacted);
+    out.reset();
 
-    if (::rename(native(compacted).constData(), native(file).constData()) != 0) {
-        const int err = errno;
-        ::unlink(native(compacted).constData());
-        fail(QStringLiteral("Cannot rename"), compacted, err);
-    }
-    const int dir = ::open(native(m_directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (::rename(native(compacted).constData(), native(file).constData()) != 0)
+        fail(QStringLiteral("Cannot rename"), compacted, errno);
+    removeOnFailure.keep();
+    const FileHandle dir(::open(native(m_directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.isOpen()) ::fsync(dir.get());
 
     ::close(m_fd);
     m_fd = -1;
