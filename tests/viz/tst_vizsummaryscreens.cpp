@@ -1,0 +1,130 @@
+// The cumulative hours and workload summary screens over demo data, headless.
+#include "chartcumulativehours.h"
+#include "rankrowwidget.h"
+#include "vizcumulativehourspage.h"
+#include "vizoverviewtotalspage.h"
+
+#include "cli/demodata.h"
+#include "model/recordtypes.h"
+#include "platform/clock.h"
+#include "platform/filedialogs.h"
+#include "platform/urlopener.h"
+#include "store/storemanager.h"
+#include "ui/appcontext.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+struct NoUrls : UrlOpener {
+    bool open(const QUrl&) override { return false; }
+};
+struct NoFiles : FileDialogs {
+    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> openFile(const QString&, const QString&) override { return {}; }
+};
+
+// 120 days of demo entries ending on the clock's day.
+struct Fixture {
+    QTemporaryDir dir;
+    ManualClock clock{QDateTime(QDate(2026, 3, 18), QTime(17, 0))};
+    NoUrls urls;
+    NoFiles files;
+    StoreManager stores{dir.path()};
+    AppContext ctx{stores, clock, urls, files};
+    Fixture() {
+        registerRecordTypes(stores.registry());
+        DemoData().writeTo(stores, QDate(2026, 3, 18), 120);
+    }
+};
+
+double hoursIn(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("([0-9]+\\.[0-9])"));
+    return number.match(text).captured(1).toDouble();
+}
+}  // namespace
+
+class TestVizSummaryScreens : public QObject {
+    Q_OBJECT
+private slots:
+    void workloadSummary();
+    void cumulativeHours();
+};
+
+void TestVizSummaryScreens::workloadSummary() {
+    Fixture f;
+    VizOverviewTotalsPage page(f.ctx);
+    page.resize(1280, 800);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(page.startButton()->text(), QStringLiteral("Start: 2026-02-19"));
+    QCOMPARE(page.endButton()->text(), QStringLiteral("End: 2026-03-18"));
+    QCOMPARE(page.spanLabel()->text(), QStringLiteral("2026-02-19 → 2026-03-18"));
+    QVERIFY(page.emptyLabel()->isHidden());
+    QList<RankRowWidget*> rows = page.rowsHost()->findChildren<RankRowWidget*>();
+    QCOMPARE(rows.size(), 4);  // the four demo tasks
+    double sum = 0;
+    for (RankRowWidget* r : rows) sum += hoursIn(r->row().hoursText);
+    QVERIFY(qAbs(sum - hoursIn(page.totalLabel()->text())) < 0.3);
+
+    // Finer rows fold into "Other" beyond the top 6.
+    page.levelBox()->setCurrentIndex(2);
+    page.topNBox()->setCurrentIndex(0);
+    rows = page.rowsHost()->findChildren<RankRowWidget*>();
+    QCOMPARE(rows.size(), 7);
+    QCOMPARE(rows.last()->row().label, QStringLiteral("Other"));
+
+    page.presetButton(OverviewTotalsState::Preset::last7)->click();
+    QCOMPARE(page.startButton()->text(), QStringLiteral("Start: 2026-03-12"));
+    page.presetButton(OverviewTotalsState::Preset::allTime)->click();
+    QCOMPARE(page.startButton()->text(), QStringLiteral("Start: 2025-11-19"));
+
+    // A span without entries.
+    page.state().startDate = QDate(2027, 1, 1);
+    page.state().endDate = QDate(2027, 1, 2);
+    page.redraw();
+    QVERIFY(page.emptyLabel()->isVisible());
+    QCOMPARE(page.totalLabel()->text(), QStringLiteral("Total: 0.0 h"));
+    QCOMPARE(page.averageLabel()->text(), QStringLiteral("Avg/day: 0.0 h"));
+}
+
+void TestVizSummaryScreens::cumulativeHours() {
+    Fixture f;
+    VizCumulativeHoursPage page(f.ctx);
+    page.resize(1280, 800);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    ChartCumulativeHours* c = page.chart();
+    QVERIFY(c->showsChart());
+    QCOMPARE(c->titleLabel()->text(), QStringLiteral("Cumulative hours – overall (01/03/2026 – 18/03/2026)"));
+    QCOMPARE(c->rangeButton()->text(), QStringLiteral("01/03/2026 – 18/03/2026"));
+    const double total = hoursIn(c->footerLabel()->text());
+    QVERIFY(total > 10);
+
+    c->viewBox()->setCurrentIndex(1);
+    QCOMPARE(c->chips().size(), 4);
+    QCOMPARE(hoursIn(c->footerLabel()->text()), total);
+    c->chips().first()->click();
+    QTRY_VERIFY(hoursIn(c->footerLabel()->text()) < total);
+    QVERIFY(!c->chips().first()->isChecked());
+
+    c->viewBox()->setCurrentIndex(2);
+    QVERIFY(c->messageLabel()->isVisible() || !c->showsChart());
+    QVERIFY(c->titleLabel()->text().contains(QStringLiteral("select a task")));
+    QVERIFY(c->chips().isEmpty());
+    c->taskBox()->setCurrentIndex(0);
+    QVERIFY(!c->chips().isEmpty());
+    QVERIFY(c->showsChart());
+
+    c->chooseRange(QDate(2030, 1, 1), QDate(2030, 1, 31));
+    c->viewBox()->setCurrentIndex(0);
+    QCOMPARE(c->messageLabel()->text(), QStringLiteral("No logged time for this selection."));
+    QCOMPARE(c->footerLabel()->text(), QStringLiteral("Total: 0.0 h"));
+}
+
+QTEST_MAIN(TestVizSummaryScreens)
+#include "tst_vizsummaryscreens.moc"
