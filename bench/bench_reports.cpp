@@ -3,7 +3,10 @@
 // years, against the floor of one pass that only reads every entry's start and
 // end. Run: build-<you>/bench/bench_reports
 #include "aggregation.h"
+#include "cumulativehoursmodel.h"
 #include "csvexportservice.h"
+#include "overviewperiodsstate.h"
+#include "overviewtotalsstate.h"
 #include "taskdefaults.h"
 #include "windowtotals.h"
 
@@ -89,6 +92,51 @@ void BM_WindowTotals_Year(benchmark::State& state) {
                                                    midnight(lastDay.addDays(-364)), midnight(lastDay.addDays(1)), 10));
 }
 
+// One full recompute of a summary screen's content, as its redraw does it
+// (the widgets' drawing aside).
+const QDateTime screenNow(lastDay, QTime(17, 0));
+
+void BM_Screen_Overview52(benchmark::State& state) {
+    const Data& d = data();
+    const VizPeriod period = state.range(0) ? VizPeriod::month : VizPeriod::week;
+    state.SetLabel(period == VizPeriod::month ? "52 months" : "52 weeks");
+    for (auto _ : state) {
+        OverviewPeriodsState s(screenNow);
+        s.choosePeriod(period, screenNow);
+        s.choosePreset(OverviewRangePreset::allTimePaged, screenNow);
+        s.periodWindow = PeriodWindow::p52;
+        QDateTime earliest = screenNow;
+        for (const auto& e : d.entries)
+            if (e->startTime < earliest) earliest = e->startTime;
+        const OverviewWindow w = s.window(screenNow, earliest);
+        const QList<PeriodStack> stacks =
+            buildPeriodStacks(d.entries, s.level, s.includeNotClassified, d.lookups, period, w.start, w.endExclusive);
+        benchmark::DoNotOptimize(legendFrom(stacks));
+    }
+}
+
+void BM_Screen_CumulativeYear(benchmark::State& state) {
+    const Data& d = data();
+    const int view = int(state.range(0));
+    state.SetLabel(view == 0 ? "view 0, overall" : "view 1, tasks");
+    for (auto _ : state) {
+        CumulativeHoursModel m(screenNow);
+        m.chooseView(view);
+        m.chooseRange(DateRange{midnight(lastDay.addDays(-364)), screenNow});
+        m.loadAndBuild(d.tasks, d.entries);
+        benchmark::DoNotOptimize(m.visibleLines());
+    }
+}
+
+void BM_Screen_WorkloadAllTime(benchmark::State& state) {
+    const Data& d = data();
+    for (auto _ : state) {
+        OverviewTotalsState s(screenNow);
+        s.applyPreset(OverviewTotalsState::Preset::allTime, d.entries, screenNow);
+        benchmark::DoNotOptimize(s.compute(d.entries, Lookups::fromTasks(d.tasks)));
+    }
+}
+
 void BM_Csv(benchmark::State& state) {
     const Data& d = data();
     const auto kind = CsvKind(state.range(0));
@@ -101,6 +149,9 @@ BENCHMARK(BM_Floor_ReadStartAndEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DailyStacks_90Days)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeriodStacks_52Weeks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowTotals_Year)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_Overview52)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_CumulativeYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_WorkloadAllTime)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Csv)
     ->Arg(int(CsvKind::taskLookup))
     ->Arg(int(CsvKind::rawTimeLog))
