@@ -1,8 +1,10 @@
 #include "visualisationspage.h"
 
 #include "vizcalendarhistorypage.h"
+#include "vizcumulativehourspage.h"
 #include "vizdailychartpage.h"
 #include "vizmenubutton.h"
+#include "vizoverviewtotalspage.h"
 
 #include "ui/appcontext.h"
 #include "ui/centredcolumn.h"
@@ -95,8 +97,8 @@ Page* VisualisationsPage::createView(VizView view) {
     case VizView::dailyHours: return new VizDailyStackedHoursPage(m_context);
     case VizView::dailyProportion: return new VizDailyProportionsPage(m_context);
     case VizView::overview: return comingSoon(QStringLiteral("Weekly / Monthly Overview"));
-    case VizView::cumulative: return comingSoon(QStringLiteral("Cumulative Hours"));
-    case VizView::totals: return comingSoon(QStringLiteral("Workload Summary"));
+    case VizView::cumulative: return new VizCumulativeHoursPage(m_context);
+    case VizView::totals: return new VizOverviewTotalsPage(m_context);
     }
     return nullptr;
 }
