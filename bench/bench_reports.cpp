@@ -141,7 +141,7 @@ void BM_Csv(benchmark::State& state) {
     const Data& d = data();
     const auto kind = CsvKind(state.range(0));
     state.SetLabel(CsvExportService::baseName(kind).toStdString());
-    for (auto _ : state) benchmark::DoNotOptimize(CsvExportService::buildCsv(kind, d.tasks, d.entries));
+    for (auto _ : state) benchmark::DoNotOptimize(CsvReports::buildCsv(kind, d.tasks, d.entries));
 }
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "commands.h"
 
-#include "csvexportservice.h"
+#include "csvreports.h"
 #include "rawbackupservice.h"
 #include "readonlystores.h"
 #include "wholefile.h"
@@ -150,7 +150,7 @@ int runCsv(const QStringList& args) {
     int status = Done;
     const auto stores = readStores(storeDir(o), status);
     if (!stores) return status;
-    return writeOutput(CsvExportService::buildCsv(*kind, stores->tasks, stores->entries), o);
+    return writeOutput(CsvReports::buildCsv(*kind, stores->tasks, stores->entries), o);
 }
 
 int runBackup(const QStringList& args) {

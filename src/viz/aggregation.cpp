@@ -1,5 +1,6 @@
 #include "aggregation.h"
 
+#include "daypieces.h"
 #include "hsl.h"
 
 #include <QTime>
@@ -8,25 +9,14 @@
 
 DayMinutes splitIntoDayMinutes(const QDateTime& from, const QDateTime& to) {
     DayMinutes out;
-    if (!(from < to)) return out;
-    QDateTime p = from;
-    QDate day = localDateOf(p);
-    QDateTime dayStart = localMidnight(day);
-    while (p < to) {
-        const QDateTime next = localMidnight(day.addDays(1));
-        if (p < next) {
-            const QDateTime& pieceEnd = to < next ? to : next;
-            const double minutes = double(p.msecsTo(pieceEnd) / 1000) / 60.0;
-            if (!out.empty() && out.back().first == dayStart)
-                out.back().second += minutes;
-            else
-                out.emplace_back(dayStart, minutes);
-            p = pieceEnd;
-        }
-        // else: a day the zone skipped whole; it holds no time.
-        day = day.addDays(1);
-        dayStart = next;
-    }
+    forEachLocalDayPiece(from, to, [&](const QDate&, const QDateTime& dayStart, const QDateTime& start,
+                                       const QDateTime& end) {
+        const double minutes = double(start.msecsTo(end) / 1000) / 60.0;
+        if (!out.empty() && out.back().first == dayStart)
+            out.back().second += minutes;
+        else
+            out.emplace_back(dayStart, minutes);
+    });
     return out;
 }
 

@@ -1,4 +1,5 @@
 // Runs in Europe/London (2025-03-30 has 23 hours).
+#include "csvwriter.h"
 #include "reportfixtures.h"
 
 #include "platform/clock.h"
@@ -17,8 +18,8 @@ private slots:
     void fileText();
     void headerAloneWithoutEntries_data();
     void headerAloneWithoutEntries();
-    void escapeCsv_data();
-    void escapeCsv();
+    void quoting_data();
+    void quoting();
     void lookupKeepsFirstPlaceAndLastValue();
     void hoursRoundToThreeDecimals();
     void suggestedName();
@@ -39,7 +40,7 @@ void TestCsvExport::fileText_data() {
 void TestCsvExport::fileText() {
     QFETCH(CsvKind, kind);
     QFETCH(QString, golden);
-    const QByteArray text = CsvExportService::buildCsv(kind, fixtureTasks(), fixtureEntries());
+    const QByteArray text = CsvReports::buildCsv(kind, fixtureTasks(), fixtureEntries());
     QCOMPARE(QString::fromUtf8(text), QString::fromUtf8(goldenFile(golden)));
     QCOMPARE(text, goldenFile(golden));
     QVERIFY(!text.startsWith("\xEF\xBB\xBF"));
@@ -66,11 +67,11 @@ void TestCsvExport::headerAloneWithoutEntries_data() {
 void TestCsvExport::headerAloneWithoutEntries() {
     QFETCH(CsvKind, kind);
     QFETCH(QByteArray, header);
-    QCOMPARE(CsvExportService::buildCsv(kind, fixtureTasks(), {}), header);
-    QCOMPARE(CsvExportService::taskLookupCsv({}), QByteArray("type,id,label_or_name\n"));
+    QCOMPARE(CsvReports::buildCsv(kind, fixtureTasks(), {}), header);
+    QCOMPARE(CsvReports::taskLookupCsv({}), QByteArray("type,id,label_or_name\n"));
 }
 
-void TestCsvExport::escapeCsv_data() {
+void TestCsvExport::quoting_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("written");
     QTest::newRow("plain") << "Teaching" << "Teaching";
@@ -80,19 +81,24 @@ void TestCsvExport::escapeCsv_data() {
     QTest::newRow("line feed") << "a\nb" << "\"a\nb\"";
     QTest::newRow("carriage return") << "a\rb" << "\"a\rb\"";
     QTest::newRow("semicolon and spaces") << " a; b " << " a; b ";
+    QTest::newRow("non-ASCII") << "Zürich 東京" << "Zürich 東京";
+    QTest::newRow("non-ASCII quoted") << "Zürich, \"CH\"" << "\"Zürich, \"\"CH\"\"\"";
 }
 
-void TestCsvExport::escapeCsv() {
+void TestCsvExport::quoting() {
     QFETCH(QString, field);
     QFETCH(QString, written);
-    QCOMPARE(CsvExportService::escapeCsv(field), written);
-    QCOMPARE(CsvExportService::csvLine({field, field}), written + QLatin1Char(',') + written);
+    CsvWriter out;
+    out.field(field).endLine();
+    out.line({field, field});
+    const QString text = written + QLatin1Char('\n') + written + QLatin1Char(',') + written + QLatin1Char('\n');
+    QCOMPARE(out.bytes(), text.toUtf8());
 }
 
 void TestCsvExport::lookupKeepsFirstPlaceAndLastValue() {
     TaskList tasks = fixtureTasks();
     tasks.append(std::make_shared<TaskCategory>(QStringLiteral("Renamed"), QStringLiteral("t1")));
-    const auto l = CsvExportService::Lookup::build(tasks);
+    const auto l = CsvReports::Lookup::build(tasks);
     QCOMPARE(l.tasks.keys(), (QStringList{"t1", "t2"}));
     QCOMPARE(l.tasks.value(QStringLiteral("t1")), QStringLiteral("Renamed"));
 }
@@ -101,7 +107,7 @@ void TestCsvExport::hoursRoundToThreeDecimals() {
     const EntryList entries{entry("2025-03-03 09:00", "2025-03-03 10:30", "t1", std::nullopt, "a1"),
                             entry("2025-03-04 09:00", "2025-03-04 09:05", "t1", std::nullopt, "a1"),
                             entry("2025-03-05 09:00", "2025-03-05 09:01", "t1", std::nullopt, "a1")};
-    const QList<QByteArray> lines = CsvExportService::dailyTotalsByTaskCsv(fixtureTasks(), entries).split('\n');
+    const QList<QByteArray> lines = CsvReports::dailyTotalsByTaskCsv(fixtureTasks(), entries).split('\n');
     QVERIFY(lines[1].endsWith(",90,1.500"));
     QVERIFY(lines[2].endsWith(",5,0.083"));
     QVERIFY(lines[3].endsWith(",1,0.017"));

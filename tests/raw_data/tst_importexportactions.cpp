@@ -177,7 +177,7 @@ void TestImportExportActions::buttonPaths() {
         if (ok) {
             QFile file(chosen);
             QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(file.readAll(), CsvExportService::buildCsv(kind, before.tasks, before.entries));
+            QCOMPARE(file.readAll(), CsvReports::buildCsv(kind, before.tasks, before.entries));
         }
     }
     if (op == Op::backup) {

@@ -1,7 +1,7 @@
 // Runs in America/Santiago, whose clocks jump from 00:00 to 01:00 on
 // 2025-09-07: that day has no midnight, and its time must still be counted.
 #include "aggregation.h"
-#include "csvexportservice.h"
+#include "csvreports.h"
 #include "windowtotals.h"
 
 #include <QtTest>
@@ -62,11 +62,11 @@ void TestMidnightGap::aggregationCountsEveryMinute() {
 
 void TestMidnightGap::exportsCountEveryMinute() {
     const TaskList t = tasks();
-    QCOMPARE(CsvExportService::dailyTotalsByTaskCsv(t, entries(t)),
+    QCOMPARE(CsvReports::dailyTotalsByTaskCsv(t, entries(t)),
              QByteArray("date_local,task_id,task_name,minutes,hours\n"
                         "2025-09-06,t,T,120,2.000\n"
                         "2025-09-07,t,T,120,2.000\n"));
-    QVERIFY(CsvExportService::rawTimeLogCsv(t, entries(t)).contains("2025-09-06 22:00,2025-09-07 03:00,240,t,T,"));
+    QVERIFY(CsvReports::rawTimeLogCsv(t, entries(t)).contains("2025-09-06 22:00,2025-09-07 03:00,240,t,T,"));
 }
 
 QTEST_GUILESS_MAIN(TestMidnightGap)

@@ -77,7 +77,7 @@ void TestReportCli::readsWhileTheAppHoldsTheStores() {
 
     Run r = cli({"csv", "weekly", "--dir", dir.path()});
     QCOMPARE(r.status, 0);
-    QCOMPARE(r.out, CsvExportService::weeklyTotalsCsv(backupFixture().tasks, backupFixture().entries));
+    QCOMPARE(r.out, CsvReports::weeklyTotalsCsv(backupFixture().tasks, backupFixture().entries));
 
     r = cli({"summary", "--dir", dir.path(), "--from", "2025-03-03", "--to", "2025-03-10", "--level", "subtask"});
     QCOMPARE(r.status, 0);

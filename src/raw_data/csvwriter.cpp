@@ -1,0 +1,117 @@
+#include "csvwriter.h"
+
+#include <QTime>
+
+void appendZeroPadded(QByteArray& out, qint64 value, int width) {
+    char buf[24];
+    int n = 0;
+    do {
+        buf[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n < width) buf[n++] = '0';
+    while (n > 0) out += buf[--n];
+}
+
+namespace {
+bool needsQuotes(const QString& s) {
+    for (const QChar c : s)
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return true;
+    return false;
+}
+}  // namespace
+
+CsvWriter::CsvWriter(qsizetype rows) { m_bytes.reserve(256 + rows * 128); }
+
+CsvWriter& CsvWriter::field(const QString& s) {
+    separate();
+    if (!needsQuotes(s)) {
+        text(s);
+    } else {
+        QString quoted = s;
+        quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+        m_bytes += '"';
+        text(quoted);
+        m_bytes += '"';
+    }
+    return *this;
+}
+
+CsvWriter& CsvWriter::date(const QDate& d) {
+    separate();
+    appendZeroPadded(m_bytes, d.year(), 4);
+    m_bytes += '-';
+    appendZeroPadded(m_bytes, d.month(), 2);
+    m_bytes += '-';
+    appendZeroPadded(m_bytes, d.day(), 2);
+    return *this;
+}
+
+CsvWriter& CsvWriter::dateTime(const QDateTime& t) {
+    const QDateTime local = t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime();
+    date(local.date());
+    const QTime tm = local.time();
+    m_bytes += ' ';
+    appendZeroPadded(m_bytes, tm.hour(), 2);
+    m_bytes += ':';
+    appendZeroPadded(m_bytes, tm.minute(), 2);
+    return *this;
+}
+
+CsvWriter& CsvWriter::number(qint64 n) {
+    separate();
+    if (n < 0) {
+        m_bytes += '-';
+        n = -n;
+    }
+    appendZeroPadded(m_bytes, n, 1);
+    return *this;
+}
+
+CsvWriter& CsvWriter::hours(qint64 minutes) {
+    separate();
+    if (minutes < 0) {
+        m_bytes += QByteArray::number(double(minutes) / 60.0, 'f', 3);
+        return *this;
+    }
+    // minutes / 60 never lies half-way between two thousandths, so integer
+    // rounding agrees with rounding the real quotient.
+    const qint64 thousandths = (minutes * 100 + 3) / 6;
+    appendZeroPadded(m_bytes, thousandths / 1000, 1);
+    m_bytes += '.';
+    appendZeroPadded(m_bytes, thousandths % 1000, 3);
+    return *this;
+}
+
+void CsvWriter::endLine() {
+    m_bytes += '\n';
+    m_first = true;
+}
+
+void CsvWriter::line(const QStringList& fields) {
+    for (const QString& f : fields) field(f);
+    endLine();
+}
+
+void CsvWriter::separate() {
+    if (!m_first) m_bytes += ',';
+    m_first = false;
+}
+
+void CsvWriter::text(const QString& s) {
+    // ASCII is copied byte for byte; anything else goes through the UTF-8
+    // encoder.
+    const QChar* p = s.constData();
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i].unicode() >= 0x80) {
+            m_bytes += s.toUtf8();
+            return;
+        }
+    }
+    const qsizetype old = m_bytes.size();
+    m_bytes.resize(old + n);
+    char* out = m_bytes.data() + old;
+    for (qsizetype i = 0; i < n; ++i) out[i] = char(p[i].unicode());
+}

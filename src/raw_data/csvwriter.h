@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Appends the decimal digits of a non-negative value, left-padded with "0"
+// to width.
+void appendZeroPadded(QByteArray& out, qint64 value, int width);
+
+// Builds a CSV file's UTF-8 bytes (no byte-order mark) field by field. A field
+// holding a comma, a double quote, a line feed or a carriage return is put in
+// double quotes, its own double quotes doubled; nothing else is quoted. Every
+// line ends in a line feed. Dates and times are written in local time.
+class CsvWriter {
+public:
+    // rows only sizes the buffer.
+    explicit CsvWriter(qsizetype rows = 0);
+
+    CsvWriter& field(const QString& s);
+    // "yyyy-MM-dd"
+    CsvWriter& date(const QDate& d);
+    // "yyyy-MM-dd HH:mm"
+    CsvWriter& dateTime(const QDateTime& t);
+    CsvWriter& number(qint64 n);
+    // Minutes as hours with three decimals, rounded to nearest.
+    CsvWriter& hours(qint64 minutes);
+    void endLine();
+    // The fields and then the end of the line.
+    void line(const QStringList& fields);
+
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    void separate();
+    void text(const QString& s);
+
+    QByteArray m_bytes;
+    bool m_first = true;
+};
