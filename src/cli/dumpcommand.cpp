@@ -6,105 +6,14 @@
 #include "store/frame.h"
 #include "store/storemanager.h"
 #include "store/typeregistry.h"
+#include "store/valuejson.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <cmath>
 #include <cstdio>
-#include <map>
-#include <nlohmann/json.hpp>
 
 namespace {
-using Json = nlohmann::ordered_json;
-
-std::string utf8(const QString& s) { return s.toStdString(); }
-
-Json keyJson(const StoreKey& key) { return key.isInt() ? Json(key.toInt()) : Json(utf8(key.toText())); }
-
-Json dateTimeJson(const StoreDateTime& dt) {
-    const QDateTime& t = dt.value;
-    if (!t.isValid()) return Json{{"dateTime", nullptr}, {"ms", nullptr}};
-    QString iso;
-    if (t.timeSpec() == Qt::UTC) {
-        iso = t.date().toString(Qt::ISODate) + QLatin1Char('T') + t.time().toString(QStringLiteral("HH:mm:ss.zzz")) +
-              QLatin1Char('Z');
-    } else {
-        const int offset = t.offsetFromUtc();
-        const int minutes = std::abs(offset) / 60;
-        iso = t.date().toString(Qt::ISODate) + QLatin1Char('T') + t.time().toString(QStringLiteral("HH:mm:ss.zzz")) +
-              (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-              QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
-    }
-    return Json{{"dateTime", utf8(iso)}, {"ms", t.toMSecsSinceEpoch()}};
-}
-
-Json valueJson(const Value& v) {
-    using K = Value::Kind;
-    switch (v.kind()) {
-    case K::Null: return nullptr;
-    case K::Int: return v.toInt();
-    case K::Real: return std::isfinite(v.toReal()) ? Json(v.toReal()) : Json(nullptr);  // JSON has no NaN or infinity
-    case K::Bool: return v.toBool();
-    case K::Text: return utf8(v.toText());
-    case K::Bytes: {
-        Json a = Json::array();
-        for (char c : v.toBytes()) a.push_back(int(quint8(c)));
-        return a;
-    }
-    case K::IntList: {
-        Json a = Json::array();
-        for (qint64 i : v.toIntList()) a.push_back(i);
-        return a;
-    }
-    case K::RealList: {
-        Json a = Json::array();
-        for (double d : v.toRealList()) a.push_back(std::isfinite(d) ? Json(d) : Json(nullptr));
-        return a;
-    }
-    case K::BoolList: {
-        Json a = Json::array();
-        for (bool b : v.toBoolList()) a.push_back(b);
-        return a;
-    }
-    case K::TextList: {
-        Json a = Json::array();
-        for (const QString& s : v.toTextList()) a.push_back(utf8(s));
-        return a;
-    }
-    case K::List: {
-        Json a = Json::array();
-        for (const Value& e : v.toList()) a.push_back(valueJson(e));
-        return a;
-    }
-    case K::Map: {
-        const ValueMap& m = v.toMap();
-        const bool textKeys = std::all_of(m.begin(), m.end(), [](const auto& p) { return p.first.isText(); });
-        if (textKeys) {
-            Json o = Json::object();
-            for (const auto& [k, e] : m) o[utf8(k.toText())] = valueJson(e);
-            return o;
-        }
-        Json a = Json::array();
-        for (const auto& [k, e] : m) a.push_back(Json::array({valueJson(k), valueJson(e)}));
-        return a;
-    }
-    case K::RefList: {
-        Json keys = Json::array();
-        for (const StoreKey& k : v.toRefList().keys) keys.push_back(keyJson(k));
-        return Json{{"store", utf8(v.toRefList().store)}, {"keys", keys}};
-    }
-    case K::DateTime: return dateTimeJson(v.toStoreDateTime());
-    case K::BigInt: return Json{{"bigInt", utf8(v.bigIntDigits())}};
-    case K::Record: {
-        const auto raw = std::dynamic_pointer_cast<RawRecord>(v.toRecord());
-        if (!raw) return nullptr;  // dump decodes records raw, so this does not occur
-        Json fields = Json::object();
-        for (const auto& [n, e] : raw->fields.all()) fields[std::to_string(n)] = valueJson(e);
-        return Json{{"type", raw->typeId}, {"fields", fields}};
-    }
-    }
-    return nullptr;
-}
+using valuejson::Json;
 
 void printLine(const std::string& s) {
     std::fwrite(s.data(), 1, s.size(), stdout);
@@ -158,8 +67,8 @@ int runDump(const QStringList& args) {
     }
 
     for (const auto& [key, value] : replayed.live) {
-        const Json k = keyJson(key);
-        const Json v = valueJson(value);
+        const Json k = valuejson::keyToJson(key);
+        const Json v = valuejson::toJson(value, valuejson::Mode::lenient);
         printLine(k.dump(-1, ' ', false, Json::error_handler_t::replace) + '\t' +
                   v.dump(-1, ' ', false, Json::error_handler_t::replace));
     }

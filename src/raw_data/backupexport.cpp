@@ -1,11 +1,10 @@
 #include "backupjson.h"
-#include "platform/filedialogs.h"
-#include "messagesink.h"
+#include "fileexport.h"
 #include "rawbackupservice.h"
 #include "platform/clock.h"
 #include "store/apperror.h"
 #include "store/storemanager.h"
-#include "wholefile.h"
+#include "store/valuejson.h"
 
 using namespace backupjson;
 
@@ -65,7 +64,8 @@ Json exportRecords(const KeyedValues& values, RecordKind kind) {
     Json out = Json::array();
     for (const auto& [key, value] : values) {
         if (!value.isMap()) continue;
-        Json record = toJson(value, what + QStringLiteral(" (key ") + key.toString() + QLatin1Char(')'));
+        Json record = valuejson::toJson(value, valuejson::Mode::strict,
+                                        what + QStringLiteral(" (key ") + key.toString() + QLatin1Char(')'));
         std::optional<QString> id;
         auto it = record.find("id");
         if (it != record.end() && !it->is_null()) {
@@ -126,17 +126,8 @@ const QString RawBackupService::FileFilter = QStringLiteral("JSON (*.json)");
 
 bool RawBackupService::exportBackup(StoreManager& stores, const Clock& clock, FileDialogs& files,
                                     MessageSink& messages) {
-    try {
-        const QDateTime now = clock.now();
-        const QByteArray bytes = buildBackup(stores, now);
-        const auto path = files.saveFile(QStringLiteral("Save backup"), suggestedFileName(now), FileFilter);
-        if (!path) return false;
-        writeWholeFile(*path, bytes);
-        return true;
-    } catch (const AppError& e) {
-        messages.showMessage(QStringLiteral("Export failed: ") + e.message());
-    } catch (const std::exception& e) {
-        messages.showMessage(QStringLiteral("Export failed: ") + QString::fromUtf8(e.what()));
-    }
-    return false;
+    const QDateTime now = clock.now();
+    const ExportTarget target{QStringLiteral("Save backup"), suggestedFileName(now), FileFilter,
+                              QStringLiteral("Export failed: ")};
+    return exportToFile(target, files, messages, [&] { return buildBackup(stores, now); });
 }

@@ -6,7 +6,6 @@
 
 #include <QRegularExpression>
 #include <QTimeZone>
-#include <cmath>
 #include <limits>
 
 namespace backupjson {
@@ -50,55 +49,6 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text) {
     if (minutes > 59 || hours * 60 + minutes > 18 * 60) return std::nullopt;  // no zone is further off
     const int offset = (hours * 60 + minutes) * 60 * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
     return utc.addSecs(-offset);
-}
-
-Json toJson(const Value& v, const QString& where) {
-    using K = Value::Kind;
-    switch (v.kind()) {
-    case K::Null: return nullptr;
-    case K::Int: return v.toInt();
-    case K::Real:
-        if (!std::isfinite(v.toReal()))
-            throw AppError(QStringLiteral("%1 holds a number JSON cannot carry.").arg(where));
-        return v.toReal();
-    case K::Bool: return v.toBool();
-    case K::Text: return utf8(v.toText());
-    case K::IntList: {
-        Json a = Json::array();
-        for (qint64 i : v.toIntList()) a.push_back(i);
-        return a;
-    }
-    case K::RealList: {
-        Json a = Json::array();
-        for (double d : v.toRealList()) a.push_back(toJson(Value(d), where));
-        return a;
-    }
-    case K::BoolList: {
-        Json a = Json::array();
-        for (bool b : v.toBoolList()) a.push_back(b);
-        return a;
-    }
-    case K::TextList: {
-        Json a = Json::array();
-        for (const QString& s : v.toTextList()) a.push_back(utf8(s));
-        return a;
-    }
-    case K::List: {
-        Json a = Json::array();
-        for (const Value& e : v.toList()) a.push_back(toJson(e, where));
-        return a;
-    }
-    case K::Map: {
-        Json o = Json::object();
-        for (const auto& [k, e] : v.toMap()) {
-            if (!k.isText()) throw AppError(QStringLiteral("%1 holds a map with a %2 key.").arg(where, k.kindName()));
-            o[utf8(k.toText())] = toJson(e, where);
-        }
-        return o;
-    }
-    default:
-        throw AppError(QStringLiteral("%1 holds a %2, which JSON cannot carry.").arg(where, v.kindName()));
-    }
 }
 
 namespace {

@@ -27,8 +27,6 @@ QString isoDateTime(const QDateTime& t);
 // millisecond are dropped. Nothing when the text is not such a date-time.
 std::optional<QDateTime> parseIsoDateTime(const QString& text);
 
-// A stored value as JSON; fails for kinds JSON cannot carry.
-Json toJson(const Value& v, const QString& where);
 // Both fail for JSON nested deeper than a store can read back
 // (MaxValueDepth, j itself being level 1), without recursing past that.
 Value fromJson(const Json& j);

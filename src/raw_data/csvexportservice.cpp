@@ -1,12 +1,9 @@
 #include "csvexportservice.h"
 
 #include "csvwriter.h"
-#include "messagesink.h"
+#include "fileexport.h"
 #include "platform/clock.h"
-#include "platform/filedialogs.h"
-#include "store/apperror.h"
 #include "store/storemanager.h"
-#include "wholefile.h"
 
 #include <QTime>
 
@@ -38,21 +35,14 @@ const QString CsvExportService::FileFilter = QStringLiteral("CSV (*.csv)");
 
 bool CsvExportService::exportCsv(CsvKind kind, StoreManager& stores, const Clock& clock, FileDialogs& files,
                                  MessageSink& messages) {
-    try {
+    const ExportTarget target{QStringLiteral("Save CSV"), suggestedName(baseName(kind), clock.now()), FileFilter,
+                              QStringLiteral("CSV export failed: ")};
+    return exportToFile(target, files, messages, [&] {
         StoreSnapshot snapshot;
         if (kind == CsvKind::taskLookup)
             snapshot.tasks = stores.openTyped<TaskCategory>(QStringLiteral("taskCategories")).values();
         else
             snapshot = StoreSnapshot::fromStores(stores, false);
-        const QByteArray bytes = CsvReports::buildCsv(kind, snapshot.tasks, snapshot.entries);
-        const auto path = files.saveFile(QStringLiteral("Save CSV"), suggestedName(baseName(kind), clock.now()), FileFilter);
-        if (!path) return false;
-        writeWholeFile(*path, bytes);
-        return true;
-    } catch (const AppError& e) {
-        messages.showMessage(QStringLiteral("CSV export failed: ") + e.message());
-    } catch (const std::exception& e) {
-        messages.showMessage(QStringLiteral("CSV export failed: ") + QString::fromUtf8(e.what()));
-    }
-    return false;
+        return CsvReports::buildCsv(kind, snapshot.tasks, snapshot.entries);
+    });
 }

@@ -1,9 +1,9 @@
 #include "importexportactions.h"
 
+#include "fileexport.h"
 #include "messagesink.h"
 #include "rawbackupservice.h"
 #include "wipeservice.h"
-#include "store/apperror.h"
 #include "store/bytebuffer.h"
 #include "store/storemanager.h"
 #include "store/valuecodec.h"
@@ -30,13 +30,6 @@ struct ImportExportActions::MeetingState {
     QString id;
     QByteArray bytes;
 };
-
-namespace {
-QString failureText(const std::exception& e) {
-    if (const auto* app = dynamic_cast<const AppError*>(&e)) return app->message();
-    return QString::fromUtf8(e.what());
-}
-}  // namespace
 
 ImportExportActions::ImportExportActions(StoreManager& stores, const Clock& clock, FileDialogs& files,
                                          MessageSink& messages, Hooks hooks)

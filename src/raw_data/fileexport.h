@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+#include <functional>
+
+class FileDialogs;
+class MessageSink;
+
+// What the user sees of an error: an AppError's message, else what() read as
+// UTF-8.
+QString failureText(const std::exception& e);
+
+// The save dialog of one export, and what its failures are called.
+struct ExportTarget {
+    QString dialogTitle;
+    QString suggestedName;
+    QString filter;
+    QString failurePrefix;  // put before the error's text
+};
+
+// Builds the file's bytes, asks where to save them and writes them. True when
+// a file was written; a cancelled dialog returns false quietly; a failure in
+// any step shows the prefix and its text and returns false.
+bool exportToFile(const ExportTarget& target, FileDialogs& files, MessageSink& messages,
+                  const std::function<QByteArray()>& build);
