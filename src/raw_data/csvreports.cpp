@@ -81,11 +81,10 @@ std::vector<TotalRow> dailyTotals(const TaskList& tasks, const EntryList& entrie
     RowGroups groups(l);
     for (const auto& e : entries) {
         if (!e) continue;
-        forEachLocalDayPiece(e->startTime, e->endTime,
-                             [&](const QDate& day, const QDateTime&, const QDateTime& start, const QDateTime& end) {
-                                 const qint64 minutes = wholeMinutes(start, end);
-                                 if (minutes > 0) groups.add(day, *e, detailed, minutes);
-                             });
+        forEachLocalDayPiece(e->startTime, e->endTime, [&](const QDate& day, const QDateTime& start, const QDateTime& end) {
+            const qint64 minutes = wholeMinutes(start, end);
+            if (minutes > 0) groups.add(day, *e, detailed, minutes);
+        });
     }
     return groups.sorted();
 }

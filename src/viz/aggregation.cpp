@@ -9,8 +9,8 @@
 
 DayMinutes splitIntoDayMinutes(const QDateTime& from, const QDateTime& to) {
     DayMinutes out;
-    forEachLocalDayPiece(from, to, [&](const QDate&, const QDateTime& dayStart, const QDateTime& start,
-                                       const QDateTime& end) {
+    forEachLocalDayPiece(from, to, [&](const QDate& day, const QDateTime& start, const QDateTime& end) {
+        const QDateTime dayStart = out.empty() ? localMidnight(day) : start;
         const double minutes = double(start.msecsTo(end) / 1000) / 60.0;
         if (!out.empty() && out.back().first == dayStart)
             out.back().second += minutes;
