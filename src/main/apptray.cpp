@@ -5,6 +5,7 @@
 #include "time/recordingcontroller.h"
 #include "time/recordingguard.h"
 #include "traymodel.h"
+#include "ui/dialogbuttons.h"
 
 #include <QAction>
 #include <QIcon>
@@ -124,6 +125,7 @@ QMessageBox* AppTray::createKeepInTrayBox(QWidget* parent) {
     keep->setProperty("primary", true);
     box->setDefaultButton(keep);
     box->setEscapeButton(cancel);
+    dialogbuttons::fitToText(*box);
     return box;
 }
 

@@ -11,6 +11,7 @@
 #include "time/awaydecision.h"
 #include "time/recordingcontroller.h"
 #include "time/timeentryservice.h"
+#include "ui/dialogbuttons.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -43,6 +44,7 @@ bool confirmDiscard(QWidget* parent, const ActiveRecording& r) {
     discard->setObjectName(QStringLiteral("confirmDiscard"));
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
+    dialogbuttons::fitToText(box);
     box.exec();
     return box.clickedButton() == discard;
 }
@@ -77,6 +79,7 @@ void resolveStoredRecording(RecordingController& recorder, StoreManager& stores,
         box.setDefaultButton(stop);
         // Escape decides nothing: the recording goes on as it was.
         box.setEscapeButton(keep);
+        dialogbuttons::fitToText(box);
         box.exec();
         if (box.clickedButton() == discard) {
             if (!confirmDiscard(parent, r)) continue;

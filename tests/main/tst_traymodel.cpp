@@ -8,9 +8,13 @@
 #include "store/apperror.h"
 #include "store/storemanager.h"
 #include "time/recordingcontroller.h"
+#include "ui/theme.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,6 +62,9 @@ private:
     }
 
 private slots:
+    // The theme's padding is what used to cut the question's buttons short.
+    void initTestCase() { theme::apply(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
+
     void init() {
         QVERIFY(dir.isValid());
         static int n = 0;
@@ -225,6 +232,18 @@ private slots:
         QVERIFY(!recorder->isRecording());
         QCOMPARE(entries.length(), 2);
         QVERIFY(tray.startAction()->isEnabled());
+    }
+
+    void keepInTrayQuestionShowsWholeButtons() {
+        std::unique_ptr<QMessageBox> box(AppTray::createKeepInTrayBox(nullptr));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const QList<QAbstractButton*> buttons = box->buttons();
+        QCOMPARE(buttons.size(), 3);
+        for (QAbstractButton* b : buttons) {
+            QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+            QVERIFY(b->geometry().right() < box->width());
+        }
     }
 };
 
