@@ -93,9 +93,11 @@ bool ImportExportActions::replaceData(const std::function<bool()>& change) {
         changed = change();
     } catch (...) {
         cancelRemovedReminders(before);
+        meetingsChanged();
         throw;
     }
     cancelRemovedReminders(before);
+    meetingsChanged();
     // The recording's task, sub-task and activity belong to the data just
     // replaced; saving it later would book time against ids that may be gone.
     if (changed && m_hooks.isRecording && m_hooks.isRecording() && m_hooks.discardRecording)
@@ -114,6 +116,12 @@ std::vector<ImportExportActions::MeetingState> ImportExportActions::meetingState
         out.push_back({key, id.toText(), QByteArray(buffer.data(), qsizetype(buffer.size()))});
     }
     return out;
+}
+
+void ImportExportActions::meetingsChanged() {
+    // A restored meeting ahead must start the in-app reminders; a wiped one
+    // must not keep their timer running.
+    if (m_hooks.meetingsChanged) m_hooks.meetingsChanged();
 }
 
 void ImportExportActions::cancelRemovedReminders(const std::vector<MeetingState>& before) {

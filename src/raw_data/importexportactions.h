@@ -35,6 +35,8 @@ public:
         std::function<bool(const Question&)> confirm;
         // Cancels the desktop notifications scheduled for a meeting.
         std::function<void(const QString& meetingId)> cancelMeetingReminder;
+        // Tells the in-app reminders that the stored meetings may have changed.
+        std::function<void()> meetingsChanged;
         std::function<bool()> isRecording;
         // Ends the running recording without saving an entry.
         std::function<void()> discardRecording;
@@ -62,11 +64,12 @@ private:
     struct MeetingState;
     bool askToReplace(const Question& question, bool wipe);
     // Runs a change of all stores; afterwards cancels the reminders of the
-    // meetings it removed or altered, and discards a running recording when
+    // meetings it removed or altered, tells the in-app reminders, and discards a running recording when
     // the change reports success. Failures of the change propagate.
     bool replaceData(const std::function<bool()>& change);
     std::vector<MeetingState> meetingStates() const;
     void cancelRemovedReminders(const std::vector<MeetingState>& before);
+    void meetingsChanged();
 
     StoreManager& m_stores;
     const Clock& m_clock;

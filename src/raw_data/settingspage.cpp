@@ -1,5 +1,6 @@
 #include "settingspage.h"
 
+#include "meetings/meetingreminderengine.h"
 #include "meetings/notificationservice.h"
 #include "time/recordingcontroller.h"
 #include "ui/appcontext.h"
@@ -27,6 +28,13 @@ ImportExportActions::Hooks liveHooks(SettingsPage* page) {
         try {
             NotificationService::instance().cancelMeetingReminder(meetingId);
         } catch (const std::exception&) {
+        }
+    };
+    hooks.meetingsChanged = [] {
+        try {
+            MeetingReminderEngine::instance().notifyMeetingsChanged();
+        } catch (const std::exception&) {
+            // The meetings screen reports a store it cannot read.
         }
     };
     hooks.isRecording = [] { return RecordingController::instance().isRecording(); };

@@ -8,6 +8,8 @@
 SnackBar::SnackBar(QWidget* screen) : QFrame(screen), m_label(new QLabel(this)), m_timer(new QTimer(this)) {
     setObjectName(QStringLiteral("SnackBar"));
     m_label->setWordWrap(true);
+    // Messages quote user text (a meeting titled "<b>"), shown as typed.
+    m_label->setTextFormat(Qt::PlainText);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->addWidget(m_label);

@@ -45,6 +45,7 @@ struct Fixture {
     QStringList answers;  // "yes"/"no" per question, in order
     QStringList asked;    // the titles of the questions asked
     QStringList cancelled;
+    int meetingsChanged = 0;
     bool recording = false;
     bool discarded = false;
     ImportExportActions actions;
@@ -67,6 +68,7 @@ private:
             return !answers.isEmpty() && answers.takeFirst() == QLatin1String("yes");
         };
         h.cancelMeetingReminder = [this](const QString& id) { cancelled.append(id); };
+        h.meetingsChanged = [this] { ++meetingsChanged; };
         h.isRecording = [this] { return recording; };
         h.discardRecording = [this] {
             recording = false;
@@ -284,6 +286,8 @@ void TestImportExportActions::remindersAndRecording() {
     QCOMPARE(f.asked.value(0), QStringLiteral("Recording in progress"));
     f.cancelled.sort();
     QCOMPARE(f.cancelled, cancelled);
+    // The in-app reminders hear of every restore or wipe that ran.
+    QCOMPARE(f.meetingsChanged, 1);
     QCOMPARE(f.discarded, discarded);
     QCOMPARE(f.recording, !discarded);
     QCOMPARE(f.messages.messages.value(0), message);

@@ -22,6 +22,8 @@ private slots:
         QCOMPARE(page->findChildren<SnackBar*>().size(), 1);
         QCOMPARE(page->snackBar()->text(), QStringLiteral("CSV export failed: disk full"));
         QVERIFY(page->snackBar()->isShowing());
+        // User text in a message is shown as typed, never as markup.
+        QCOMPARE(page->snackBar()->findChild<QLabel*>()->textFormat(), Qt::PlainText);
         // Bottom of its screen, inside it.
         const QRect r = page->snackBar()->geometry();
         QVERIFY(page->rect().contains(r));
