@@ -65,10 +65,15 @@ QStringList renderSegLines(const QList<SegLine>& lines) {
     return out;
 }
 
+QString stackTooltip(const QString& heading, const QList<Segment>& segments, double totalMinutes,
+                     const QString& totalSuffix) {
+    if (!(totalMinutes > 0)) return QString();
+    return heading + QStringLiteral("\nTotal: ") + hours2(totalMinutes) + totalSuffix + QLatin1Char('\n') +
+           renderSegLines(segLinesFor(segments, totalMinutes)).join(QLatin1Char('\n'));
+}
+
 QString tooltipForDay(const DayStack& stack) {
-    if (!(stack.totalMinutes > 0)) return QString();
-    return fmtYMD(stack.day) + QStringLiteral("\nTotal: ") + hours2(stack.totalMinutes) + QStringLiteral("h\n") +
-           renderSegLines(segLinesFor(stack.segments, stack.totalMinutes)).join(QLatin1Char('\n'));
+    return stackTooltip(fmtYMD(stack.day), stack.segments, stack.totalMinutes, QStringLiteral("h"));
 }
 
 QString detailLevelLabel(VizDetailLevel level) {

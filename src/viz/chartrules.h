@@ -38,6 +38,10 @@ QList<SegLine> segLinesFor(const QList<Segment>& segments, double totalMinutes);
 QStringList renderSegLines(const QList<SegLine>& lines);
 inline constexpr int TooltipLineLimit = 14;
 
+// heading, "\nTotal: 3.25" + totalSuffix, "\n" and the rendered lines; empty
+// for a stack without recorded time (it shows no tooltip).
+QString stackTooltip(const QString& heading, const QList<Segment>& segments, double totalMinutes,
+                     const QString& totalSuffix);
 // "2025-03-07\nTotal: 3.25h\n" and the rendered lines; empty for a day
 // without recorded time (it shows no tooltip).
 QString tooltipForDay(const DayStack& stack);

@@ -20,6 +20,7 @@ constexpr double TooltipMaxWidth = 120;
 constexpr double TooltipPadX = 16;
 constexpr double TooltipPadY = 8;
 constexpr double TooltipGap = 10;
+constexpr int MinTooltipPixels = 9;
 const QColor GridColor(0x90, 0xA4, 0xAE, 70);
 const QColor TooltipColor(0x37, 0x47, 0x4F, 235);
 }  // namespace
@@ -123,18 +124,38 @@ int StackedBarChart::labelStep() const {
     return std::max(1, int(std::ceil((widest + 8) / std::max(1.0, slotWidth()))));
 }
 
-QRectF StackedBarChart::tooltipRect() const {
+QRectF StackedBarChart::tooltipRect() const { return tooltipLayout().box; }
+
+// Long tooltips wrapped to the usual width would run off a short chart: they
+// widen as far as the chart allows, then take smaller text until they fit.
+StackedBarChart::TooltipLayout StackedBarChart::tooltipLayout() const {
     if (m_hovered < 0 || m_hovered >= m_data.bars.size() || m_data.bars[m_hovered].tooltip.isEmpty()) return {};
-    const QFontMetricsF fm(m_tooltipFont);
-    const QRectF text = fm.boundingRect(QRectF(0, 0, TooltipMaxWidth, 1e6), Qt::AlignHCenter | Qt::TextWordWrap,
-                                        m_data.bars[m_hovered].tooltip);
+    const QString& tip = m_data.bars[m_hovered].tooltip;
+    TooltipLayout out{m_tooltipFont, {}};
+    const double widest = std::max(TooltipMaxWidth, width() - 2 * TooltipPadX);
+    const double room = height() - 2 * TooltipPadY;
+    QRectF text;
+    for (;;) {
+        const QFontMetricsF fm(out.font);
+        auto textFor = [&](double w) {
+            return fm.boundingRect(QRectF(0, 0, w, 1e6), Qt::AlignHCenter | Qt::TextWordWrap, tip);
+        };
+        text = textFor(TooltipMaxWidth);
+        for (double w = TooltipMaxWidth; text.height() > room && w < widest;) {
+            w = std::min(w * 1.5, widest);
+            text = textFor(w);
+        }
+        const int px = out.font.pixelSize();
+        if (text.height() <= room || px <= MinTooltipPixels) break;
+        out.font.setPixelSize(px - 1);
+    }
     const QSizeF size(text.width() + 2 * TooltipPadX, text.height() + 2 * TooltipPadY);
     const QRectF bar = barRect(m_hovered);
-    QRectF box(QPointF(bar.center().x() - size.width() / 2, bar.top() - TooltipGap - size.height()), size);
+    out.box = QRectF(QPointF(bar.center().x() - size.width() / 2, bar.top() - TooltipGap - size.height()), size);
     // Kept inside the chart.
-    box.moveLeft(std::clamp(box.left(), 0.0, std::max(0.0, width() - box.width())));
-    box.moveTop(std::clamp(box.top(), 0.0, std::max(0.0, height() - box.height())));
-    return box;
+    out.box.moveLeft(std::clamp(out.box.left(), 0.0, std::max(0.0, width() - out.box.width())));
+    out.box.moveTop(std::clamp(out.box.top(), 0.0, std::max(0.0, height() - out.box.height())));
+    return out;
 }
 
 void StackedBarChart::setHovered(int index) {
@@ -165,12 +186,16 @@ void StackedBarChart::paintEvent(QPaintEvent*) {
     p.setFont(m_axisFont);
     const QFontMetricsF fm(m_axisFont);
     const double step = m_data.yInterval > 0 ? m_data.yInterval : std::max(1.0, m_data.maxY);
+    // On a short chart only every n-th step is labelled, so labels never overlap.
+    const double stepPixels = plot.height() * step / std::max(1e-9, m_data.maxY);
+    const int labelEvery = std::max(1, int(std::ceil((fm.height() + 2) / std::max(1e-9, stepPixels))));
     for (int k = 0;; ++k) {
         const double v = k * step;
         if (v > m_data.maxY + 1e-9) break;
         const double y = yToPixel(v, maxY);
         p.setPen(grid);
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        if (k % labelEvery != 0) continue;
         p.setPen(theme::muted);
         p.drawText(QRectF(0, y - fm.height() / 2, m_data.leftReserved - 8, fm.height()),
                    Qt::AlignRight | Qt::AlignVCenter, m_data.yLabel(v));
@@ -208,12 +233,13 @@ void StackedBarChart::paintEvent(QPaintEvent*) {
         p.restore();
     }
 
-    const QRectF box = tooltipRect();
+    const TooltipLayout tip = tooltipLayout();
+    const QRectF& box = tip.box;
     if (!box.isEmpty()) {
         p.setBrush(TooltipColor);
         p.drawRoundedRect(box, 8, 8);
         p.setPen(Qt::white);
-        p.setFont(m_tooltipFont);
+        p.setFont(tip.font);
         p.drawText(box.adjusted(TooltipPadX, TooltipPadY, -TooltipPadX, -TooltipPadY),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_data.bars[m_hovered].tooltip);
     }

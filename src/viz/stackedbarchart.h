@@ -41,6 +41,11 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    struct TooltipLayout {
+        QFont font;
+        QRectF box;
+    };
+    TooltipLayout tooltipLayout() const;
     double slotWidth() const;
     double barWidth() const;
     double barCentre(int index) const;

@@ -4,6 +4,7 @@
 #include "vizcumulativehourspage.h"
 #include "vizdailychartpage.h"
 #include "vizmenubutton.h"
+#include "vizoverviewperiodspage.h"
 #include "vizoverviewtotalspage.h"
 
 #include "ui/appcontext.h"
@@ -18,19 +19,6 @@
 
 namespace {
 constexpr int MaxContentWidth = 720;
-
-// Stands in for a view that is not in this build yet.
-Page* comingSoon(const QString& title) {
-    auto* page = new Page(title);
-    auto* label = new QLabel(QStringLiteral("Coming soon"), page->content());
-    label->setAlignment(Qt::AlignCenter);
-    QFont f = label->font();
-    f.setPointSize(18);
-    f.setWeight(QFont::DemiBold);
-    label->setFont(f);
-    page->contentLayout()->addWidget(label);
-    return page;
-}
 }  // namespace
 
 const QString VisualisationsPage::TipText = QStringLiteral(
@@ -96,7 +84,7 @@ Page* VisualisationsPage::createView(VizView view) {
     case VizView::calendarHistory: return new VizCalendarHistoryPage(m_context);
     case VizView::dailyHours: return new VizDailyStackedHoursPage(m_context);
     case VizView::dailyProportion: return new VizDailyProportionsPage(m_context);
-    case VizView::overview: return comingSoon(QStringLiteral("Weekly / Monthly Overview"));
+    case VizView::overview: return new VizOverviewPeriodsPage(m_context);
     case VizView::cumulative: return new VizCumulativeHoursPage(m_context);
     case VizView::totals: return new VizOverviewTotalsPage(m_context);
     }

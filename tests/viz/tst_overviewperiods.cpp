@@ -1,4 +1,5 @@
 // Runs in two zones (see CMakeLists.txt); the daylight-saving rows hold in both.
+#include "overviewchart.h"
 #include "overviewperiodsstate.h"
 #include "vizdates.h"
 #include "vizfixtures.h"
@@ -20,6 +21,12 @@ private slots:
     void pagingWalk();
     void periodSwitchAndLast12();
     void labelsAndScale();
+    void currentWeekAndMonthContent();
+    void axisMaximumAndInterval_data();
+    void axisMaximumAndInterval();
+    void proportionBarsAndTooltip();
+    void weeksAcrossDaylightSaving_data();
+    void weeksAcrossDaylightSaving();
 };
 
 void TestOverviewPeriods::movePeriods_data() {
@@ -119,6 +126,115 @@ void TestOverviewPeriods::labelsAndScale() {
     const QList<QPair<int, double>> scales{{1400, 1.35}, {1399, 1.2}, {1000, 1.2}, {999, 1.05},
                                            {700, 1.05},  {699, 1.0},  {0, 1.0}};
     for (const auto& [width, scale] : scales) QCOMPARE(overviewUiScale(width), scale);
+}
+
+void TestOverviewPeriods::currentWeekAndMonthContent() {
+    const TaskList tasks = sampleTasks();
+    const EntryList entries{entry("2025-06-16 09:00", "2025-06-16 11:00", "tA", std::nullopt, "w"),
+                            entry("2025-06-18 08:00", "2025-06-18 09:30", "tB", std::nullopt, "tB-nc"),
+                            entry("2025-06-15 09:00", "2025-06-15 10:00", "tA", std::nullopt, "w")};
+    OverviewPeriodsState s(Now);
+    OverviewContent c = computeOverview(s, entries, tasks, Now);
+    QCOMPARE(c.chart.bars.size(), 12);
+    QCOMPARE(c.chart.bars.last().label, QStringLiteral("6/16"));
+    QCOMPARE(c.stacks.last().totalMinutes, 210.0);  // Monday and Wednesday, not the Sunday before
+    QCOMPARE(c.chart.bars.last().value, 3.5);
+    QCOMPARE(c.rangeText, QStringLiteral("2025-03-31 → 2025-06-16"));
+    QCOMPARE(c.legend.size(), 2);
+
+    s.choosePeriod(VizPeriod::month, Now);
+    c = computeOverview(s, entries, tasks, Now);
+    QCOMPARE(c.rangeText, QStringLiteral("2024-07-01 → 2025-06-01"));
+    QCOMPARE(c.chart.bars.first().label, QStringLiteral("2024-07"));
+    QCOMPARE(c.stacks.last().totalMinutes, 270.0);
+}
+
+void TestOverviewPeriods::axisMaximumAndInterval_data() {
+    QTest::addColumn<int>("hoursInWeek");
+    QTest::addColumn<bool>("proportion");
+    QTest::addColumn<double>("maxY");
+    QTest::addColumn<double>("interval");
+    QTest::addColumn<QString>("topLabel");
+    QTest::newRow("45 h") << 45 << false << 50.0 << 10.0 << QStringLiteral("50");
+    QTest::newRow("20 h") << 20 << false << 20.0 << 4.0 << QStringLiteral("20");
+    QTest::newRow("3 h") << 3 << false << 5.0 << 2.0 << QStringLiteral("5.0");
+    QTest::newRow("empty store") << 0 << false << 1.0 << 1.0 << QStringLiteral("1.0");
+    QTest::newRow("proportion") << 45 << true << 100.0 << 20.0 << QStringLiteral("100%");
+}
+
+void TestOverviewPeriods::axisMaximumAndInterval() {
+    QFETCH(int, hoursInWeek);
+    QFETCH(bool, proportion);
+    QFETCH(double, maxY);
+    QFETCH(double, interval);
+    QFETCH(QString, topLabel);
+    EntryList entries;
+    // Spread over the days of last week, at most 9 hours a day.
+    for (int h = hoursInWeek, day = 9; h > 0; h -= 9, ++day) {
+        const QDateTime from = at(QStringLiteral("2025-06-%1 08:00").arg(day, 2, 10, QLatin1Char('0')));
+        entries.append(std::make_shared<AppointmentModel>(from, from.addSecs(3600 * std::min(h, 9)),
+                                                          QStringLiteral("tA"), std::nullopt, QStringLiteral("w")));
+    }
+    OverviewPeriodsState s(Now);
+    s.metric = proportion ? OverviewMetric::proportion : OverviewMetric::hours;
+    const OverviewContent c = computeOverview(s, entries, sampleTasks(), Now);
+    QCOMPARE(c.chart.bars.size(), 12);
+    QCOMPARE(c.chart.maxY, maxY);
+    QCOMPARE(c.chart.yInterval, interval);
+    QCOMPARE(c.chart.yLabel(maxY), topLabel);
+    const ChartBar& lastWeek = c.chart.bars[10];
+    QCOMPARE(lastWeek.value, hoursInWeek == 0 ? 0.0 : proportion ? 100.0 : double(hoursInWeek));
+    QCOMPARE(lastWeek.tooltip.isEmpty(), hoursInWeek == 0);
+    QVERIFY(c.chart.bars[11].tooltip.isEmpty());
+    QCOMPARE(c.legend.isEmpty(), hoursInWeek == 0);
+}
+
+void TestOverviewPeriods::proportionBarsAndTooltip() {
+    PeriodStack stack;
+    stack.periodStart = at("2025-06-16 00:00");
+    stack.segments = {Segment{QStringLiteral("A"), 1, 90}, Segment{QStringLiteral("B"), 2, 30}};
+    stack.totalMinutes = 120;
+    QCOMPARE(tooltipForPeriod(stack, OverviewMetric::proportion),
+             QStringLiteral("2025-06-16\nTotal: 2.00h (100%)\nA: 1.50h (75%)\nB: 0.50h (25%)"));
+    QCOMPARE(tooltipForPeriod(stack, OverviewMetric::hours),
+             QStringLiteral("2025-06-16\nTotal: 2.00h\nA: 1.50h (75%)\nB: 0.50h (25%)"));
+    stack.period = VizPeriod::month;
+    stack.periodStart = at("2025-06-01 00:00");
+    QVERIFY(tooltipForPeriod(stack, OverviewMetric::hours).startsWith(QStringLiteral("2025-06\nTotal: 2.00h\n")));
+    stack.totalMinutes = 0;
+    QVERIFY(tooltipForPeriod(stack, OverviewMetric::proportion).isEmpty());
+}
+
+void TestOverviewPeriods::weeksAcrossDaylightSaving_data() {
+    QTest::addColumn<QDateTime>("now");
+    QTest::newRow("New York spring") << at("2025-03-12 12:00");
+    QTest::newRow("New York autumn") << at("2025-11-05 12:00");
+    QTest::newRow("Sao Paulo spring") << at("2018-11-07 12:00");
+    QTest::newRow("Sao Paulo autumn") << at("2019-02-20 12:00");
+}
+
+void TestOverviewPeriods::weeksAcrossDaylightSaving() {
+    QFETCH(QDateTime, now);
+    // One hour every day of last week and of this week up to today.
+    EntryList entries;
+    const QDate monday = localDateOf(startOfWeekMonday(now)).addDays(-7);
+    for (int i = 0; i < 10; ++i) {
+        const QDateTime from = localMidnight(monday.addDays(i)).addSecs(10 * 3600);
+        entries.append(std::make_shared<AppointmentModel>(from, from.addSecs(3600), QStringLiteral("tA"), std::nullopt,
+                                                          QStringLiteral("w")));
+    }
+    OverviewPeriodsState s(now);
+    const OverviewContent c = computeOverview(s, entries, sampleTasks(), now);
+    QCOMPARE(c.stacks.size(), 12);
+    for (int i = 0; i < c.stacks.size(); ++i) {
+        const QDate start = localDateOf(c.stacks[i].periodStart);
+        QCOMPARE(c.stacks[i].periodStart, localMidnight(start));
+        QCOMPARE(start.dayOfWeek(), 1);
+        QCOMPARE(c.chart.bars[i].label, QStringLiteral("%1/%2").arg(start.month()).arg(start.day()));
+        if (i > 0) QCOMPARE(localDateOf(c.stacks[i - 1].periodStart).daysTo(start), 7);
+    }
+    QCOMPARE(c.stacks[10].totalMinutes, 7 * 60.0);
+    QCOMPARE(c.stacks[11].totalMinutes, 3 * 60.0);
 }
 
 QTEST_GUILESS_MAIN(TestOverviewPeriods)

@@ -1,7 +1,11 @@
-// The cumulative hours and workload summary screens over demo data, headless.
+// The weekly/monthly overview, cumulative hours and workload summary screens
+// over demo data, headless.
 #include "chartcumulativehours.h"
 #include "rankrowwidget.h"
+#include "chartlegend.h"
+#include "stackedbarchart.h"
 #include "vizcumulativehourspage.h"
+#include "vizoverviewperiodspage.h"
 #include "vizoverviewtotalspage.h"
 
 #include "cli/demodata.h"
@@ -16,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,6 +58,7 @@ class TestVizSummaryScreens : public QObject {
 private slots:
     void workloadSummary();
     void cumulativeHours();
+    void weeklyMonthlyOverview();
 };
 
 void TestVizSummaryScreens::workloadSummary() {
@@ -124,6 +130,56 @@ void TestVizSummaryScreens::cumulativeHours() {
     c->viewBox()->setCurrentIndex(0);
     QCOMPARE(c->messageLabel()->text(), QStringLiteral("No logged time for this selection."));
     QCOMPARE(c->footerLabel()->text(), QStringLiteral("Total: 0.0 h"));
+}
+
+void TestVizSummaryScreens::weeklyMonthlyOverview() {
+    Fixture f;
+    VizOverviewPeriodsPage page(f.ctx);
+    page.resize(1280, 800);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const StackedBarChartData& chart = page.chart()->data();
+    QCOMPARE(chart.bars.size(), 12);
+    QCOMPARE(chart.bars.last().label, QStringLiteral("3/16"));
+    QVERIFY(chart.bars.last().value > 0);
+    QVERIFY(chart.bars.last().tooltip.startsWith(QStringLiteral("2026-03-16\nTotal: ")));
+    QCOMPARE(page.rangeLabel()->text(), QStringLiteral("2025-12-29 → 2026-03-16"));
+    QCOMPARE(page.legend()->items().size(), 4);  // the four demo tasks
+    QCOMPARE(chart.leftReserved, qRound(72 * 1.2));
+    QVERIFY(page.backButton()->isHidden());
+
+    // Paged history: the demo data begins in the week of 17 November.
+    emit page.presetBox()->activated(1);
+    QVERIFY(page.backButton()->isVisible());
+    QVERIFY(page.backButton()->isEnabled());
+    QVERIFY(!page.forwardButton()->isEnabled());
+    page.backButton()->click();
+    QCOMPARE(page.rangeLabel()->text(), QStringLiteral("2025-10-06 → 2025-12-22"));
+    QVERIFY(!page.backButton()->isEnabled());
+    QVERIFY(page.forwardButton()->isEnabled());
+    QCOMPARE(page.chart()->data().bars.first().value, 0.0);
+
+    emit page.metricBox()->activated(1);
+    for (const ChartBar& bar : page.chart()->data().bars) QVERIFY(bar.value == 0 || bar.value == 100);
+    QCOMPARE(page.chart()->data().yLabel(60), QStringLiteral("60%"));
+
+    emit page.periodBox()->activated(1);
+    QCOMPARE(page.chart()->data().bars.last().label, QStringLiteral("2026-03"));
+    QCOMPARE(page.rangeLabel()->text(), QStringLiteral("2025-04-01 → 2026-03-01"));
+
+    page.resize(800, 600);
+    QTRY_COMPARE(page.chart()->data().leftReserved, qRound(72 * 1.05));
+
+    // The finest level's long tooltip stays whole inside the short chart.
+    emit page.levelBox()->activated(2);
+    StackedBarChart* c = page.chart();
+    const int last = c->data().bars.size() - 1;
+    QCOMPARE(c->data().bars[last].tooltip.count(QLatin1Char('\n')), 2 + 14);
+    QTest::mouseMove(c, c->barRect(last).center().toPoint());
+    QTRY_COMPARE(c->hoveredBar(), last);
+    const QRectF tip = c->tooltipRect();
+    QVERIFY(!tip.isEmpty());
+    QVERIFY(QRectF(c->rect()).contains(tip));
 }
 
 QTEST_MAIN(TestVizSummaryScreens)

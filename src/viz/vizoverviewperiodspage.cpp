@@ -1,0 +1,253 @@
+#include "vizoverviewperiodspage.h"
+
+#include "chartlegend.h"
+#include "chartrules.h"
+#include "entrystorewatch.h"
+#include "stackedbarchart.h"
+#include "vizdates.h"
+#include "vizicons.h"
+#include "vizstores.h"
+
+#include "platform/clock.h"
+#include "ui/appcontext.h"
+#include "ui/theme.h"
+#include "ui/toggleswitch.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QToolButton* pagingButton(const QIcon& icon, const QString& tip, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setIcon(icon);
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QComboBox* comboBox(const QString& name, const QStringList& items, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setAccessibleName(name);
+    box->addItems(items);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return box;
+}
+}  // namespace
+
+VizOverviewPeriodsPage::VizOverviewPeriodsPage(AppContext& context, QWidget* parent)
+    : Page(QStringLiteral("Weekly / Monthly Overview"), parent), m_ctx(context), m_state(context.clock.now()) {
+    setObjectName(QStringLiteral("VizOverviewPeriodsPage"));
+    auto* body = new QWidget(Page::content());
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(8);
+    contentLayout()->addWidget(body);
+    column->addWidget(buildFirstRow());
+    column->addWidget(buildSecondRow());
+    m_rangeRow = new QHBoxLayout;
+    m_rangeRow->setContentsMargins(0, 0, 0, 0);
+    m_rangeRow->addStretch(1);
+    column->addLayout(m_rangeRow);
+    m_chart = new StackedBarChart(body);
+    column->addWidget(m_chart, 1);
+    m_legend = new ChartLegend(body);
+    column->addWidget(m_legend);
+
+    watchEntryStore(m_ctx.stores, this, [this] { redraw(); });
+    redraw();
+}
+
+QWidget* VizOverviewPeriodsPage::buildFirstRow() {
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    auto icon = [this, row, h](const QIcon& i) {
+        auto* l = new QLabel(row);
+        l->setProperty("vizIcon", QVariant::fromValue(i));
+        m_icons.append(l);
+        h->addWidget(l);
+    };
+    icon(vizicons::timeline(theme::muted));
+    m_period = comboBox(QStringLiteral("Period"), {QStringLiteral("Week"), QStringLiteral("Month")}, row);
+    h->addWidget(m_period);
+    m_metric = comboBox(QStringLiteral("Metric"), {QStringLiteral("Hours"), QStringLiteral("Proportion (100%)")}, row);
+    h->addWidget(m_metric);
+    icon(vizicons::layers(theme::muted));
+    m_level = new QComboBox(row);
+    m_level->setAccessibleName(QStringLiteral("Detail level"));
+    m_level->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (VizDetailLevel l : {VizDetailLevel::task, VizDetailLevel::taskSubtask, VizDetailLevel::taskSubtaskActivity})
+        m_level->addItem(detailLevelLabel(l), int(l));
+    h->addWidget(m_level);
+    h->addStretch(1);
+    m_switchGroup = new QWidget(row);
+    auto* g = new QHBoxLayout(m_switchGroup);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QStringLiteral("Include Not Classified"), m_switchGroup);
+    m_texts.append(label);
+    m_switch = new ToggleSwitch(m_switchGroup);
+    m_switch->setChecked(m_state.includeNotClassified);
+    m_switch->setAccessibleName(label->text());
+    label->setBuddy(m_switch);
+    g->addWidget(label);
+    g->addWidget(m_switch);
+    h->addWidget(m_switchGroup);
+    m_firstRow = h;
+
+    connect(m_period, &QComboBox::activated, this, [this](int i) {
+        m_state.choosePeriod(i == 1 ? VizPeriod::month : VizPeriod::week, m_ctx.clock.now());
+        redraw();
+    });
+    connect(m_metric, &QComboBox::activated, this, [this](int i) {
+        m_state.metric = i == 1 ? OverviewMetric::proportion : OverviewMetric::hours;
+        redraw();
+    });
+    connect(m_level, &QComboBox::activated, this, [this](int i) {
+        if (i < 0) return;
+        m_state.level = VizDetailLevel(m_level->itemData(i).toInt());
+        redraw();
+    });
+    connect(m_switch, &ToggleSwitch::toggled, this, [this](bool on) {
+        m_state.includeNotClassified = on;
+        redraw();
+    });
+    return row;
+}
+
+QWidget* VizOverviewPeriodsPage::buildSecondRow() {
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    m_preset = comboBox(QStringLiteral("Range"), {QStringLiteral("Last 12 periods"), QStringLiteral("All time (paged)")},
+                        row);
+    h->addWidget(m_preset);
+    m_back = pagingButton(vizicons::chevronLeft(theme::onSurface), QStringLiteral("Back window"), row);
+    m_forward = pagingButton(vizicons::chevronRight(theme::onSurface), QStringLiteral("Forward window"), row);
+    m_windowLabel = new QLabel(QStringLiteral("Window:"), row);
+    m_texts.append(m_windowLabel);
+    m_window = comboBox(QStringLiteral("Periods per page"), {QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("52")},
+                        row);
+    m_windowLabel->setBuddy(m_window);
+    h->addWidget(m_back);
+    h->addWidget(m_forward);
+    h->addWidget(m_windowLabel);
+    h->addWidget(m_window);
+    h->addStretch(1);
+    m_rangeText = new QLabel(row);
+    m_rangeText->setObjectName(QStringLiteral("VizRangeText"));
+    h->addWidget(m_rangeText);
+    m_secondRow = h;
+
+    connect(m_preset, &QComboBox::activated, this, [this](int i) {
+        m_state.choosePreset(i == 1 ? OverviewRangePreset::allTimePaged : OverviewRangePreset::last12,
+                             m_ctx.clock.now());
+        redraw();
+    });
+    connect(m_window, &QComboBox::activated, this, [this](int i) {
+        m_state.periodWindow = i == 2 ? PeriodWindow::p52 : i == 1 ? PeriodWindow::p24 : PeriodWindow::p12;
+        redraw();
+    });
+    connect(m_back, &QToolButton::clicked, this, [this] {
+        m_state.goBack(m_ctx.clock.now(), m_content.window.earliestStart);
+        redraw();
+    });
+    connect(m_forward, &QToolButton::clicked, this, [this] {
+        m_state.goForward(m_ctx.clock.now(), m_content.window.earliestStart);
+        redraw();
+    });
+    return row;
+}
+
+void VizOverviewPeriodsPage::redraw() {
+    try {
+        const VizRecords data = readVizRecords(m_ctx.stores);
+        m_content = computeOverview(m_state, data.entries, data.tasks, m_ctx.clock.now(), m_scale);
+    } catch (const std::exception& e) {
+        showSnackBar(QString::fromUtf8(e.what()));
+        return;
+    }
+    const bool paged = m_state.preset == OverviewRangePreset::allTimePaged;
+    for (QWidget* w : {static_cast<QWidget*>(m_back), static_cast<QWidget*>(m_forward),
+                       static_cast<QWidget*>(m_windowLabel), static_cast<QWidget*>(m_window)})
+        w->setVisible(paged);
+    m_back->setEnabled(m_content.window.canGoBack);
+    m_forward->setEnabled(m_content.window.canGoForward);
+    m_period->setCurrentIndex(m_state.period == VizPeriod::month ? 1 : 0);
+    m_metric->setCurrentIndex(m_state.metric == OverviewMetric::proportion ? 1 : 0);
+    m_level->setCurrentIndex(int(m_state.level));
+    m_preset->setCurrentIndex(paged ? 1 : 0);
+    m_window->setCurrentIndex(int(m_state.periodWindow));
+    m_rangeText->setText(m_content.rangeText);
+    m_chart->setData(m_content.chart);
+    m_legend->setItems(m_content.legend);
+    applyScale();
+}
+
+// Text and icon sizes follow the window width; sizes are in pixels like the
+// chart's own text, so labels keep their proportion to the reserved room.
+void VizOverviewPeriodsPage::applyScale() {
+    const double s = m_scale;
+    auto sized = [this](double pixels, QFont::Weight weight = QFont::Normal) {
+        QFont f = QWidget::font();
+        f.setPixelSize(qRound(pixels));
+        f.setWeight(weight);
+        return f;
+    };
+    for (QLabel* l : m_texts) l->setFont(sized(14 * s));
+    // The closed drop-downs read as row text; their opened entries are larger.
+    for (QComboBox* b : {m_period, m_metric, m_level, m_preset, m_window}) {
+        b->setFont(sized(14 * s));
+        b->view()->setFont(sized(16 * s));
+    }
+    m_rangeText->setFont(sized(14 * s, QFont::ExtraBold));
+    const int iconSize = qRound(26 * s);
+    for (QLabel* l : m_icons) l->setPixmap(l->property("vizIcon").value<QIcon>().pixmap(QSize(iconSize, iconSize)));
+    const int chevron = qRound(30 * s);
+    m_back->setIconSize(QSize(chevron, chevron));
+    m_forward->setIconSize(QSize(chevron, chevron));
+    placeControls();
+    m_chart->setAxisFont(sized(12 * s, QFont::Bold));
+    m_chart->setTooltipFont(sized(13 * s, QFont::DemiBold));
+    m_legend->setLabelFont(sized(13 * s, QFont::Bold));
+}
+
+// When the first row cannot hold every control, the switch moves to the end
+// of the second row and the range text to a line of its own, so nothing is cut.
+void VizOverviewPeriodsPage::placeControls() {
+    const bool switchInFirst = m_firstRow->indexOf(m_switchGroup) >= 0;
+    int need = m_firstRow->sizeHint().width();
+    if (!switchInFirst) need += m_firstRow->spacing() + m_switchGroup->sizeHint().width();
+    const int available = width() - 32;  // the column's side margins
+    const bool narrow = need > available;
+    if (narrow != switchInFirst) return;
+    if (narrow) {
+        m_firstRow->removeWidget(m_switchGroup);
+        m_secondRow->removeWidget(m_rangeText);
+        m_secondRow->addWidget(m_switchGroup);
+        m_rangeRow->addWidget(m_rangeText);
+    } else {
+        m_secondRow->removeWidget(m_switchGroup);
+        m_rangeRow->removeWidget(m_rangeText);
+        m_secondRow->addWidget(m_rangeText);
+        m_firstRow->addWidget(m_switchGroup);
+    }
+}
+
+void VizOverviewPeriodsPage::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
+    const double scale = overviewUiScale(window()->width());
+    if (scale != m_scale) {
+        m_scale = scale;
+        redraw();
+    } else {
+        placeControls();
+    }
+}
