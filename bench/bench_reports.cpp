@@ -5,6 +5,7 @@
 #include "aggregation.h"
 #include "cumulativehoursmodel.h"
 #include "csvexportservice.h"
+#include "overviewchart.h"
 #include "overviewperiodsstate.h"
 #include "overviewtotalsstate.h"
 #include "taskdefaults.h"
@@ -105,13 +106,7 @@ void BM_Screen_Overview52(benchmark::State& state) {
         s.choosePeriod(period, screenNow);
         s.choosePreset(OverviewRangePreset::allTimePaged, screenNow);
         s.periodWindow = PeriodWindow::p52;
-        QDateTime earliest = screenNow;
-        for (const auto& e : d.entries)
-            if (e->startTime < earliest) earliest = e->startTime;
-        const OverviewWindow w = s.window(screenNow, earliest);
-        const QList<PeriodStack> stacks =
-            buildPeriodStacks(d.entries, s.level, s.includeNotClassified, d.lookups, period, w.start, w.endExclusive);
-        benchmark::DoNotOptimize(legendFrom(stacks));
+        benchmark::DoNotOptimize(computeOverview(s, d.entries, d.tasks, screenNow));
     }
 }
 
