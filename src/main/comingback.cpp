@@ -22,17 +22,6 @@ namespace {
 QString clockTime(const QDateTime& t) { return appLocale().toString(t.time(), QStringLiteral("HH:mm")); }
 QString dayName(const QDateTime& t) { return appLocale().toString(t.date(), QStringLiteral("ddd d MMM")); }
 
-void saveEntry(StoreManager& stores, const Clock& clock, const StoppedRecording& stopped) {
-    TimeEntryWorkingSet ws;
-    ws.tasks = stores.typed<TaskCategory>(Startup::TaskStore).values();
-    ws.entryStart = stopped.startTime;
-    ws.entryEnd = stopped.endTime;
-    ws.taskId = stopped.taskId;
-    ws.subTaskId = stopped.subTaskId;
-    ws.activityId = stopped.activityId;
-    stores.typed<AppointmentModel>(Startup::AppointmentStore).add(timeentry::createAppointmentModelFromState(ws, clock));
-}
-
 bool confirmDiscard(QWidget* parent, const ActiveRecording& r) {
     QMessageBox box(parent);
     box.setWindowTitle(QStringLiteral("Discard the recording?"));
@@ -49,6 +38,17 @@ bool confirmDiscard(QWidget* parent, const ActiveRecording& r) {
     return box.clickedButton() == discard;
 }
 }  // namespace
+
+void saveEntry(StoreManager& stores, const Clock& clock, const StoppedRecording& stopped) {
+    TimeEntryWorkingSet ws;
+    ws.tasks = stores.typed<TaskCategory>(Startup::TaskStore).values();
+    ws.entryStart = stopped.startTime;
+    ws.entryEnd = stopped.endTime;
+    ws.taskId = stopped.taskId;
+    ws.subTaskId = stopped.subTaskId;
+    ws.activityId = stopped.activityId;
+    stores.typed<AppointmentModel>(Startup::AppointmentStore).add(timeentry::createAppointmentModelFromState(ws, clock));
+}
 
 void resolveStoredRecording(RecordingController& recorder, StoreManager& stores, const Clock& clock,
                             const QString& storeDirectory, QWidget* parent) {

@@ -1,4 +1,5 @@
 #include "apptray.h"
+#include "awayquestion.h"
 #include "comingback.h"
 #include "homepage.h"
 #include "instancechannel.h"
@@ -17,6 +18,7 @@
 #include "platform/freedesktopnotifier.h"
 #include "platform/inprocessscheduler.h"
 #include "platform/localzone.h"
+#include "platform/logindsleepwatcher.h"
 #include "platform/systemdtimerscheduler.h"
 #include "platform/widgetfiledialogs.h"
 #include "ui/appcontext.h"
@@ -142,6 +144,20 @@ int main(int argc, char** argv) {
         return mayClose;
     });
 
+    // After the machine slept while recording, the user decides about the
+    // time away once the event loop runs again (not inside the timer's tick).
+    LogindSleepWatcher sleepWatcher;
+    QObject::connect(&sleepWatcher, &LogindSleepWatcher::goingToSleep, &app,
+                     [] { RecordingController::instance().noteGoingToSleep(); });
+    QObject::connect(&sleepWatcher, &LogindSleepWatcher::wokeUp, &app,
+                     [] { RecordingController::instance().noteWokeUp(); });
+    RecordingController::instance().setAwayHandler([&](const away::Gap&) {
+        QTimer::singleShot(0, &window, [&] {
+            awayquestion::ask(RecordingController::instance(), startup.stores(), clock,
+                              window.isVisible() ? &window : nullptr);
+        });
+    });
+
     fileDialogs.setParentWidget(&window);
     context.emplace(AppContext{startup.stores(), clock, urlOpener, fileDialogs});
     window.setHome(new HomePage(*context, featureScreens(*context)));
@@ -155,6 +171,7 @@ int main(int argc, char** argv) {
         }
     });
     const int status = app.exec();
+    RecordingController::instance().setAwayHandler(nullptr);
     NotificationService::instance().attach(nullptr, nullptr);
     return status;
 }

@@ -20,6 +20,13 @@ struct StoredRecording {
     QDateTime lastSeen;
 };
 
+// Time the running app did not run (the machine slept): from the last timer
+// tick before it to the first after it.
+struct Gap {
+    QDateTime from;
+    QDateTime to;
+};
+
 enum class ComingBack { Resume, Ask };
 
 // Resume when the gap from lastSeen to now is at most the threshold, and when

@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace {
 const SystemClock& systemClock() {
     static const SystemClock clock;
@@ -96,15 +98,21 @@ void RecordingController::begin(const ActiveRecording& r) {
     m_live->end = r.startTime.addSecs(60);
     m_live->subject = r.displayLabel;
     m_live->color = r.color;
+    m_lastTick = clock().now();
+    m_pendingGap.reset();
     m_ticker->stop();
     m_ticker->start(TickIntervalMs, [this] { tick(); });
 }
 
-StoppedRecording RecordingController::stop() {
+StoppedRecording RecordingController::stop() { return stopAt(clock().now()); }
+
+StoppedRecording RecordingController::stopAt(const QDateTime& requestedEnd) {
     if (!m_active || !m_live) throw AppError(NoActiveRecordingMessage);
-    const QDateTime end = clock().now();
+    const QDateTime now = clock().now();
+    const QDateTime end = std::clamp(requestedEnd, m_active->startTime, qMax(now, m_active->startTime));
     m_live->end = end;
     m_ticker->stop();
+    m_pendingGap.reset();
     const ActiveRecording r = *m_active;
     m_active.reset();
     m_live.reset();
@@ -130,11 +138,51 @@ void RecordingController::updateLiveEndTime() {
 }
 
 void RecordingController::tick() {
-    // A clock set back also writes, so the kept time never lies ahead.
-    const qint64 sinceWritten = m_lastSeenWritten.isValid() ? m_lastSeenWritten.msecsTo(clock().now()) : -1;
-    if (sinceWritten < 0 || sinceWritten >= LastSeenIntervalMs) keep();
+    const QDateTime now = clock().now();
+    const QDateTime previousTick = m_lastTick;
+    m_lastTick = now;
+    if (away::isAwayGap(previousTick, now) && reportGap(previousTick, now)) return;
+    // A clock set back also writes, so the kept time never lies ahead. While a
+    // gap awaits its answer the file keeps the time before it.
+    const qint64 sinceWritten = m_lastSeenWritten.isValid() ? m_lastSeenWritten.msecsTo(now) : -1;
+    if (!m_pendingGap && (sinceWritten < 0 || sinceWritten >= LastSeenIntervalMs)) keep();
     updateLiveEndTime();
     notify();
+}
+
+bool RecordingController::reportGap(const QDateTime& from, const QDateTime& to) {
+    if (!m_awayHandler || m_pendingGap || !m_active) return false;
+    m_sleptAt = QDateTime();  // one report for one sleep, whichever sign came first
+    m_pendingGap = away::Gap{qMax(from, m_active->startTime), to};
+    updateLiveEndTime();
+    notify();
+    // The handler may answer at once, even stop the recording.
+    const away::Gap gap = *m_pendingGap;
+    m_awayHandler(gap);
+    return true;
+}
+
+void RecordingController::noteGoingToSleep() {
+    if (m_active) m_sleptAt = clock().now();
+}
+
+void RecordingController::noteWokeUp() {
+    if (!m_sleptAt.isValid()) return;
+    const QDateTime sleptAt = m_sleptAt;
+    m_sleptAt = QDateTime();
+    const QDateTime now = clock().now();
+    m_lastTick = now;
+    if (away::isAwayGap(sleptAt, now)) reportGap(sleptAt, now);
+}
+
+void RecordingController::setAwayHandler(std::function<void(const away::Gap&)> handler) {
+    m_awayHandler = std::move(handler);
+}
+
+void RecordingController::clearAwayGap() {
+    if (!m_pendingGap) return;
+    m_pendingGap.reset();
+    keep();
 }
 
 int RecordingController::addListener(std::function<void()> listener) {
@@ -159,6 +207,7 @@ void RecordingController::notify() {
 
 void RecordingController::resetForTesting() {
     m_ticker->stop();
+    m_pendingGap.reset();
     m_active.reset();
     m_live.reset();
     m_persistence.reset();

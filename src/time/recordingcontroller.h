@@ -62,12 +62,28 @@ public:
     // keeps the recording stays until discardStopped(), so a crash before the
     // caller has saved the entry does not lose the span.
     StoppedRecording stop();
+    // Like stop(), with the span ending at `end` (kept between the start and
+    // now), e.g. when the time away is not to be booked.
+    StoppedRecording stopAt(const QDateTime& end);
     // Removes the kept recording once the stopped span's entry is in the store.
     // Ignored while a recording runs.
     void discardStopped();
     // Milliseconds since the running recording started; 0 when idle.
     qint64 elapsedMs() const;
     DisplayItemPtr liveAppointment() const { return m_live; }
+
+    // Called when two ticks lie further apart than the away threshold (the
+    // machine slept), so the user can decide about that time. Until
+    // clearAwayGap() no further gap is reported and the last-seen time is not
+    // written, so a crash meanwhile still asks at the next start. Without a
+    // handler the recording just goes on.
+    void setAwayHandler(std::function<void(const away::Gap&)> handler);
+    const std::optional<away::Gap>& pendingAwayGap() const { return m_pendingGap; }
+    void clearAwayGap();
+    // The system's word that the machine goes to sleep and has woken, where
+    // it gives one: the gap then counts from the moment it went to sleep.
+    void noteGoingToSleep();
+    void noteWokeUp();
 
     // Listeners read the controller's state when called.
     int addListener(std::function<void()> listener);
@@ -81,6 +97,7 @@ private:
     void keep();
     void updateLiveEndTime();
     void tick();
+    bool reportGap(const QDateTime& from, const QDateTime& to);
     void notify();
 
     const Clock* m_clock = nullptr;
@@ -89,6 +106,10 @@ private:
     DisplayItemPtr m_live;
     std::optional<RecordingPersistence> m_persistence;
     QDateTime m_lastSeenWritten;
+    QDateTime m_lastTick;
+    QDateTime m_sleptAt;
+    std::optional<away::Gap> m_pendingGap;
+    std::function<void(const away::Gap&)> m_awayHandler;
     std::map<int, std::function<void()>> m_listeners;
     int m_nextListenerId = 1;
 };

@@ -1,3 +1,4 @@
+#include "main/awayquestion.h"
 #include "main/comingback.h"
 
 #include "model/appointmentmodel.h"
@@ -105,6 +106,69 @@ private slots:
         comingback::resolveStoredRecording(recorder, stores, clock, dir.path());
         QVERIFY(recorder.isRecording());
         QCOMPARE(recorder.activeRecording()->startTime, start);
+    }
+
+    // Recording since 09:12, the machine asleep from 11:40 to 13:05: the
+    // question, and what each answer stores.
+    void sleepAnswers_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("startedMin");  // minutes after 09:12 of the running recording, -1: none
+        QTest::addColumn<bool>("entrySaved");
+        QTest::newRow("keep the time") << "keepTime" << 0 << false;
+        QTest::newRow("escape keeps the time") << "Escape" << 0 << false;
+        QTest::newRow("stop at the start of the gap is the default") << "Return" << -1 << true;
+        QTest::newRow("stop and start again now") << "stopAndStartAgain" << (13 * 60 + 5) - (9 * 60 + 12) << true;
+    }
+    void sleepAnswers() {
+        QFETCH(QString, step);
+        QFETCH(int, startedMin);
+        QFETCH(bool, entrySaved);
+        QTemporaryDir dir;
+        StoreManager stores(dir.path());
+        registerRecordTypes(stores.registry());
+        auto tasks = stores.openTyped<TaskCategory>("taskCategories");
+        auto entries = stores.openTyped<AppointmentModel>("appointmentsBox");
+        tasks.add(std::make_shared<TaskCategory>(
+            "Research", QStringLiteral("task-r"), 0xFF4CAF50u, std::nullopt,
+            QList<ActivityTag>{ActivityTag("Writing", QStringLiteral("act-w"))}, 0));
+
+        ManualClock clock(start);
+        auto ownTicker = std::make_unique<ManualTicker>();
+        ManualTicker* ticker = ownTicker.get();
+        RecordingController recorder(&clock, std::move(ownTicker));
+        QVERIFY(!recorder.attach(dir.path()));
+        recorder.setAwayHandler([&](const away::Gap&) { awayquestion::ask(recorder, stores, clock); });
+        recorder.resume({start, "task-r", std::nullopt, QStringLiteral("act-w"), "Research • Writing", 0xFF4CAF50u});
+        for (QDateTime t = start; t < lastSeen;) {  // awake until 11:40, ticking
+            t = qMin(t.addSecs(300), lastSeen);
+            clock.set(t);
+            ticker->fire();
+        }
+        const QDateTime back(start.date(), QTime(13, 5));
+        clock.set(back);
+        QStringList texts;
+        answer({step}, &texts);
+        ticker->fire();
+
+        QCOMPARE(texts, QStringList{"You were away from 11:40 to 13:05 (1 h 25 min)|"
+                                    "Research • Writing went on recording while you were away."});
+        QVERIFY(!recorder.pendingAwayGap());
+        QCOMPARE(recorder.isRecording(), startedMin >= 0);
+        QCOMPARE(QFile::exists(RecordingPersistence(dir.path()).filePath()), startedMin >= 0);
+        if (startedMin >= 0) {
+            QCOMPARE(recorder.activeRecording()->startTime, start.addSecs(startedMin * 60));
+            QCOMPARE(recorder.activeRecording()->taskId, QStringLiteral("task-r"));
+            QCOMPARE(recorder.activeRecording()->activityId, QStringLiteral("act-w"));
+            QCOMPARE(RecordingPersistence(dir.path()).loadStored()->recording.startTime,
+                     recorder.activeRecording()->startTime);
+        }
+        const auto saved = entries.values();
+        QCOMPARE(saved.size(), entrySaved ? 1 : 0);
+        if (entrySaved) {
+            QCOMPARE(saved.first()->startTime, start);
+            QCOMPARE(saved.first()->endTime, lastSeen);
+            QCOMPARE(saved.first()->activityId, QStringLiteral("act-w"));
+        }
     }
 };
 

@@ -1,3 +1,4 @@
+#include "time/awaydecision.h"
 #include "time/recordingcontroller.h"
 #include "time/recordingpersistence.h"
 #include "platform/clock.h"
@@ -176,6 +177,96 @@ private slots:
         QVERIFY(!rc->resumeFrom(dir.path()));
         QVERIFY(!rc->isRecording());
         QVERIFY(!f.exists());
+    }
+
+    // A suspend shows as two ticks far apart: reported once, with the time
+    // before it kept in the file until the user has answered.
+    void sleepGapIsReportedOnce() {
+        QTemporaryDir dir;
+        QVERIFY(!rc->attach(dir.path()));
+        QList<away::Gap> gaps;
+        rc->setAwayHandler([&](const away::Gap& g) { gaps.append(g); });
+        startResearch();
+        clock.advanceMs(away::AwayThresholdMs);  // exactly the threshold: no gap
+        ticker->fire();
+        QVERIFY(gaps.isEmpty());
+        const QDateTime beforeSleep = clock.now();
+        clock.advanceMs(away::AwayThresholdMs + 1);
+        ticker->fire();
+        QCOMPARE(gaps.size(), 1);
+        QCOMPARE(gaps.first().from, beforeSleep);
+        QCOMPARE(gaps.first().to, clock.now());
+        QVERIFY(rc->pendingAwayGap());
+        QVERIFY(rc->isRecording());
+
+        // Another sleep while the question is open is not asked again, and the
+        // file still says the app was last alive before the first one.
+        clock.advanceMs(2 * away::AwayThresholdMs);
+        ticker->fire();
+        QCOMPARE(gaps.size(), 1);
+        QCOMPARE(RecordingPersistence(dir.path()).loadStored()->lastSeen, beforeSleep);
+
+        rc->clearAwayGap();
+        QVERIFY(!rc->pendingAwayGap());
+        QCOMPARE(RecordingPersistence(dir.path()).loadStored()->lastSeen, clock.now());
+        clock.advanceMs(away::AwayThresholdMs + 1);
+        ticker->fire();
+        QCOMPARE(gaps.size(), 2);
+    }
+
+    void withoutHandlerTheRecordingJustGoesOn() {
+        startResearch();
+        clock.advanceMs(3 * away::AwayThresholdMs);
+        ticker->fire();
+        QVERIFY(!rc->pendingAwayGap());
+        QCOMPARE(rc->elapsedMs(), 3 * away::AwayThresholdMs);
+    }
+
+    void stopAtKeepsTheEndWithinTheRecording_data() {
+        QTest::addColumn<int>("endOffsetMin");
+        QTest::addColumn<int>("expectedMin");
+        QTest::newRow("inside") << 20 << 20;
+        QTest::newRow("before the start") << -5 << 0;
+        QTest::newRow("after now") << 90 << 60;
+    }
+    void stopAtKeepsTheEndWithinTheRecording() {
+        QFETCH(int, endOffsetMin);
+        QFETCH(int, expectedMin);
+        startResearch();
+        clock.advanceMs(60 * 60'000);
+        const StoppedRecording s = rc->stopAt(t0.addSecs(endOffsetMin * 60));
+        QCOMPARE(s.startTime, t0);
+        QCOMPARE(s.endTime, t0.addSecs(expectedMin * 60));
+        QVERIFY(!rc->isRecording());
+    }
+
+    // Where the system says when it sleeps, the gap starts then; the tick
+    // after waking does not ask a second time.
+    void systemSleepSignalReportsFromTheMomentOfSleep() {
+        QList<away::Gap> gaps;
+        rc->setAwayHandler([&](const away::Gap& g) { gaps.append(g); });
+        startResearch();
+        clock.advanceMs(60'000);
+        ticker->fire();
+        clock.advanceMs(200);
+        const QDateTime sleptAt = clock.now();
+        rc->noteGoingToSleep();
+        clock.advanceMs(3 * away::AwayThresholdMs);
+        rc->noteWokeUp();
+        QCOMPARE(gaps.size(), 1);
+        QCOMPARE(gaps.first().from, sleptAt);
+        QCOMPARE(gaps.first().to, clock.now());
+        rc->clearAwayGap();
+        clock.advanceMs(500);
+        ticker->fire();
+        QCOMPARE(gaps.size(), 1);
+
+        // A short sleep is not asked about.
+        rc->noteGoingToSleep();
+        clock.advanceMs(away::AwayThresholdMs - 1);
+        rc->noteWokeUp();
+        ticker->fire();
+        QCOMPARE(gaps.size(), 1);
     }
 };
 
