@@ -31,6 +31,7 @@ HomePage::HomePage(AppContext& context, ScreenFactories factories, QWidget* pare
     column->setObjectName(QStringLiteral("HomeColumn"));
 
     auto* layout = new QVBoxLayout(column);
+    m_columnLayout = layout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
     layout->addStretch(1);
@@ -103,6 +104,11 @@ void HomePage::open(HomeDestination destination) {
     ScreenStack* stack = screenStack();
     if (!stack) return;
     stack->push(createScreen(destination));
+}
+
+void HomePage::setStatusWidget(QWidget* widget) {
+    // Right after the leading stretch, so it sits just above the logo.
+    m_columnLayout->insertWidget(1, widget, 0, Qt::AlignHCenter);
 }
 
 void HomePage::applyWindowWidth(int windowWidth) {

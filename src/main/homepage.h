@@ -7,6 +7,7 @@
 
 class BigNavButton;
 class QLabel;
+class QVBoxLayout;
 struct AppContext;
 
 // The places the home screen opens, in the order of its buttons.
@@ -30,6 +31,9 @@ public:
 
     // Pushes a fresh screen for the destination on the screen stack.
     void open(HomeDestination destination);
+    // A small widget centred above the logo (the recording chip); the home
+    // screen takes ownership.
+    void setStatusWidget(QWidget* widget);
     // Sizes the buttons for a window of that width.
     void applyWindowWidth(int windowWidth);
 
@@ -49,4 +53,5 @@ private:
     std::map<HomeDestination, BigNavButton*> m_buttons;
     QLabel* m_heading = nullptr;
     QLabel* m_logo = nullptr;
+    QVBoxLayout* m_columnLayout = nullptr;
 };

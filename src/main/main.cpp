@@ -4,6 +4,7 @@
 #include "homepage.h"
 #include "instancechannel.h"
 #include "mainwindow.h"
+#include "recordingchips.h"
 #include "startup.h"
 #include "startupfailuredialog.h"
 #include "startupreport.h"
@@ -160,7 +161,9 @@ int main(int argc, char** argv) {
 
     fileDialogs.setParentWidget(&window);
     context.emplace(AppContext{startup.stores(), clock, urlOpener, fileDialogs});
-    window.setHome(new HomePage(*context, featureScreens(*context)));
+    auto* home = new HomePage(*context, featureScreens(*context));
+    window.setHome(home);
+    installRecordingChips(*home, *window.screenStack(), RecordingController::instance(), startup.stores());
 
     // Reminders run only while the app is in the foreground.
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, [](Qt::ApplicationState state) {

@@ -99,6 +99,17 @@ QToolButton* Page::addTitleAction(const QIcon& icon, const QString& toolTip, std
     return button;
 }
 
+void Page::addTitleBarWidget(QWidget* widget) {
+    Q_ASSERT(m_titleBar);
+    auto* bar = static_cast<QHBoxLayout*>(m_titleBar->layout());
+    const bool shown = !widget->isHidden();
+    widget->setParent(m_titleBar);
+    widget->setVisible(shown);  // a new parent hides it
+    bar->insertWidget(bar->indexOf(m_titleLabel) + 1, widget, 0, Qt::AlignVCenter);
+    // Tab reaches it after the back control, before the tool buttons.
+    if (m_back) QWidget::setTabOrder(m_back, widget);
+}
+
 QVBoxLayout* Page::contentLayout() const { return static_cast<QVBoxLayout*>(m_content->layout()); }
 
 void Page::setFloatingButton(QWidget* button) {

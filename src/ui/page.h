@@ -26,6 +26,10 @@ public:
     // and its shortcut, if any.
     QToolButton* addTitleAction(const QIcon& icon, const QString& toolTip, std::function<void()> onClick);
     QToolButton* backButton() const { return m_back; }
+    bool hasTitleBar() const { return m_titleBar != nullptr; }
+    // Puts a widget between the title and the tool buttons (e.g. a status
+    // chip); the title bar takes ownership. Needs a title bar.
+    void addTitleBarWidget(QWidget* widget);
 
     // The content area below the title bar.
     QWidget* content() const { return m_content; }
