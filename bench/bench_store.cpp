@@ -9,6 +9,7 @@
 //   bench_store --open-rss DIR     (internal) opens the store in DIR, prints peak RSS in kB
 #include "cli/demodata.h"
 #include "model/recordtypes.h"
+#include "model/storenames.h"
 #include "store/frame.h"
 #include "store/storemanager.h"
 
@@ -29,7 +30,6 @@
 namespace {
 constexpr int EntryCount = 100000;
 constexpr int DeadForCompaction = 14000;
-const QString StoreName = QStringLiteral("appointmentsBox");
 
 QString g_self;
 
@@ -54,9 +54,9 @@ struct Fixture {
 
         StoreManager manager(storeDir);
         registerRecordTypes(manager.registry());
-        auto taskStore = manager.openTyped<TaskCategory>(QStringLiteral("taskCategories"));
+        auto taskStore = manager.openTyped<TaskCategory>(storenames::TaskCategories);
         for (const auto& t : tasks) taskStore.add(t);
-        Store& store = manager.open(StoreName);
+        Store& store = manager.open(storenames::AppointmentsBox);
         std::vector<Store::Pair> batch;
         for (int i = 0; i < EntryCount; ++i) {
             batch.emplace_back(StoreKey(i), Value(entries[size_t(i)]));
@@ -75,7 +75,7 @@ struct Fixture {
             StoreManager m(compactDir);
             registerRecordTypes(m.registry());
             QFile::copy(storeDir + "/appointmentsbox.plum", compactDir + "/appointmentsbox.plum");
-            Store& s = m.open(StoreName);
+            Store& s = m.open(storenames::AppointmentsBox);
             std::vector<Store::Pair> updates;
             for (int i = 0; i < DeadForCompaction; ++i) updates.emplace_back(StoreKey(i * 5), s.get(i * 5));
             for (size_t i = 0; i < updates.size(); i += 1000)
@@ -133,7 +133,7 @@ void BM_OpenAndReplay(benchmark::State& state) {
     for (auto _ : state) {
         StoreManager manager(f.storeDir);
         registerRecordTypes(manager.registry());
-        auto entries = manager.openTyped<AppointmentModel>(StoreName);
+        auto entries = manager.openTyped<AppointmentModel>(storenames::AppointmentsBox);
         benchmark::DoNotOptimize(entries.length());
         if (entries.length() != EntryCount) state.SkipWithError("wrong entry count");
     }
@@ -193,7 +193,7 @@ void BM_AppendOne(benchmark::State& state) {
     QFile::copy(f.storeDir + "/appointmentsbox.plum", dir.filePath("appointmentsbox.plum"));
     StoreManager manager(dir.path());
     registerRecordTypes(manager.registry());
-    auto entries = manager.openTyped<AppointmentModel>(StoreName);
+    auto entries = manager.openTyped<AppointmentModel>(storenames::AppointmentsBox);
     const QDateTime start(QDate(2026, 3, 7), QTime(9, 0));
     const auto sample = entries.get(1);
     for (auto _ : state) {
@@ -211,7 +211,7 @@ void BM_Compaction(benchmark::State& state) {
         {
             StoreManager manager(f.compactDir);
             registerRecordTypes(manager.registry());
-            Store& s = manager.open(StoreName);
+            Store& s = manager.open(storenames::AppointmentsBox);
             if (s.deadEntries() != DeadForCompaction) state.SkipWithError("wrong dead count");
             state.ResumeTiming();
             s.compact();
@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
         if (argv[2][0]) {
             StoreManager manager(QString::fromLocal8Bit(argv[2]));
             registerRecordTypes(manager.registry());
-            auto entries = manager.openTyped<AppointmentModel>(StoreName);
+            auto entries = manager.openTyped<AppointmentModel>(storenames::AppointmentsBox);
             benchmark::DoNotOptimize(entries.length());
             std::printf("%ld\n", peakRssKb());
         } else {

@@ -1,5 +1,6 @@
 #include "demodata.h"
 
+#include "model/storenames.h"
 #include "store/apperror.h"
 #include "store/storemanager.h"
 
@@ -150,8 +151,8 @@ std::vector<std::shared_ptr<AppointmentModel>> DemoData::entries(const std::vect
 }
 
 DemoData::Written DemoData::writeTo(StoreManager& manager, const QDate& lastDay, int days) {
-    auto tasks = manager.openTyped<TaskCategory>(QStringLiteral("taskCategories"));
-    auto entries = manager.openTyped<AppointmentModel>(QStringLiteral("appointmentsBox"));
+    auto tasks = manager.openTyped<TaskCategory>(storenames::TaskCategories);
+    auto entries = manager.openTyped<AppointmentModel>(storenames::AppointmentsBox);
     if (tasks.isNotEmpty() || entries.isNotEmpty())
         throw AppError(QStringLiteral("The stores in %1 already hold %2 tasks and %3 time entries; demo data is only "
                                       "written into empty stores.")

@@ -4,15 +4,13 @@
 #include "meetings/notificationservice.h"
 #include "model/appointmentmodel.h"
 #include "model/recordtypes.h"
+#include "model/seedcatalogues.h"
+#include "model/storenames.h"
 #include "model/taskcategory.h"
 #include "store/storemanager.h"
 
 #include <QDir>
 #include <exception>
-
-const QString Startup::TaskStore = QStringLiteral("taskCategories");
-const QString Startup::AppointmentStore = QStringLiteral("appointmentsBox");
-const QString Startup::MeetingStore = QStringLiteral("meetingItems");
 
 namespace {
 QString storeFile(const QString& directory, const QString& name) {
@@ -39,13 +37,13 @@ std::optional<StartupFailure> Startup::run() {
         registerRecordTypes(m_stores->registry());
         at(StartupStep::InitNotifications);
         NotificationService::instance().init();
-        at(StartupStep::StartReminders, MeetingStore);
+        at(StartupStep::StartReminders, storenames::MeetingItems);
         MeetingReminderEngine::instance().start(*m_stores, m_clock);
-        at(StartupStep::OpenTaskCategories, TaskStore);
-        m_stores->openTyped<TaskCategory>(TaskStore);
-        at(StartupStep::OpenAppointments, AppointmentStore);
-        m_stores->openTyped<AppointmentModel>(AppointmentStore);
-        at(StartupStep::SeedTaskCategories, TaskStore);
+        at(StartupStep::OpenTaskCategories, storenames::TaskCategories);
+        m_stores->openTyped<TaskCategory>(storenames::TaskCategories);
+        at(StartupStep::OpenAppointments, storenames::AppointmentsBox);
+        m_stores->openTyped<AppointmentModel>(storenames::AppointmentsBox);
+        at(StartupStep::SeedTaskCategories, storenames::TaskCategories);
         seedDefaultTaskCategoriesIfEmpty();
         return std::nullopt;
     } catch (const StoreLockedError& e) {
@@ -70,48 +68,7 @@ void Startup::shutDown() {
 }
 
 void Startup::seedDefaultTaskCategoriesIfEmpty() {
-    const TypedStore<TaskCategory> tasks = m_stores->typed<TaskCategory>(TaskStore);
+    const TypedStore<TaskCategory> tasks = m_stores->typed<TaskCategory>(storenames::TaskCategories);
     if (tasks.isNotEmpty()) return;
-    struct Seed {
-        const char* name;
-        quint32 color;
-        bool teaching;
-    };
-    static const Seed seeds[] = {
-        {"Teaching", 0xFF2196F3, true},
-        {"Research", 0xFF4CAF50, false},
-        {"Supervision", 0xFF9C27B0, false},
-        {"Media", 0xFFFF9800, false},
-    };
-    for (const Seed& seed : seeds) {
-        auto task = std::make_shared<TaskCategory>(
-            QString::fromLatin1(seed.name), std::nullopt, seed.color, std::nullopt,
-            seed.teaching ? defaultTeachingActivities() : defaultGenericActivities());
-        tasks.add(task);
-    }
-}
-
-QList<ActivityTag> Startup::defaultTeachingActivities() {
-    return {
-        ActivityTag(QStringLiteral("Not Classified"), std::nullopt, true),
-        ActivityTag(QStringLiteral("Student comms"), std::nullopt, true),
-        ActivityTag(QStringLiteral("Facilitator comms"), std::nullopt, true),
-        ActivityTag(QStringLiteral("Marking"), std::nullopt, true),
-        ActivityTag(QStringLiteral("Assessment admin"), std::nullopt, true),
-        ActivityTag(QStringLiteral("Prep / development"), std::nullopt, true),
-        ActivityTag(QStringLiteral("Meetings"), std::nullopt, false),
-        ActivityTag(QStringLiteral("Delivery"), std::nullopt, false),
-        ActivityTag(QStringLiteral("General admin"), std::nullopt, false),
-    };
-}
-
-QList<ActivityTag> Startup::defaultGenericActivities() {
-    return {
-        ActivityTag(QStringLiteral("Not Classified"), std::nullopt, true),
-        ActivityTag(QStringLiteral("Meetings"), std::nullopt, true),
-        ActivityTag(QStringLiteral("Email / comms"), std::nullopt, true),
-        ActivityTag(QStringLiteral("Admin / compliance"), std::nullopt, true),
-        ActivityTag(QStringLiteral("Writing"), std::nullopt, false),
-        ActivityTag(QStringLiteral("Analysis"), std::nullopt, false),
-    };
+    for (const auto& task : seedcatalogues::atFirstStart()) tasks.add(task);
 }

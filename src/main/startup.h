@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 
-class ActivityTag;
 class Clock;
 class StoreManager;
 
@@ -49,14 +48,8 @@ public:
     // Valid after a successful run.
     StoreManager& stores() const { return *m_stores; }
 
-    static const QString TaskStore;         // "taskCategories"
-    static const QString AppointmentStore;  // "appointmentsBox"
-    static const QString MeetingStore;      // "meetingItems"
-
 private:
     void seedDefaultTaskCategoriesIfEmpty();
-    static QList<ActivityTag> defaultTeachingActivities();
-    static QList<ActivityTag> defaultGenericActivities();
     void shutDown();
 
     QString m_directory;

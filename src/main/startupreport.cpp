@@ -1,5 +1,7 @@
 #include "startupreport.h"
 
+#include "model/storenames.h"
+
 #include <QDir>
 
 namespace {
@@ -7,9 +9,9 @@ const QString AppTitle = QStringLiteral("Plum Wick's Time Management App");
 
 // What a store holds, in the user's words.
 QString contentsOf(const QString& storeName) {
-    if (storeName == Startup::TaskStore) return QStringLiteral("task catalogue");
-    if (storeName == Startup::AppointmentStore) return QStringLiteral("time entries");
-    if (storeName == Startup::MeetingStore) return QStringLiteral("meetings");
+    if (storeName == storenames::TaskCategories) return QStringLiteral("task catalogue");
+    if (storeName == storenames::AppointmentsBox) return QStringLiteral("time entries");
+    if (storeName == storenames::MeetingItems) return QStringLiteral("meetings");
     return QStringLiteral("records");
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "meetingreminderengine.h"
 
 #include "meetingrecord.h"
+#include "model/storenames.h"
 #include "notificationservice.h"
 #include "platform/clock.h"
 #include "store/apperror.h"
@@ -10,7 +11,6 @@
 #include <exception>
 
 namespace {
-const QString MeetingStore = QStringLiteral("meetingItems");
 // A step is due from one second before its instant until 25 seconds after.
 constexpr qint64 DueLateSeconds = -25;
 }  // namespace
@@ -73,7 +73,7 @@ QString MeetingReminderEngine::dayKey(const QDateTime& t) {
 }
 
 void MeetingReminderEngine::openStore() {
-    if (!m_store && m_stores) m_store = &m_stores->open(MeetingStore);
+    if (!m_store && m_stores) m_store = &m_stores->open(storenames::MeetingItems);
 }
 
 void MeetingReminderEngine::ensureTimer() {
@@ -109,7 +109,7 @@ void MeetingReminderEngine::recomputeActiveReminders() {
 void MeetingReminderEngine::tick() {
     if (!m_foreground || !m_hasUpcoming || !m_clock) return;
     Store* store = m_store;
-    if (!store && m_stores) store = &m_stores->open(MeetingStore);
+    if (!store && m_stores) store = &m_stores->open(storenames::MeetingItems);
     if (!store) return;
 
     const QDateTime nowTime = m_clock->now();

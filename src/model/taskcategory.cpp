@@ -1,5 +1,7 @@
 #include "taskcategory.h"
 
+#include "sortorder.h"
+
 #include "ids.h"
 
 #include <QSet>
@@ -25,13 +27,6 @@ void makeIdsUnique(List& items) {
         if (isBlank(item.id) || seen.contains(item.id)) item.id = newId();
         seen.insert(item.id);
     }
-}
-
-template <class T>
-QList<T> sortedBySortOrder(QList<T> items) {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const T& a, const T& b) { return a.sortOrder.value_or(0) < b.sortOrder.value_or(0); });
-    return items;
 }
 }  // namespace
 

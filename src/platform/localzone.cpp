@@ -19,3 +19,9 @@ QDateTime localDateTime(const QDate& date, const QTime& time) {
     const qint64 wall = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
     return QDateTime::fromMSecsSinceEpoch(wall - qint64(offsetBefore) * 1000, Qt::LocalTime);
 }
+
+QDate localDateOf(const QDateTime& t) {
+    return t.timeSpec() == Qt::LocalTime ? t.date() : t.toLocalTime().date();
+}
+
+QDateTime localMidnight(const QDate& date) { return localDateTime(date, QTime(0, 0)); }

@@ -18,3 +18,11 @@ void pinLocalTimeZone();
 // time a store gives back for it. Never returns an invalid date-time for a
 // valid date and time.
 QDateTime localDateTime(const QDate& date, const QTime& time);
+
+// The local calendar date of t (t converted to local time first when it is
+// held in another zone).
+QDate localDateOf(const QDateTime& t);
+// The start of the given local day: 00:00, or where a zone skips midnight,
+// the moment its clocks resume. Days step by calendar date and then take
+// this start, so days of 23 or 25 hours still page one date at a time.
+QDateTime localMidnight(const QDate& date);

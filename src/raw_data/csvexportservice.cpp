@@ -2,6 +2,7 @@
 
 #include "csvwriter.h"
 #include "fileexport.h"
+#include "model/storenames.h"
 #include "platform/clock.h"
 #include "store/storemanager.h"
 
@@ -40,7 +41,7 @@ bool CsvExportService::exportCsv(CsvKind kind, StoreManager& stores, const Clock
     return exportToFile(target, files, messages, [&] {
         StoreSnapshot snapshot;
         if (kind == CsvKind::taskLookup)
-            snapshot.tasks = stores.openTyped<TaskCategory>(QStringLiteral("taskCategories")).values();
+            snapshot.tasks = stores.openTyped<TaskCategory>(storenames::TaskCategories).values();
         else
             snapshot = StoreSnapshot::fromStores(stores, false);
         return CsvReports::buildCsv(kind, snapshot.tasks, snapshot.entries);

@@ -1,6 +1,7 @@
 #include "readonlystores.h"
 
 #include "model/recordtypes.h"
+#include "model/storenames.h"
 #include "store/apperror.h"
 #include "store/frame.h"
 #include "store/store.h"
@@ -53,11 +54,10 @@ StoreSnapshot ReadOnlyStores::load(const QString& directory) {
     TypeRegistry registry;
     registerRecordTypes(registry);
     StoreSnapshot s;
-    const QString tasks = QStringLiteral("taskCategories");
-    const QString entries = QStringLiteral("appointmentsBox");
-    s.tasks = recordsOf<TaskCategory>(readStore(directory, tasks, registry), tasks);
-    s.entries = recordsOf<AppointmentModel>(readStore(directory, entries, registry), entries);
-    s.todos = readStore(directory, QStringLiteral("todoItems"), registry);
-    s.meetings = readStore(directory, QStringLiteral("meetingItems"), registry);
+    s.tasks = recordsOf<TaskCategory>(readStore(directory, storenames::TaskCategories, registry), storenames::TaskCategories);
+    s.entries = recordsOf<AppointmentModel>(readStore(directory, storenames::AppointmentsBox, registry),
+                                            storenames::AppointmentsBox);
+    s.todos = readStore(directory, storenames::TodoItems, registry);
+    s.meetings = readStore(directory, storenames::MeetingItems, registry);
     return s;
 }

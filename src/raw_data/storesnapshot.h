@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/appointmentmodel.h"
+#include "model/recordlists.h"
 #include "model/taskcategory.h"
 #include "store/storekey.h"
 #include "store/typedstore.h"
@@ -14,8 +15,6 @@
 class Store;
 class StoreManager;
 
-using TaskList = QList<std::shared_ptr<TaskCategory>>;
-using EntryList = QList<std::shared_ptr<AppointmentModel>>;
 using KeyedValues = std::vector<std::pair<StoreKey, Value>>;
 
 // The content of the four stores as plain lists, in store key order. The

@@ -5,8 +5,8 @@
 
 class TaskCategory;
 
-// The built-in catalogue the wipe seeds: Teaching, Research, Supervision and
-// Media with their sub-tasks and activities, new objects on every call.
+// The built-in catalogue the wipe seeds (seedcatalogues::afterWipe): new
+// objects on every call.
 class TaskDefaults {
 public:
     static QList<std::shared_ptr<TaskCategory>> build();

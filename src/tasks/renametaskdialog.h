@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textpromptdialog.h"
+#include "ui/textpromptdialog.h"
 
 #include <QColor>
 

@@ -1,7 +1,7 @@
 #include "reorderactivitiespage.h"
 
 #include "reordermove.h"
-#include "taskicons.h"
+#include "ui/icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +17,7 @@ ReorderActivitiesPage::ReorderActivitiesPage(const QString& taskName, const Acti
     row->setContentsMargins(20, 8, 20, 10);
     row->setSpacing(16);
     auto* lock = new QLabel;
-    lock->setPixmap(taskicons::icon(taskicons::Glyph::Lock, QColor(0x8A, 0x94, 0xA3)).pixmap(QSize(20, 20)));
+    lock->setPixmap(icons::lock(QColor(0x8A, 0x94, 0xA3)).pixmap(QSize(20, 20)));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     auto* title = new QLabel(notClassified.label);

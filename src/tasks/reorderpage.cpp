@@ -1,7 +1,7 @@
 #include "reorderpage.h"
 
 #include "reorderrowdelegate.h"
-#include "taskicons.h"
+#include "ui/icons.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,7 +27,7 @@ QLabel#LockedSubtitle { color: #6B7685; font-size: 9pt; }
 ReorderPage::ReorderPage(const QString& title, QWidget* parent)
     : Page(title, parent), m_list(new QListWidget), m_header(new QVBoxLayout), m_empty(new QLabel) {
     setStyleSheet(QString::fromLatin1(PageStyle));
-    m_saveIcon = addTitleAction(taskicons::icon(taskicons::Glyph::Save, Qt::white), tr("Save"), [this] { save(); });
+    m_saveIcon = addTitleAction(icons::save(Qt::white), tr("Save"), [this] { save(); });
     m_saveText = addTitleAction(QIcon(), tr("Save"), [this] { save(); });
     m_saveText->setObjectName(QStringLiteral("SaveText"));
     m_saveText->setText(tr("Save"));

@@ -1,11 +1,11 @@
 #include "reorderrowdelegate.h"
 
-#include "taskicons.h"
+#include "ui/icons.h"
 
 #include <QPainter>
 
 ReorderRowDelegate::ReorderRowDelegate(QObject* parent)
-    : QStyledItemDelegate(parent), m_handle(taskicons::icon(taskicons::Glyph::DragHandle, QColor(0x8A, 0x94, 0xA3))) {}
+    : QStyledItemDelegate(parent), m_handle(icons::dragHandle(QColor(0x8A, 0x94, 0xA3))) {}
 
 QSize ReorderRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 52);

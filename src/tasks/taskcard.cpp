@@ -2,7 +2,7 @@
 
 #include "colorswatch.h"
 #include "model/taskcategory.h"
-#include "taskicons.h"
+#include "ui/icons.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -13,15 +13,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using taskicons::Glyph;
-
 namespace {
 QColor opaqueColor(quint32 argb) { return QColor::fromRgb(argb | 0xFF000000u); }
 
-QToolButton* rowButton(Glyph glyph, const QColor& color, const QString& tip, QWidget* parent) {
+QToolButton* rowButton(const QIcon& icon, const QString& tip, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QStringLiteral("RowButton"));
-    b->setIcon(taskicons::icon(glyph, color));
+    b->setIcon(icon);
     b->setIconSize(QSize(20, 20));
     b->setToolTip(tip);
     b->setAccessibleName(tip);
@@ -102,9 +100,9 @@ TaskCard::TaskCard(const TaskCategory& task, bool expanded, QWidget* parent)
     counts->setObjectName(QStringLiteral("RowSubtitle"));
 
     const QColor iconColor = theme::muted;
-    auto* reorderSub = rowButton(Glyph::SwapVertical, iconColor, tr("Reorder subtasks"), m_header);
-    auto* reorderAct = rowButton(Glyph::Reorder, iconColor, tr("Reorder activities"), m_header);
-    auto* editColor = rowButton(Glyph::Palette, iconColor, tr("Edit colour"), m_header);
+    auto* reorderSub = rowButton(icons::swapVertical(iconColor), tr("Reorder subtasks"), m_header);
+    auto* reorderAct = rowButton(icons::reorder(iconColor), tr("Reorder activities"), m_header);
+    auto* editColor = rowButton(icons::palette(iconColor), tr("Edit colour"), m_header);
     connect(reorderSub, &QToolButton::clicked, this, &TaskCard::reorderSubTasksRequested);
     connect(reorderAct, &QToolButton::clicked, this, &TaskCard::reorderActivitiesRequested);
     connect(editColor, &QToolButton::clicked, this, &TaskCard::editColorRequested);
@@ -132,7 +130,7 @@ void TaskCard::setExpanded(bool expanded) {
     const bool changed = expanded != m_expanded;
     m_expanded = expanded;
     m_body->setVisible(expanded);
-    m_chevron->setIcon(taskicons::icon(expanded ? Glyph::ExpandLess : Glyph::ExpandMore, theme::muted));
+    m_chevron->setIcon(expanded ? icons::expandLess(theme::muted) : icons::expandMore(theme::muted));
     m_header->setProperty("expanded", expanded);
     if (changed) emit expandedChanged(expanded);
 }
@@ -168,7 +166,7 @@ QWidget* TaskCard::buildBody(const TaskCategory& task) {
         auto* label = new QLabel(title, body);
         label->setObjectName(QStringLiteral("SectionTitle"));
         auto* add = textButton(tr("Add"), QStringLiteral("TextButton"), body);
-        add->setIcon(taskicons::icon(Glyph::Add, theme::primaryDark));
+        add->setIcon(icons::add(theme::primaryDark));
         add->setToolTip(title == tr("Sub-tasks") ? tr("Add a sub-task") : tr("Add an activity"));
         connect(add, &QPushButton::clicked, this, signal);
         row->addWidget(label);
@@ -192,8 +190,8 @@ QWidget* TaskCard::buildBody(const TaskCategory& task) {
         auto* name = new QLabel(row);
         name->setTextFormat(Qt::PlainText);
         setElidedText(name, task.subTasks[i].name, 520);
-        auto* edit = rowButton(Glyph::Edit, muted, tr("Rename sub-task"), row);
-        auto* del = rowButton(Glyph::Delete, muted, tr("Delete sub-task"), row);
+        auto* edit = rowButton(icons::edit(muted), tr("Rename sub-task"), row);
+        auto* del = rowButton(icons::bin(muted), tr("Delete sub-task"), row);
         connect(edit, &QToolButton::clicked, this, [this, i] { emit renameSubTaskRequested(i); });
         connect(del, &QToolButton::clicked, this, [this, i] { emit deleteSubTaskRequested(i); });
         h->addWidget(dot);
@@ -217,8 +215,8 @@ QWidget* TaskCard::buildBody(const TaskCategory& task) {
         h->setContentsMargins(4, 2, 0, 2);
         h->setSpacing(10);
         auto* pin = new QLabel(row);
-        const QIcon pinIcon = a.isPinnedQuick ? taskicons::icon(Glyph::Pin, color)
-                                              : taskicons::icon(Glyph::PinOutline, QColor(0x9A, 0xA3, 0xAF));
+        const QIcon pinIcon = a.isPinnedQuick ? icons::pin(color)
+                                              : icons::pinOutline(QColor(0x9A, 0xA3, 0xAF));
         pin->setPixmap(pinIcon.pixmap(QSize(20, 20)));
         pin->setFixedWidth(20);
         auto* texts = new QVBoxLayout;
@@ -237,15 +235,15 @@ QWidget* TaskCard::buildBody(const TaskCategory& task) {
         }
         QToolButton* star;
         if (isDefault) {
-            star = rowButton(Glyph::Star, QColor(0xF5, 0xA6, 0x23), tr("Cannot unpin default"), row);
+            star = rowButton(icons::star(QColor(0xF5, 0xA6, 0x23)), tr("Cannot unpin default"), row);
             star->setEnabled(false);
         } else if (a.isPinnedQuick) {
-            star = rowButton(Glyph::Star, QColor(0xF5, 0xA6, 0x23), tr("Unpin"), row);
+            star = rowButton(icons::star(QColor(0xF5, 0xA6, 0x23)), tr("Unpin"), row);
         } else {
-            star = rowButton(Glyph::StarOutline, muted, tr("Pin"), row);
+            star = rowButton(icons::starOutline(muted), tr("Pin"), row);
         }
-        auto* edit = rowButton(Glyph::Edit, muted, tr("Rename activity"), row);
-        auto* del = rowButton(Glyph::Delete, muted, tr("Delete activity"), row);
+        auto* edit = rowButton(icons::edit(muted), tr("Rename activity"), row);
+        auto* del = rowButton(icons::bin(muted), tr("Delete activity"), row);
         edit->setEnabled(!isDefault);
         del->setEnabled(!isDefault);
         connect(star, &QToolButton::clicked, this, [this, i] { emit togglePinRequested(i); });

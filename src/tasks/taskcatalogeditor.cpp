@@ -1,24 +1,19 @@
 #include "taskcatalogeditor.h"
 
+#include "model/seedcatalogues.h"
+#include "model/sortorder.h"
+#include "model/storenames.h"
 #include "store/storemanager.h"
 
 #include <QSet>
 #include <algorithm>
 
 namespace {
-int orderOf(const std::optional<int>& order) { return order.value_or(0); }
-
-template <class T>
-void sortByOrder(QList<T>& items) {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const T& a, const T& b) { return orderOf(a.sortOrder) < orderOf(b.sortOrder); });
-}
-
 bool inRange(const auto& list, int index) { return index >= 0 && index < list.size(); }
 }  // namespace
 
 TaskCatalogEditor TaskCatalogEditor::openAndPrepare(StoreManager& stores) {
-    TaskCatalogEditor editor(stores.openTyped<TaskCategory>(StoreName));
+    TaskCatalogEditor editor(stores.openTyped<TaskCategory>(storenames::TaskCategories));
     editor.seedIfEmpty();
     editor.repairSortOrders();
     return editor;
@@ -26,10 +21,7 @@ TaskCatalogEditor TaskCatalogEditor::openAndPrepare(StoreManager& stores) {
 
 bool TaskCatalogEditor::seedIfEmpty() {
     if (m_store.isNotEmpty()) return false;
-    const QStringList names{QStringLiteral("Teaching"), QStringLiteral("Research"), QStringLiteral("Supervision"),
-                            QStringLiteral("Media")};
-    for (int i = 0; i < names.size(); ++i)
-        m_store.add(std::make_shared<TaskCategory>(names[i], std::nullopt, std::nullopt, std::nullopt, std::nullopt, i));
+    for (const TaskPtr& task : seedcatalogues::forTaskSettings()) m_store.add(task);
     m_store.flush();
     return true;
 }
@@ -63,12 +55,10 @@ bool TaskCatalogEditor::repairSortOrders() {
 }
 
 QList<TaskCatalogEditor::TaskPtr> TaskCatalogEditor::displayTasks() const {
-    QList<TaskPtr> tasks = m_store.values();
-    std::stable_sort(tasks.begin(), tasks.end(),
-                     [](const TaskPtr& a, const TaskPtr& b) { return orderOf(a->sortOrder) < orderOf(b->sortOrder); });
+    QList<TaskPtr> tasks = sortedBySortOrder(m_store.values());
     for (const TaskPtr& t : tasks) {
-        sortByOrder(t->subTasks);
-        sortByOrder(t->activities);
+        sortBySortOrder(t->subTasks);
+        sortBySortOrder(t->activities);
     }
     return tasks;
 }

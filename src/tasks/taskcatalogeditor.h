@@ -20,7 +20,6 @@ class TaskCatalogEditor {
 public:
     using TaskPtr = std::shared_ptr<TaskCategory>;
 
-    static inline const QString StoreName = QStringLiteral("taskCategories");
     static constexpr int MaxPinned = 6;
     static inline const QString PinLimitMessage = QStringLiteral("Quick chips are limited to 6. Unpin one first.");
     static inline const QString RenameDefaultMessage = QStringLiteral("\"Not Classified\" cannot be renamed.");

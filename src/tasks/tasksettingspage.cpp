@@ -1,14 +1,14 @@
 #include "tasksettingspage.h"
 
 #include "colorpickerdialog.h"
-#include "confirmdialog.h"
+#include "ui/confirmdialog.h"
 #include "renametaskdialog.h"
 #include "reorderactivitiespage.h"
 #include "reordersubtaskspage.h"
 #include "reordertaskspage.h"
 #include "taskcard.h"
-#include "taskicons.h"
-#include "textpromptdialog.h"
+#include "ui/icons.h"
+#include "ui/textpromptdialog.h"
 #include "ui/appcontext.h"
 #include "ui/screenstack.h"
 #include "ui/theme.h"
@@ -26,8 +26,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-using taskicons::Glyph;
 
 namespace {
 const char* const PageStyle = R"(
@@ -72,7 +70,7 @@ TaskSettingsPage::TaskSettingsPage(AppContext& ctx, QWidget* parent)
     content()->setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QString::fromLatin1(PageStyle));
 
-    m_reorderAction = addTitleAction(taskicons::icon(Glyph::SwapVertical, Qt::white), tr("Reorder tasks"),
+    m_reorderAction = addTitleAction(icons::swapVertical(Qt::white), tr("Reorder tasks"),
                                      [this] { openReorderTasks(); });
     m_reorderAction->hide();
 
@@ -227,7 +225,7 @@ void TaskSettingsPage::rebuildList() {
         connect(card, &TaskCard::deleteTaskRequested, this, [this, key] { openDeleteTaskDialog(key); });
         column->addWidget(card);
     }
-    auto* add = new QPushButton(taskicons::icon(Glyph::Add, theme::primaryDark), tr("Add Task Category"), columnWidget);
+    auto* add = new QPushButton(icons::add(theme::primaryDark), tr("Add Task Category"), columnWidget);
     add->setObjectName(QStringLiteral("AddTaskRow"));
     add->setIconSize(QSize(22, 22));
     add->setCursor(Qt::PointingHandCursor);

@@ -1,7 +1,7 @@
 #include "activitychooser.h"
 
-#include "chip.h"
-#include "flowlayout.h"
+#include "ui/chip.h"
+#include "ui/flowlayout.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -1,5 +1,6 @@
 #include "entryselection.h"
 
+#include "model/sortorder.h"
 #include "model/taskcategory.h"
 #include "platform/localzone.h"
 
@@ -7,25 +8,12 @@
 
 EntrySelection::EntrySelection(const TaskList& tasks) : m_tasks(sortedTasks(tasks)) {}
 
-TaskList EntrySelection::sortedTasks(const TaskList& tasks) {
-    TaskList out = tasks;
-    std::stable_sort(out.begin(), out.end(),
-                     [](const auto& a, const auto& b) { return a->sortOrder.value_or(0) < b->sortOrder.value_or(0); });
-    return out;
-}
+TaskList EntrySelection::sortedTasks(const TaskList& tasks) { return sortedBySortOrder(tasks); }
 
-QList<SubTaskItem> EntrySelection::sortedSubTasks(const TaskCategory& task) {
-    QList<SubTaskItem> out = task.subTasks;
-    std::stable_sort(out.begin(), out.end(),
-                     [](const auto& a, const auto& b) { return a.sortOrder.value_or(0) < b.sortOrder.value_or(0); });
-    return out;
-}
+QList<SubTaskItem> EntrySelection::sortedSubTasks(const TaskCategory& task) { return sortedBySortOrder(task.subTasks); }
 
 QList<ActivityTag> EntrySelection::sortedActivities(const TaskCategory& task) {
-    QList<ActivityTag> out = task.activities;
-    std::stable_sort(out.begin(), out.end(),
-                     [](const auto& a, const auto& b) { return a.sortOrder.value_or(0) < b.sortOrder.value_or(0); });
-    return out;
+    return sortedBySortOrder(task.activities);
 }
 
 std::shared_ptr<TaskCategory> EntrySelection::selectedTask() const {

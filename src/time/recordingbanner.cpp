@@ -1,6 +1,6 @@
 #include "recordingbanner.h"
 
-#include "timeicons.h"
+#include "ui/icons.h"
 
 #include "ui/calendar/calendartile.h"
 
@@ -36,7 +36,7 @@ void RecordingBanner::setRecording(const QString& label, const QColor& color, co
     if (color != m_color || text != m_textColor) {
         m_color = color;
         m_textColor = text;
-        m_icon->setPixmap(timeicons::timer(text).pixmap(22, 22));
+        m_icon->setPixmap(icons::timer(text).pixmap(22, 22));
         QColor chip = text;
         chip.setAlphaF(0.18);
         m_label->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 11pt; color: %1;").arg(text.name()));

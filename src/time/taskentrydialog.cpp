@@ -1,8 +1,8 @@
 #include "taskentrydialog.h"
 
 #include "activitychooser.h"
-#include "chip.h"
-#include "flowlayout.h"
+#include "ui/chip.h"
+#include "ui/flowlayout.h"
 #include "timeformat.h"
 #include "timepickerdialog.h"
 

@@ -3,6 +3,8 @@
 #include "model/appointmentmodel.h"
 #include "model/entryreference.h"
 #include "model/ids.h"
+#include "model/sortorder.h"
+#include "model/storenames.h"
 #include "model/taskcategory.h"
 #include "platform/clock.h"
 #include "store/storemanager.h"
@@ -13,9 +15,6 @@
 
 namespace timeentry {
 namespace {
-
-const QString TaskStore = QStringLiteral("taskCategories");
-const QString EntryStore = QStringLiteral("appointmentsBox");
 
 // Orders are valid when each (a missing one counting as its position) lies in
 // 0..n-1 and none repeats.
@@ -39,7 +38,7 @@ bool renumberIfInvalid(QList<T>& items) {
 }
 
 void repairOrdersIfNeeded(StoreManager& stores) {
-    const TypedStore<TaskCategory> store = stores.typed<TaskCategory>(TaskStore);
+    const TypedStore<TaskCategory> store = stores.typed<TaskCategory>(storenames::TaskCategories);
     const auto entries = store.entries();
     const int n = int(entries.size());
     if (n == 0) return;
@@ -77,7 +76,7 @@ QString trimmedActivityOrDefault(const std::optional<QString>& activityId, const
 
 void addEntryAndReload(StoreManager& stores, TimeEntryWorkingSet& ws, const Clock& clock) {
     const auto entry = createAppointmentModelFromState(ws, clock);
-    const qint64 key = stores.typed<AppointmentModel>(EntryStore).add(entry);
+    const qint64 key = stores.typed<AppointmentModel>(storenames::AppointmentsBox).add(entry);
     try {
         loadTasksAndAppointments(stores, ws);
     } catch (const AppError& e) {
@@ -100,11 +99,9 @@ bool isStorableKey(qint64 key) { return key >= 0 && key <= 0xFFFFFFFFLL; }
 
 void loadTasksAndAppointments(StoreManager& stores, TimeEntryWorkingSet& ws) {
     repairOrdersIfNeeded(stores);
-    TaskList tasks = stores.typed<TaskCategory>(TaskStore).values();
-    std::stable_sort(tasks.begin(), tasks.end(),
-                     [](const auto& a, const auto& b) { return taskOrder(*a, 0) < taskOrder(*b, 0); });
+    TaskList tasks = sortedBySortOrder(stores.typed<TaskCategory>(storenames::TaskCategories).values());
     DisplayItems items;
-    for (const auto& [key, entry] : stores.typed<AppointmentModel>(EntryStore).entries())
+    for (const auto& [key, entry] : stores.typed<AppointmentModel>(storenames::AppointmentsBox).entries())
         items.append(displayItemFor(tasks, key.toInt(), *entry));
     ws.tasks = std::move(tasks);
     ws.appointments = std::move(items);
@@ -191,7 +188,7 @@ bool updateAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& 
                                      const std::optional<QString>& activityId) {
     const std::optional<qint64> key = parseId(id);
     if (!key || !isStorableKey(*key)) return false;
-    const TypedStore<AppointmentModel> store = stores.typed<AppointmentModel>(EntryStore);
+    const TypedStore<AppointmentModel> store = stores.typed<AppointmentModel>(storenames::AppointmentsBox);
     if (!store.raw().containsKey(*key)) return false;
     const auto stored = store.get(*key);
     if (!stored) return false;
@@ -211,7 +208,7 @@ bool updateAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& 
 bool deleteAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const QString& id) {
     const std::optional<qint64> key = parseId(id);
     if (!key) return false;
-    if (isStorableKey(*key)) stores.typed<AppointmentModel>(EntryStore).remove(*key);
+    if (isStorableKey(*key)) stores.typed<AppointmentModel>(storenames::AppointmentsBox).remove(*key);
     loadTasksAndAppointments(stores, ws);
     return true;
 }

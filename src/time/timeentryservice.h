@@ -1,6 +1,7 @@
 #pragma once
 
 #include "displayitem.h"
+#include "model/recordlists.h"
 
 #include "store/apperror.h"
 
@@ -15,8 +16,6 @@ class AppointmentModel;
 class Clock;
 class StoreManager;
 class TaskCategory;
-
-using TaskList = QList<std::shared_ptr<TaskCategory>>;
 
 // The day calendar's working set: the catalogue and entries it shows, and the
 // fields from which the next entry is made.

@@ -5,7 +5,6 @@
 #include "recordingguard.h"
 #include "taskentrydialog.h"
 #include "timeformat.h"
-#include "timeicons.h"
 #include "timerangedialog.h"
 
 #include "model/entryreference.h"
@@ -16,6 +15,8 @@
 #include "ui/calendar/calendardatasource.h"
 #include "ui/calendar/calendarview.h"
 #include "ui/calendar/calendartile.h"
+#include "ui/floatingactionbutton.h"
+#include "ui/icons.h"
 #include "platform/clock.h"
 
 #include <QEvent>
@@ -29,8 +30,6 @@
 
 namespace {
 const QColor TitleIconColor(Qt::white);
-constexpr quint32 StartGreen = 0xFF4CAF50;
-constexpr quint32 StopRed = 0xFFF44336;
 
 CalendarItem toCalendarItem(const DisplayItem& d) {
     return CalendarItem{d.start, d.end, d.subject, QColor::fromRgba(d.color), d.id, d.notes};
@@ -48,7 +47,7 @@ TimeManagementCalendarPage::TimeManagementCalendarPage(AppContext& ctx, QWidget*
       m_source(new CalendarDataSource(this)),
       m_view(new CalendarView(m_controller, m_source, content())),
       m_banner(new RecordingBanner(content())),
-      m_recordButton(new QPushButton(this)) {
+      m_recordButton(new FloatingActionButton(QIcon(), QString(), this)) {
     setObjectName(QStringLiteral("TimeManagementCalendarPage"));
     m_view->setTimeLabelFormat(QStringLiteral("h:mm a"));
     m_view->setRulerWidth(90);
@@ -61,10 +60,6 @@ TimeManagementCalendarPage::TimeManagementCalendarPage(AppContext& ctx, QWidget*
     buildTitleBar();
     buildShortcuts();
 
-    m_recordButton->setObjectName(QStringLiteral("RecordButton"));
-    m_recordButton->setIconSize(QSize(24, 24));
-    m_recordButton->setMinimumHeight(56);
-    m_recordButton->setCursor(Qt::PointingHandCursor);
     connect(m_recordButton, &QPushButton::clicked, this, &TimeManagementCalendarPage::toggleRecording);
     setFloatingButton(m_recordButton);
     m_banner->hide();
@@ -93,25 +88,25 @@ void TimeManagementCalendarPage::buildTitleBar() {
     auto add = [this](const QIcon& icon, const QString& tip, auto fn) {
         m_actions.append(addTitleAction(icon, tip, [this, fn] { (this->*fn)(); }));
     };
-    add(timeicons::chevronLeft(TitleIconColor), withKey(QStringLiteral("Previous day"), QStringLiteral("Left")),
+    add(icons::chevronLeft(TitleIconColor), withKey(QStringLiteral("Previous day"), QStringLiteral("Left")),
         &TimeManagementCalendarPage::prevDay);
-    add(timeicons::today(TitleIconColor), withKey(QStringLiteral("Today"), QStringLiteral("T")),
+    add(icons::today(TitleIconColor), withKey(QStringLiteral("Today"), QStringLiteral("T")),
         &TimeManagementCalendarPage::goToday);
-    add(timeicons::chevronRight(TitleIconColor), withKey(QStringLiteral("Next day"), QStringLiteral("Right")),
+    add(icons::chevronRight(TitleIconColor), withKey(QStringLiteral("Next day"), QStringLiteral("Right")),
         &TimeManagementCalendarPage::nextDay);
-    add(timeicons::add(TitleIconColor), withKey(QStringLiteral("Manual entry"), QStringLiteral("N")),
+    add(icons::add(TitleIconColor), withKey(QStringLiteral("Manual entry"), QStringLiteral("N")),
         &TimeManagementCalendarPage::manualAddFromButton);
     buildWindowMenu();
-    m_actions.append(addTitleAction(timeicons::viewDay(TitleIconColor), QString(), [this] {
+    m_actions.append(addTitleAction(icons::viewDay(TitleIconColor), QString(), [this] {
         QToolButton* b = titleAction(TitleAction::TimeWindow);
         m_windowMenu->popup(b->mapToGlobal(QPoint(0, b->height())));
     }));
-    add(timeicons::crosshairFilled(TitleIconColor), QString(), &TimeManagementCalendarPage::toggleFollowNow);
-    add(timeicons::zoomOut(TitleIconColor), withKey(QStringLiteral("Zoom out (less detail)"), QStringLiteral("-")),
+    add(icons::crosshairFilled(TitleIconColor), QString(), &TimeManagementCalendarPage::toggleFollowNow);
+    add(icons::zoomOut(TitleIconColor), withKey(QStringLiteral("Zoom out (less detail)"), QStringLiteral("-")),
         &TimeManagementCalendarPage::zoomOut);
-    add(timeicons::zoomIn(TitleIconColor), withKey(QStringLiteral("Zoom in (more detail)"), QStringLiteral("+")),
+    add(icons::zoomIn(TitleIconColor), withKey(QStringLiteral("Zoom in (more detail)"), QStringLiteral("+")),
         &TimeManagementCalendarPage::zoomIn);
-    add(timeicons::settings(TitleIconColor), QStringLiteral("Custom time range"),
+    add(icons::settings(TitleIconColor), QStringLiteral("Custom time range"),
         &TimeManagementCalendarPage::showCustomTimeRange);
 }
 
@@ -197,8 +192,8 @@ void TimeManagementCalendarPage::redraw() {
     QToolButton* follow = titleAction(TitleAction::FollowNow);
     setTip(follow, m_window.followToolTip());
     follow->setEnabled(m_window.canToggleFollow());
-    follow->setIcon(m_window.followNow() ? timeicons::crosshairFilled(TitleIconColor)
-                                         : timeicons::crosshairHollow(TitleIconColor));
+    follow->setIcon(m_window.followNow() ? icons::crosshairFilled(TitleIconColor)
+                                         : icons::crosshairHollow(TitleIconColor));
 
     m_controller->setVisibleHours(m_window.visibleStartHour(), m_window.visibleEndHour());
     m_controller->setSlotMinutes(m_window.intervalMinutes());
@@ -208,16 +203,10 @@ void TimeManagementCalendarPage::redraw() {
     const bool recording = m_recorder.isRecording();
     if (recording != m_recordingShown || m_recordButton->text().isEmpty()) {
         m_recordingShown = recording;
-        const QColor fill = QColor::fromRgba(recording ? StopRed : StartGreen);
         m_recordButton->setText(recording ? QStringLiteral("Stop Recording") : QStringLiteral("Start Recording"));
-        m_recordButton->setIcon(recording ? timeicons::stop(Qt::white) : timeicons::play(Qt::white));
+        m_recordButton->setIcon(recording ? icons::stop(Qt::white) : icons::play(Qt::white));
         m_recordButton->setToolTip(withKey(m_recordButton->text(), QStringLiteral("Space")));
-        m_recordButton->setStyleSheet(
-            QStringLiteral("QPushButton#RecordButton { background: %1; color: white; border: none;"
-                           " border-radius: 28px; padding: 0 24px 0 18px; font-size: 12pt; font-weight: 600; }"
-                           "QPushButton#RecordButton:hover { background: %2; }"
-                           "QPushButton#RecordButton:focus { border: 3px solid %3; }")
-                .arg(fill.name(), fill.darker(110).name(), fill.darker(150).name()));
+        m_recordButton->setTone(recording ? FloatingActionButton::Tone::Stop : FloatingActionButton::Tone::Start);
         m_recordButton->adjustSize();
         // Page places the floating button on resize; make it re-place now.
         setFloatingButton(m_recordButton);

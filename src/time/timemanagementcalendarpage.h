@@ -12,6 +12,7 @@ struct AppContext;
 class CalendarController;
 class CalendarDataSource;
 class CalendarView;
+class FloatingActionButton;
 class QDialog;
 class QMenu;
 class QMessageBox;
@@ -41,7 +42,7 @@ public:
     CalendarController* calendarController() const { return m_controller; }
     CalendarDataSource* dataSource() const { return m_source; }
     QToolButton* titleAction(TitleAction action) const;
-    QPushButton* recordButton() const { return m_recordButton; }
+    FloatingActionButton* recordButton() const { return m_recordButton; }
     RecordingBanner* recordingBanner() const { return m_banner; }
     QMenu* windowMenu() const { return m_windowMenu; }
     // The dialog this screen has open (entry, time range or leave), if any.
@@ -93,7 +94,7 @@ private:
     CalendarDataSource* m_source;
     CalendarView* m_view;
     RecordingBanner* m_banner;
-    QPushButton* m_recordButton;
+    FloatingActionButton* m_recordButton;
     QMenu* m_windowMenu = nullptr;
     QList<QToolButton*> m_actions;
     QPointer<QDialog> m_dialog;

@@ -3,15 +3,43 @@
 #include <QColor>
 #include <QIcon>
 
-// Crisp line icons drawn from vector paths at whatever size and pixel ratio
-// they are shown, in one colour (no icon theme or image plugin needed).
+// The application's one set of line icons: Material-style glyphs drawn from
+// 24x24 vector paths at whatever size and pixel ratio they are shown, in one
+// colour (no icon theme or image plugin needed).
 namespace icons {
 // An icon from the "d" attribute of an SVG path in a 24x24 box.
 QIcon fromPath(const QString& svgPathData, const QColor& color);
 
-QIcon arrowBack(const QColor& color);
-QIcon openInNew(const QColor& color);
-QIcon construction(const QColor& color);
-QIcon info(const QColor& color);
-QIcon warning(const QColor& color);
+QIcon arrowBack(const QColor& c);
+QIcon openInNew(const QColor& c);
+QIcon construction(const QColor& c);
+QIcon info(const QColor& c);
+QIcon warning(const QColor& c);
+QIcon chevronLeft(const QColor& c);
+QIcon chevronRight(const QColor& c);
+QIcon today(const QColor& c);
+QIcon add(const QColor& c);
+QIcon viewDay(const QColor& c);
+QIcon crosshairFilled(const QColor& c);
+QIcon crosshairHollow(const QColor& c);
+QIcon zoomIn(const QColor& c);
+QIcon zoomOut(const QColor& c);
+QIcon settings(const QColor& c);
+QIcon play(const QColor& c);
+QIcon stop(const QColor& c);
+QIcon timer(const QColor& c);
+QIcon swapVertical(const QColor& c);
+QIcon reorder(const QColor& c);
+QIcon palette(const QColor& c);
+QIcon edit(const QColor& c);
+QIcon bin(const QColor& c);
+QIcon star(const QColor& c);
+QIcon starOutline(const QColor& c);
+QIcon pin(const QColor& c);
+QIcon pinOutline(const QColor& c);
+QIcon dragHandle(const QColor& c);
+QIcon lock(const QColor& c);
+QIcon save(const QColor& c);
+QIcon expandMore(const QColor& c);
+QIcon expandLess(const QColor& c);
 }  // namespace icons

@@ -112,8 +112,9 @@ void Page::addTitleBarWidget(QWidget* widget) {
 
 QVBoxLayout* Page::contentLayout() const { return static_cast<QVBoxLayout*>(m_content->layout()); }
 
-void Page::setFloatingButton(QWidget* button) {
+void Page::setFloatingButton(QWidget* button, Qt::Alignment alignment) {
     m_floating = button;
+    m_floatingAlignment = alignment;
     if (auto* b = qobject_cast<QAbstractButton*>(button)) pressOnEnter(b);  // installed once however often set
     button->setParent(this);
     button->show();
@@ -144,7 +145,7 @@ void Page::placeFloatingButton() {
     const QSize size = m_floating->sizeHint().expandedTo(m_floating->minimumSize());
     const int margin = 24;
     const int bottom = m_snackBar && m_snackBar->isVisible() ? m_snackBar->height() + 16 : 0;
-    m_floating->setGeometry(width() - size.width() - margin, height() - size.height() - margin - bottom, size.width(),
-                            size.height());
+    const int x = m_floatingAlignment & Qt::AlignHCenter ? (width() - size.width()) / 2 : width() - size.width() - margin;
+    m_floating->setGeometry(x, height() - size.height() - margin - bottom, size.width(), size.height());
     m_floating->raise();
 }

@@ -35,8 +35,10 @@ public:
     QWidget* content() const { return m_content; }
     QVBoxLayout* contentLayout() const;
 
-    // A round button floating over the content's bottom-right corner.
-    void setFloatingButton(QWidget* button);
+    // A round button floating over the bottom of the content: at the right
+    // corner, or centred with Qt::AlignHCenter.
+    void setFloatingButton(QWidget* button, Qt::Alignment alignment = Qt::AlignRight);
+    QWidget* floatingButton() const { return m_floating; }
     // Lets Enter press the button too (tool buttons and buttons outside
     // dialogs take only Space); done for the title bar and floating buttons.
     static void pressOnEnter(QAbstractButton* button);
@@ -64,5 +66,6 @@ private:
     QHBoxLayout* m_actions = nullptr;
     QWidget* m_content;
     QWidget* m_floating = nullptr;
+    Qt::Alignment m_floatingAlignment = Qt::AlignRight;
     SnackBar* m_snackBar;
 };

@@ -121,6 +121,37 @@ QPushButton#WipeButton { background: #D32F2F; color: white; border: none; border
 QPushButton#WipeButton:hover { background: #C62828; }
 QPushButton#WipeButton:pressed { background: #B71C1C; }
 QPushButton#WipeButton:focus { border: 3px solid #7F0000; background: #C62828; }
+#ActionDialog QLabel#DialogHeading { font-size: 14pt; font-weight: 600; color: #1F2329; }
+#ActionDialog QLabel#DialogMessage { color: #3A4350; font-size: 11pt; }
+#ActionDialog QPushButton { min-width: 72px; min-height: 20px; }
+#ActionDialog QPushButton#TextButton { border: none; background: transparent; color: #1976D2; font-weight: 600; }
+#ActionDialog QPushButton#TextButton:hover { background: #EEF5FD; }
+#ActionDialog QPushButton#TextButton:focus { border: 2px solid #2196F3; }
+#ActionDialog QPushButton#DangerButton { border: none; background: #D32F2F; color: white; font-weight: 600; }
+#ActionDialog QPushButton#DangerButton:hover { background: #C62828; }
+#ActionDialog QPushButton#DangerButton:focus { border: 2px solid #7F0000; }
+#ActionDialog QPushButton[primary="true"] { font-weight: 600; }
+QPushButton#Chip { border: 1px solid #C9D3DF; border-radius: 16px; padding: 5px 14px; background: white; color: #1F2329; }
+QPushButton#Chip:hover { background: #EEF5FD; }
+QPushButton#Chip:focus { border: 2px solid #2196F3; }
+QPushButton#Chip:checked { background: #BBDEFB; border: 1px solid #2196F3; color: #0D47A1; font-weight: 600; }
+QPushButton#Chip:checked:focus { border: 2px solid #0D47A1; }
+QPushButton#Chip[action="true"] { color: #1976D2; border-style: dashed; }
+QPushButton#FloatingActionButton { color: white; border: none; border-radius: 28px; padding: 0 24px 0 18px;
+  font-size: 12pt; font-weight: 600; background: #2196F3; }
+QPushButton#FloatingActionButton:hover { background: #1E88E5; }
+QPushButton#FloatingActionButton:focus { border: 3px solid #0D47A1; }
+QPushButton#FloatingActionButton[tone="start"] { background: #4CAF50; }
+QPushButton#FloatingActionButton[tone="start"]:hover { background: #459F49; }
+QPushButton#FloatingActionButton[tone="start"]:focus { border: 3px solid #337535; }
+QPushButton#FloatingActionButton[tone="stop"] { background: #F44336; }
+QPushButton#FloatingActionButton[tone="stop"]:hover { background: #DE3D31; }
+QPushButton#FloatingActionButton[tone="stop"]:focus { border: 3px solid #A32D24; }
+#DayHeaderRow QLabel#DayHeaderDate { color: #1F2329; font-weight: 600; }
+#DayHeaderRow QLabel#DayHeaderToday { color: #1976D2; }
+#DayHeaderRow QToolButton { border: none; border-radius: 20px; padding: 4px; }
+#DayHeaderRow QToolButton:hover { background: #EEF5FD; }
+#DayHeaderRow QToolButton:focus { background: #DCEBFA; }
 QPushButton#WebsiteButton { font-size: 12pt; font-weight: 600; padding: 10px 18px; border-radius: 8px; }
 )"));
 }

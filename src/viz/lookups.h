@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/appointmentmodel.h"
+#include "model/recordlists.h"
 #include "model/taskcategory.h"
 
 #include <QHash>
@@ -9,8 +10,6 @@
 #include <memory>
 #include <optional>
 
-using TaskList = QList<std::shared_ptr<TaskCategory>>;
-using EntryList = QList<std::shared_ptr<AppointmentModel>>;
 
 // Read-only view of the task catalogue for labelling segments.
 class Lookups {

@@ -2,12 +2,6 @@
 
 #include <QTime>
 
-QDate localDateOf(const QDateTime& t) {
-    return t.timeSpec() == Qt::LocalTime ? t.date() : t.toLocalTime().date();
-}
-
-QDateTime localMidnight(const QDate& date) { return localDateTime(date, QTime(0, 0)); }
-
 QDateTime dateOnly(const QDateTime& t) { return localMidnight(localDateOf(t)); }
 
 QString fmtYMD(const QDate& d) {

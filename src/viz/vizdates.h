@@ -12,13 +12,6 @@
 // all stepping is done on calendar dates, so days of 23 or 25 hours still begin
 // at their own local midnight.
 
-// The local calendar date of t (t converted to local time first when it is
-// held in another zone).
-QDate localDateOf(const QDateTime& t);
-// The start of the given local day: 00:00, or where a zone skips midnight,
-// the moment its clocks resume.
-QDateTime localMidnight(const QDate& date);
-
 QDateTime dateOnly(const QDateTime& t);
 // "yyyy-MM-dd", the year padded to at least four digits.
 QString fmtYMD(const QDateTime& t);

@@ -8,6 +8,7 @@
 //         delete-activity reorder-tasks reorder-subtasks reorder-activities
 //         color pin-limit failed
 #include "model/recordtypes.h"
+#include "model/storenames.h"
 #include "platform/clock.h"
 #include "platform/filedialogs.h"
 #include "platform/urlopener.h"
@@ -41,7 +42,7 @@ public:
 };
 
 void seed(StoreManager& stores) {
-    TaskCatalogEditor e(stores.openTyped<TaskCategory>(TaskCatalogEditor::StoreName));
+    TaskCatalogEditor e(stores.openTyped<TaskCategory>(storenames::TaskCategories));
     if (e.store().isNotEmpty()) return;
     struct Demo { const char* name; quint32 color; QStringList subs; QStringList acts; int pinned; };
     const QList<Demo> demo{
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
     if (what == "failed") {
         blocker = std::make_unique<StoreManager>(dir);
         registerRecordTypes(blocker->registry());
-        blocker->open(TaskCatalogEditor::StoreName);
+        blocker->open(storenames::TaskCategories);
     } else {
         seed(stores);
     }

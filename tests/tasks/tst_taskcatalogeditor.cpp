@@ -1,4 +1,5 @@
 #include "model/recordtypes.h"
+#include "model/storenames.h"
 #include "store/storemanager.h"
 #include "tasks/reordermove.h"
 #include "tasks/taskcatalogeditor.h"
@@ -14,7 +15,7 @@ class TstTaskCatalogEditor : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<StoreManager> m_stores;
 
-    TypedStore<TaskCategory> store() { return m_stores->openTyped<TaskCategory>(TaskCatalogEditor::StoreName); }
+    TypedStore<TaskCategory> store() { return m_stores->openTyped<TaskCategory>(storenames::TaskCategories); }
     qint64 written() { return store().raw().writeOffset(); }
     TaskPtr addTask(const QString& name, std::optional<int> order) {
         auto t = std::make_shared<TaskCategory>(name, std::nullopt, std::nullopt, std::nullopt, std::nullopt, order);

@@ -1,21 +1,22 @@
 #include "model/recordtypes.h"
+#include "model/storenames.h"
 #include "platform/clock.h"
 #include "platform/filedialogs.h"
 #include "platform/urlopener.h"
 #include "store/storemanager.h"
 #include "tasks/colorpickerdialog.h"
 #include "tasks/colorswatch.h"
-#include "tasks/confirmdialog.h"
 #include "tasks/renametaskdialog.h"
 #include "tasks/reorderactivitiespage.h"
 #include "tasks/reordersubtaskspage.h"
 #include "tasks/reordertaskspage.h"
 #include "tasks/taskcard.h"
 #include "tasks/tasksettingspage.h"
-#include "tasks/textpromptdialog.h"
 #include "ui/appcontext.h"
+#include "ui/confirmdialog.h"
 #include "ui/screenstack.h"
 #include "ui/snackbar.h"
+#include "ui/textpromptdialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -50,7 +51,7 @@ class TstTaskSettingsPage : public QObject {
     std::unique_ptr<ScreenStack> m_stack;
     TaskSettingsPage* m_page = nullptr;
 
-    TypedStore<TaskCategory> store() { return m_stores->typed<TaskCategory>(TaskCatalogEditor::StoreName); }
+    TypedStore<TaskCategory> store() { return m_stores->typed<TaskCategory>(storenames::TaskCategories); }
     qint64 written() { return store().raw().writeOffset(); }
     TaskCatalogEditor::TaskPtr firstTask() { return m_page->editor().displayTasks().first(); }
 
@@ -102,7 +103,7 @@ private slots:
         // Another holder of the lock (a second manager over the same folder).
         StoreManager other(m_dir->path());
         registerRecordTypes(other.registry());
-        other.openTyped<TaskCategory>(TaskCatalogEditor::StoreName);
+        other.openTyped<TaskCategory>(storenames::TaskCategories);
         m_stack = std::make_unique<ScreenStack>();
         m_page = new TaskSettingsPage(*m_ctx);
         m_stack->push(m_page);

@@ -1,6 +1,5 @@
 #include "pagefixture.h"
 
-#include "time/chip.h"
 #include "time/recordingbanner.h"
 #include "time/recordingguard.h"
 #include "time/recordingpersistence.h"
@@ -12,9 +11,12 @@
 #include "ui/calendar/calendarcontroller.h"
 #include "ui/calendar/calendardatasource.h"
 #include "ui/calendar/calendarview.h"
+#include "ui/chip.h"
+#include "ui/floatingactionbutton.h"
 #include "ui/page.h"
 #include "ui/screenstack.h"
 #include "ui/snackbar.h"
+#include "ui/theme.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +45,11 @@ private:
         stack->push(page);
     }
     QString snack() const { return page->snackBar()->text(); }
+    // The colour the button is drawn in, from a point above its label.
+    static QColor fill(QWidget* button) {
+        const QImage image = button->grab().toImage();
+        return image.pixelColor(image.width() / 2, 6 * image.height() / 56);
+    }
     TaskEntryDialog* entryDialog() const { return qobject_cast<TaskEntryDialog*>(page->activeDialog()); }
     static void choose(QComboBox* combo, const QString& text) {
         const int i = combo->findText(text);
@@ -68,6 +75,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { theme::apply(*qApp); }
     void init() {
         f = std::make_unique<PageFixture>();
         stack = std::make_unique<ScreenStack>();
@@ -95,7 +103,7 @@ private slots:
         QCOMPARE(page->titleAction(TA::TimeWindow)->toolTip(), QStringLiteral("Time window (2 hours)"));
         QCOMPARE(page->titleAction(TA::FollowNow)->toolTip(), QStringLiteral("Disable follow now"));
         QCOMPARE(page->recordButton()->text(), QStringLiteral("Start Recording"));
-        QVERIFY(page->recordButton()->styleSheet().contains("#4caf50"));
+        QCOMPARE(fill(page->recordButton()), QColor(0x4C, 0xAF, 0x50));
         QVERIFY(!page->recordingBanner()->isVisible());
         QCOMPARE(page->title(), QStringLiteral("Time Management Calendar"));
         QStringList tips;
@@ -210,7 +218,7 @@ private slots:
         QCOMPARE(rc.activeRecording()->activityId, std::optional<QString>("r-nc"));
         QCOMPARE(snack(), QStringLiteral("Timer started for Research"));
         QCOMPARE(page->recordButton()->text(), QStringLiteral("Stop Recording"));
-        QVERIFY(page->recordButton()->styleSheet().contains("#f44336"));
+        QCOMPARE(fill(page->recordButton()), QColor(0xF4, 0x43, 0x36));
         QVERIFY(page->recordingBanner()->isVisible());
         QCOMPARE(page->recordingBanner()->elapsedText(), QStringLiteral("00:00"));
         QCOMPARE(page->recordingBanner()->labelText(), QStringLiteral("Research"));

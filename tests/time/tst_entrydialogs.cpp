@@ -1,5 +1,5 @@
 #include "time/activitychooser.h"
-#include "time/chip.h"
+#include "ui/chip.h"
 #include "time/taskentrydialog.h"
 #include "time/timepickerdialog.h"
 #include "time/timerangedialog.h"

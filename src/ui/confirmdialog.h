@@ -1,25 +1,19 @@
 #pragma once
 
-#include <QDialog>
-
-class QPushButton;
+#include "actiondialog.h"
 
 // A modal yes/no question with a "Cancel" text button and a confirm button;
 // confirming emits confirmed() and then closes.
-class ConfirmDialog : public QDialog {
+class ConfirmDialog : public ActionDialog {
     Q_OBJECT
 public:
     ConfirmDialog(const QString& title, const QString& message, const QString& confirmText, QWidget* parent = nullptr);
-    QPushButton* confirmButton() const { return m_confirm; }
-    QPushButton* cancelButton() const { return m_cancel; }
     QString message() const { return m_message; }
-    void confirm();
+    void confirm() override;
 
 signals:
     void confirmed();
 
 private:
     QString m_message;
-    QPushButton* m_confirm;
-    QPushButton* m_cancel;
 };
