@@ -94,8 +94,7 @@ QList<ActivityTag> TaskCatalogEditor::reorderableActivities(const TaskCategory& 
     // Everything but the one default activity moves, so a second activity that
     // happens to read "Not Classified" is kept by the save rather than dropped.
     const int nc = task.notClassifiedIndex();
-    QList<ActivityTag> sorted = task.activities;
-    sortByOrder(sorted);
+    const QList<ActivityTag> sorted = sortedBySortOrder(task.activities);
     QList<ActivityTag> others;
     for (const ActivityTag& a : sorted)
         if (nc < 0 || a.id != task.activities[nc].id) others.append(a);
@@ -136,8 +135,8 @@ void TaskCatalogEditor::addTask(const QString& name) {
     int next = 0;
     const QList<TaskPtr> tasks = m_store.values();
     if (!tasks.isEmpty()) {
-        int highest = orderOf(tasks.first()->sortOrder);
-        for (const TaskPtr& t : tasks) highest = std::max(highest, orderOf(t->sortOrder));
+        int highest = sortOrderOf(tasks.first());
+        for (const TaskPtr& t : tasks) highest = std::max(highest, sortOrderOf(t));
         next = highest + 1;
     }
     m_store.add(std::make_shared<TaskCategory>(trimmed, std::nullopt, std::nullopt, std::nullopt, std::nullopt, next));
