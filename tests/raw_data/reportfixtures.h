@@ -1,8 +1,8 @@
 #pragma once
 
 #include "csvexportservice.h"
-#include "platform/filedialogs.h"
 #include "messagesink.h"
+#include "support/fakes.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -59,28 +59,6 @@ inline QByteArray goldenFile(const QString& name) {
     if (!f.open(QIODevice::ReadOnly)) return QByteArray("missing golden file ") + name.toUtf8();
     return f.readAll();
 }
-
-// File dialogs answering with a fixed path, or cancelling when it is empty.
-class FixedFileDialogs : public FileDialogs {
-public:
-    explicit FixedFileDialogs(QString path) : m_path(std::move(path)) {}
-    std::optional<QString> saveFile(const QString&, const QString& suggestedName, const QString& filter) override {
-        suggested = suggestedName;
-        this->filter = filter;
-        if (m_path.isEmpty()) return std::nullopt;
-        return m_path;
-    }
-    std::optional<QString> openFile(const QString&, const QString& filter) override {
-        this->filter = filter;
-        if (m_path.isEmpty()) return std::nullopt;
-        return m_path;
-    }
-    QString suggested;
-    QString filter;
-
-private:
-    QString m_path;
-};
 
 class RecordingSink : public MessageSink {
 public:

@@ -131,7 +131,7 @@ void TestCsvExport::exportWritesOrCancels() {
     ManualClock clock(at("2025-03-02 09:05:07"));
 
     RecordingSink sink;
-    FixedFileDialogs cancel{QString()};
+    FakeFileDialogs cancel{QString()};
     QVERIFY(!CsvExportService::exportWeeklyTotalsCsv(stores, clock, cancel, sink));
     QCOMPARE(cancel.suggested, QStringLiteral("time_totals_weekly_20250302_090507.csv"));
     QCOMPARE(cancel.filter, QStringLiteral("CSV (*.csv)"));
@@ -142,7 +142,7 @@ void TestCsvExport::exportWritesOrCancels() {
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("a much longer file that the export replaces entirely, not partly\n");
     old.close();
-    FixedFileDialogs save(path);
+    FakeFileDialogs save(path);
     QVERIFY(CsvExportService::exportWeeklyTotalsCsv(stores, clock, save, sink));
     QVERIFY(sink.messages.isEmpty());
     QFile written(path);
@@ -156,7 +156,7 @@ void TestCsvExport::exportReportsFailure() {
     registerRecordTypes(stores.registry());
     ManualClock clock(at("2025-03-02 09:05:07"));
     RecordingSink sink;
-    FixedFileDialogs save(dir.path() + QStringLiteral("/no/such/folder/out.csv"));
+    FakeFileDialogs save(dir.path() + QStringLiteral("/no/such/folder/out.csv"));
     QVERIFY(!CsvExportService::exportTaskLookupCsv(stores, clock, save, sink));
     QCOMPARE(sink.messages.size(), 1);
     QVERIFY2(sink.messages[0].startsWith(QStringLiteral("CSV export failed: Cannot write ")), qPrintable(sink.messages[0]));

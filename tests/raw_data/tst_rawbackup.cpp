@@ -279,7 +279,7 @@ void TestRawBackup::dialogsAndMessages() {
     Fixture f;
     ManualClock clock(exportMoment);
     RecordingSink sink;
-    FixedFileDialogs cancel{QString()};
+    FakeFileDialogs cancel{QString()};
     QVERIFY(!RawBackupService::exportBackup(f.stores, clock, cancel, sink));
     QCOMPARE(cancel.suggested, QStringLiteral("plum_wick_time_backup_20260307_1405.json"));
     QCOMPARE(cancel.filter, QStringLiteral("JSON (*.json)"));
@@ -287,7 +287,7 @@ void TestRawBackup::dialogsAndMessages() {
     QVERIFY(sink.messages.isEmpty());
 
     const QString path = f.dir.path() + QStringLiteral("/backup.json");
-    FixedFileDialogs chosen(path);
+    FakeFileDialogs chosen(path);
     QVERIFY(RawBackupService::exportBackup(f.stores, clock, chosen, sink));
     QVERIFY(sink.messages.isEmpty());
     QVERIFY(RawBackupService::importBackup(f.stores, chosen, sink));
@@ -297,7 +297,7 @@ void TestRawBackup::dialogsAndMessages() {
     QVERIFY(!RawBackupService::exportBackup(f.stores, clock, chosen, sink));
     QVERIFY2(sink.messages.last().startsWith(QStringLiteral("Export failed: ")), qPrintable(sink.messages.last()));
 
-    FixedFileDialogs missing(f.dir.path() + QStringLiteral("/none.json"));
+    FakeFileDialogs missing(f.dir.path() + QStringLiteral("/none.json"));
     QVERIFY(!RawBackupService::importBackup(f.stores, missing, sink));
     QVERIFY(sink.messages.last().startsWith(QStringLiteral("Import failed: Cannot read ")));
 }

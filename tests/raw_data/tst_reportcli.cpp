@@ -1,26 +1,12 @@
 // Runs the built plumwick-cli on temporary store folders (Europe/London).
 #include "backupfixtures.h"
 #include "rawbackupservice.h"
+#include "support/clirunner.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(PW_CLI_PATH), args);
-    if (!p.waitForFinished(60000)) return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
-
 QByteArray filesOf(const QString& dir) {
     QByteArray all;
     for (const QFileInfo& fi : QDir(dir).entryInfoList(QDir::Files, QDir::Name)) {
@@ -61,8 +47,8 @@ void TestReportCli::badInput() {
     QFETCH(QStringList, args);
     QFETCH(int, status);
     QTemporaryDir dir;
-    const Run r = cli(args << QStringLiteral("--dir") << dir.path());
-    QCOMPARE(r.status, status);
+    const CliRun r = runCli(args << QStringLiteral("--dir") << dir.path());
+    QCOMPARE(r.exitCode, status);
     QVERIFY(r.out.isEmpty());
     QCOMPARE(r.err.count('\n'), 1);  // one line
     QVERIFY(QDir(dir.path()).isEmpty());
@@ -75,25 +61,25 @@ void TestReportCli::readsWhileTheAppHoldsTheStores() {
     fillStores(app, backupFixture());
     const QByteArray before = filesOf(dir.path());
 
-    Run r = cli({"csv", "weekly", "--dir", dir.path()});
-    QCOMPARE(r.status, 0);
+    CliRun r = runCli({"csv", "weekly", "--dir", dir.path()});
+    QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, CsvReports::weeklyTotalsCsv(backupFixture().tasks, backupFixture().entries));
 
-    r = cli({"summary", "--dir", dir.path(), "--from", "2025-03-03", "--to", "2025-03-10", "--level", "subtask"});
-    QCOMPARE(r.status, 0);
+    r = runCli({"summary", "--dir", dir.path(), "--from", "2025-03-03", "--to", "2025-03-10", "--level", "subtask"});
+    QCOMPARE(r.exitCode, 0);
     const QString text = QString::fromUtf8(r.out);
     QVERIFY2(text.startsWith(QStringLiteral("Span: 2025-03-03 \u2192 2025-03-10 (8 days)\nTotal: 2.2 h\nAvg/day: 0.3 h\n")),
              qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Teaching, lectures \u2022 Prep  1.3 h    55.6%\n")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("R\u00e9sum\u00e9 \"draft\"             1.0 h    44.4%\n")), qPrintable(text));
 
-    r = cli({"backup", "--dir", dir.path()});
-    QCOMPARE(r.status, 0);
+    r = runCli({"backup", "--dir", dir.path()});
+    QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.startsWith("{\n  \"schemaVersion\": 2,\n  \"exportedAt\": \""));
 
     // The writing commands refuse while the stores are held.
-    r = cli({"wipe", "--yes", "--dir", dir.path()});
-    QCOMPARE(r.status, 1);
+    r = runCli({"wipe", "--yes", "--dir", dir.path()});
+    QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains("Cannot lock"), r.err.constData());
     QCOMPARE(filesOf(dir.path()), before);
 }
@@ -106,29 +92,29 @@ void TestReportCli::backupRestoreAndWipe() {
         fillStores(stores, backupFixture());
     }
     const QString backup = b.path() + QStringLiteral("/backup.json");
-    QCOMPARE(cli({"backup", "--dir", a.path(), "--out", backup}).status, 0);
+    QCOMPARE(runCli({"backup", "--dir", a.path(), "--out", backup}).exitCode, 0);
     const QString target = b.path() + QStringLiteral("/stores");
-    QCOMPARE(cli({"wipe", "--yes", "--dir", target}).status, 0);
+    QCOMPARE(runCli({"wipe", "--yes", "--dir", target}).exitCode, 0);
 
-    Run r = cli({"restore", backup, "--dir", target});
-    QCOMPARE(r.status, 0);
+    CliRun r = runCli({"restore", backup, "--dir", target});
+    QCOMPARE(r.exitCode, 0);
     QCOMPARE(QString::fromUtf8(r.out).trimmed(), RawBackupService::ImportedMessage);
     for (const char* kind : {"task-lookup", "time-log", "daily-detailed"})
-        QCOMPARE(cli({"csv", kind, "--dir", target}).out, cli({"csv", kind, "--dir", a.path()}).out);
+        QCOMPARE(runCli({"csv", kind, "--dir", target}).out, runCli({"csv", kind, "--dir", a.path()}).out);
 
     QFile old(backup);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write(R"({"schemaVersion": 1, "taskCategories": [], "appointments": [], "todos": [], "meetings": []})");
     old.close();
-    r = cli({"restore", backup, "--dir", target});
-    QCOMPARE(r.status, 1);
+    r = runCli({"restore", backup, "--dir", target});
+    QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err, QByteArray("Unsupported backup schema version: 1\n"));
 
-    r = cli({"wipe", "--yes", "--dir", target});
-    QCOMPARE(r.status, 0);
-    const QByteArray lookup = cli({"csv", "task-lookup", "--dir", target}).out;
+    r = runCli({"wipe", "--yes", "--dir", target});
+    QCOMPARE(r.exitCode, 0);
+    const QByteArray lookup = runCli({"csv", "task-lookup", "--dir", target}).out;
     QCOMPARE(lookup.count('\n'), 1 + 4 + 15 + 16);
-    QCOMPARE(cli({"csv", "time-log", "--dir", target, "--out", b.path() + "/log.csv"}).status, 0);
+    QCOMPARE(runCli({"csv", "time-log", "--dir", target, "--out", b.path() + "/log.csv"}).exitCode, 0);
     QFile log(b.path() + QStringLiteral("/log.csv"));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll().count('\n'), 1);

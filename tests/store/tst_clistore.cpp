@@ -2,28 +2,14 @@
 #include "model/recordtypes.h"
 #include "model/taskcategory.h"
 #include "store/storemanager.h"
+#include "support/clirunner.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(PW_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
-
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -64,7 +50,7 @@ void TestCliStore::dumpPrintsLiveEntriesAsJson() {
     s.put(3, std::make_shared<TaskCategory>("T", "t", 0xFF000001u, QList<SubTaskItem>{},
                                             QList<ActivityTag>{ActivityTag("Not Classified", "n", true, 0)}, 1));
 
-    const Run r = cli({"dump", s.filePath()});
+    const CliRun r = runCli({"dump", s.filePath()});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.err, QByteArray());
     const QList<QByteArray> lines = r.out.split('\n');
@@ -84,7 +70,7 @@ void TestCliStore::dumpPrintsLiveEntriesAsJson() {
         f.write(QByteArray("\x20\x00\x00\x00\x00", 5));
     }
     const qint64 size = QFileInfo(s.filePath()).size();
-    const Run damaged = cli({"dump", s.filePath()});
+    const CliRun damaged = runCli({"dump", s.filePath()});
     QCOMPARE(damaged.exitCode, 0);
     QVERIFY(damaged.out.endsWith(QStringLiteral("# damaged tail at %1\n").arg(size - 5).toUtf8()));
     QCOMPARE(QFileInfo(s.filePath()).size(), size);
@@ -111,7 +97,7 @@ void TestCliStore::dumpFailures() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
-    const Run r = cli({"dump", path});
+    const CliRun r = runCli({"dump", path});
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(r.err).contains(error), r.err.constData());
     QCOMPARE(r.err.count('\n'), 1);
@@ -120,20 +106,20 @@ void TestCliStore::dumpFailures() {
 
 void TestCliStore::generateDemo() {
     QTemporaryDir a, b;
-    const Run first = cli({"generate-demo", a.path(), "--days", "365", "--seed", "5"});
+    const CliRun first = runCli({"generate-demo", a.path(), "--days", "365", "--seed", "5"});
     QCOMPARE(first.exitCode, 0);
-    QCOMPARE(cli({"generate-demo", b.path(), "--days", "365", "--seed", "5"}).exitCode, 0);
+    QCOMPARE(runCli({"generate-demo", b.path(), "--days", "365", "--seed", "5"}).exitCode, 0);
     // The same seed gives the same bytes (ids included).
     QCOMPARE(readFile(a.filePath("appointmentsbox.plum")), readFile(b.filePath("appointmentsbox.plum")));
     QCOMPARE(readFile(a.filePath("taskcategories.plum")), readFile(b.filePath("taskcategories.plum")));
 
     // A second run refuses to mix data and changes nothing.
     const QByteArray before = readFile(a.filePath("appointmentsbox.plum"));
-    const Run again = cli({"generate-demo", a.path()});
+    const CliRun again = runCli({"generate-demo", a.path()});
     QCOMPARE(again.exitCode, 1);
     QVERIFY(again.err.contains("already hold 4 tasks"));
     QCOMPARE(readFile(a.filePath("appointmentsbox.plum")), before);
-    QCOMPARE(cli({"generate-demo", a.path(), "--days", "0"}).exitCode, 2);
+    QCOMPARE(runCli({"generate-demo", a.path(), "--days", "0"}).exitCode, 2);
 
     StoreManager manager(a.path());
     registerRecordTypes(manager.registry());

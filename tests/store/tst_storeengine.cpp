@@ -198,6 +198,7 @@ void TestStoreEngine::undecodableFrameFailsTheOpen() {
     // The failed open left no lock behind: a second attempt fails the same way.
     try {
         open();
+        QFAIL("the second open should fail");
     } catch (const AppError& e) {
         QCOMPARE(e.message(), QStringLiteral("Unsupported key type. Frame might be corrupted."));
     }

@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-class TstColorPickerDialog : public QObject {
+class TestColorPickerDialog : public QObject {
     Q_OBJECT
 private slots:
     void aTransparentColourComesBackOpaque() {
@@ -56,5 +56,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstColorPickerDialog)
+QTEST_MAIN(TestColorPickerDialog)
 #include "tst_colorpickerdialog.moc"

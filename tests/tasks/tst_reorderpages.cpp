@@ -22,7 +22,7 @@ QStringList names(const QList<SubTaskItem>& items) {
 }
 }  // namespace
 
-class TstReorderPages : public QObject {
+class TestReorderPages : public QObject {
     Q_OBJECT
 private slots:
     void movesFollowTheRule_data() {
@@ -128,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstReorderPages)
+QTEST_MAIN(TestReorderPages)
 #include "tst_reorderpages.moc"

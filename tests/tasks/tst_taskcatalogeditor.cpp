@@ -9,7 +9,7 @@
 
 using TaskPtr = TaskCatalogEditor::TaskPtr;
 
-class TstTaskCatalogEditor : public QObject {
+class TestTaskCatalogEditor : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -416,5 +416,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstTaskCatalogEditor)
+QTEST_GUILESS_MAIN(TestTaskCatalogEditor)
 #include "tst_taskcatalogeditor.moc"

@@ -1,9 +1,8 @@
 #include "model/recordtypes.h"
 #include "model/storenames.h"
 #include "platform/clock.h"
-#include "platform/filedialogs.h"
-#include "platform/urlopener.h"
 #include "store/storemanager.h"
+#include "support/fakes.h"
 #include "tasks/colorpickerdialog.h"
 #include "tasks/colorswatch.h"
 #include "tasks/renametaskdialog.h"
@@ -27,26 +26,14 @@
 #include <QToolButton>
 #include <QtTest>
 
-namespace {
-class NoUrls : public UrlOpener {
-public:
-    bool open(const QUrl&) override { return true; }
-};
-class NoFiles : public FileDialogs {
-public:
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> openFile(const QString&, const QString&) override { return std::nullopt; }
-};
-}  // namespace
-
-class TstTaskSettingsPage : public QObject {
+class TestTaskSettingsPage : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<StoreManager> m_stores;
     ManualClock m_clock;
-    NoUrls m_urls;
-    NoFiles m_files;
+    FakeUrlOpener m_urls;
+    FakeFileDialogs m_files;
     std::unique_ptr<AppContext> m_ctx;
     std::unique_ptr<ScreenStack> m_stack;
     TaskSettingsPage* m_page = nullptr;
@@ -54,6 +41,20 @@ class TstTaskSettingsPage : public QObject {
     TypedStore<TaskCategory> store() { return m_stores->typed<TaskCategory>(storenames::TaskCategories); }
     qint64 written() { return store().raw().writeOffset(); }
     TaskCatalogEditor::TaskPtr firstTask() { return m_page->editor().displayTasks().first(); }
+    TaskCard* firstCard() const { return m_page->cards().isEmpty() ? nullptr : m_page->cards().first(); }
+    static QList<QToolButton*> buttons(TaskCard* card, const QString& tip) {
+        QList<QToolButton*> out;
+        if (card)
+            for (QToolButton* b : card->findChildren<QToolButton*>())
+                if (b->toolTip() == tip) out << b;
+        return out;
+    }
+    static bool shows(TaskCard* card, const QString& text) {
+        if (card)
+            for (QLabel* l : card->findChildren<QLabel*>())
+                if (l->text() == text) return true;
+        return false;
+    }
 
     void openPage() {
         m_stack = std::make_unique<ScreenStack>();
@@ -121,15 +122,11 @@ private slots:
         m_page->editor().addActivity(firstTask(), QStringLiteral("Lecturing"));
         m_page->togglePin(firstTask()->key(), 1);
         m_page->setExpanded(firstTask()->id, true);
-        QTRY_COMPARE(m_page->cards().first()->findChildren<QToolButton*>().size() > 10, true);
-        TaskCard* card = m_page->cards().first();
+        // The rows of the expanded card are there once its pin buttons are.
+        QTRY_COMPARE(buttons(firstCard(), "Pin").size(), 1);
+        TaskCard* card = firstCard();
         QVERIFY(card->isExpanded());
-        auto tips = [&](const QString& tip) {
-            QList<QToolButton*> out;
-            for (QToolButton* b : card->findChildren<QToolButton*>())
-                if (b->toolTip() == tip) out << b;
-            return out;
-        };
+        auto tips = [&](const QString& tip) { return buttons(card, tip); };
         QCOMPARE(tips("Cannot unpin default").size(), 1);
         QVERIFY(!tips("Cannot unpin default").first()->isEnabled());
         QCOMPARE(tips("Unpin").size(), 1);
@@ -144,15 +141,15 @@ private slots:
         QVERIFY(texts.contains("No sub-tasks yet."));
         // The star of an unpinned row pins it; the redraw keeps the card open.
         tips("Pin").first()->click();
-        QTRY_COMPARE(m_page->cards().first()->findChildren<QToolButton*>().size() > 10, true);
         QTRY_VERIFY(store().get(firstTask()->key())->activities[2].isPinnedQuick);
-        QVERIFY(m_page->cards().first()->isExpanded());
+        QTRY_COMPARE(buttons(firstCard(), "Unpin").size(), 2);
+        QVERIFY(firstCard()->isExpanded());
     }
 
     void worksFromTheKeyboard() {
         openPage();
         m_page->editor().addActivity(firstTask(), QStringLiteral("Marking"));
-        QTRY_COMPARE(m_page->cards().first()->findChildren<QToolButton*>().size(), 10);
+        QTRY_VERIFY(shows(firstCard(), QStringLiteral("0 sub-tasks  \u00b7  2 activities")));
         QApplication::setActiveWindow(m_stack.get());
         TaskCard* card = m_page->cards().first();
         card->header()->setFocus();
@@ -391,5 +388,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstTaskSettingsPage)
+QTEST_MAIN(TestTaskSettingsPage)
 #include "tst_tasksettingspage.moc"

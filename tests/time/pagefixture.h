@@ -7,9 +7,8 @@
 #include "model/recordtypes.h"
 #include "model/taskcategory.h"
 #include "platform/clock.h"
-#include "platform/filedialogs.h"
-#include "platform/urlopener.h"
 #include "store/storemanager.h"
+#include "support/fakes.h"
 #include "ui/appcontext.h"
 
 #include <QTemporaryDir>
@@ -19,18 +18,10 @@
 // Stores in a temporary directory with a small catalogue, a manual clock and
 // the process-wide recorder driven by that clock and a hand-fired ticker.
 struct PageFixture {
-    struct NoUrls : UrlOpener {
-        bool open(const QUrl&) override { return false; }
-    };
-    struct NoFiles : FileDialogs {
-        std::optional<QString> saveFile(const QString&, const QString&, const QString&) override { return {}; }
-        std::optional<QString> openFile(const QString&, const QString&) override { return {}; }
-    };
-
     QTemporaryDir dir;
     ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 30))};
-    NoUrls urls;
-    NoFiles files;
+    FakeUrlOpener urls;
+    FakeFileDialogs files;
     std::unique_ptr<StoreManager> stores;
     std::unique_ptr<AppContext> ctx;
     ManualTicker* ticker = nullptr;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/filedialogs.h"
+#include "platform/urlopener.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+// The desktop as tests see it: a browser that works or not and remembers what
+// it was asked to open.
+class FakeUrlOpener : public UrlOpener {
+public:
+    bool open(const QUrl& url) override {
+        opened.append(url);
+        return works;
+    }
+    bool works = true;
+    QList<QUrl> opened;
+};
+
+// File dialogs that answer with a fixed path, or cancel when it is empty (the
+// default), and remember what they were asked.
+class FakeFileDialogs : public FileDialogs {
+public:
+    explicit FakeFileDialogs(QString path = QString()) : m_path(std::move(path)) {}
+    std::optional<QString> saveFile(const QString&, const QString& suggestedName, const QString& filter) override {
+        suggested = suggestedName;
+        this->filter = filter;
+        return answer();
+    }
+    std::optional<QString> openFile(const QString&, const QString& filter) override {
+        this->filter = filter;
+        return answer();
+    }
+    void answerWith(const QString& path) { m_path = path; }
+
+    QString suggested;
+    QString filter;
+
+private:
+    std::optional<QString> answer() const { return m_path.isEmpty() ? std::nullopt : std::optional<QString>(m_path); }
+    QString m_path;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "fakes.h"
+
+#include "model/recordtypes.h"
+#include "platform/clock.h"
+#include "store/storemanager.h"
+#include "ui/appcontext.h"
+
+#include <QTemporaryDir>
+
+// A store folder of its own, removed afterwards, with the four record types
+// registered.
+struct TempStores {
+    TempStores() : stores(dir.path()) { registerRecordTypes(stores.registry()); }
+    QString path() const { return dir.path(); }
+
+    QTemporaryDir dir;
+    StoreManager stores;
+};
+
+// What a screen is built with, over temporary stores: a hand-moved clock, a
+// browser and file dialogs that are faked.
+struct ScreenContext : TempStores {
+    explicit ScreenContext(const QDateTime& now = QDateTime(QDate(2026, 3, 7), QTime(9, 0))) : clock(now) {}
+
+    ManualClock clock;
+    FakeUrlOpener urlOpener;
+    FakeFileDialogs fileDialogs;
+    AppContext context{stores, clock, urlOpener, fileDialogs};
+};
