@@ -1,8 +1,7 @@
 #include "comingback.h"
 
-#include "startup.h"
-
 #include "model/appointmentmodel.h"
+#include "model/storenames.h"
 #include "model/taskcategory.h"
 #include "platform/applocale.h"
 #include "platform/clock.h"
@@ -41,13 +40,13 @@ bool confirmDiscard(QWidget* parent, const ActiveRecording& r) {
 
 void saveEntry(StoreManager& stores, const Clock& clock, const StoppedRecording& stopped) {
     TimeEntryWorkingSet ws;
-    ws.tasks = stores.typed<TaskCategory>(Startup::TaskStore).values();
+    ws.tasks = stores.typed<TaskCategory>(storenames::TaskCategories).values();
     ws.entryStart = stopped.startTime;
     ws.entryEnd = stopped.endTime;
     ws.taskId = stopped.taskId;
     ws.subTaskId = stopped.subTaskId;
     ws.activityId = stopped.activityId;
-    stores.typed<AppointmentModel>(Startup::AppointmentStore).add(timeentry::createAppointmentModelFromState(ws, clock));
+    stores.typed<AppointmentModel>(storenames::AppointmentsBox).add(timeentry::createAppointmentModelFromState(ws, clock));
 }
 
 void resolveStoredRecording(RecordingController& recorder, StoreManager& stores, const Clock& clock,

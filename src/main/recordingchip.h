@@ -1,6 +1,6 @@
 #pragma once
 
-#include "time/chip.h"
+#include "ui/chip.h"
 
 #include <functional>
 

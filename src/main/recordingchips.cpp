@@ -2,8 +2,8 @@
 
 #include "homepage.h"
 #include "recordingchip.h"
-#include "startup.h"
 
+#include "model/storenames.h"
 #include "model/taskcategory.h"
 #include "store/storemanager.h"
 #include "ui/screenstack.h"
@@ -17,7 +17,7 @@ void installRecordingChips(HomePage& home, ScreenStack& stack, RecordingControll
     StoreManager* storesPtr = &stores;
     auto taskName = [storesPtr](const QString& taskId) {
         try {
-            for (const auto& task : storesPtr->typed<TaskCategory>(Startup::TaskStore).values())
+            for (const auto& task : storesPtr->typed<TaskCategory>(storenames::TaskCategories).values())
                 if (task->id == taskId) return task->name;
         } catch (const std::exception&) {
             // An unreadable catalogue: the chip shows the recording's own label.

@@ -1,6 +1,7 @@
 #include "traymodel.h"
 
 #include "model/appointmentmodel.h"
+#include "model/storenames.h"
 #include "model/taskcategory.h"
 #include "platform/clock.h"
 #include "store/storemanager.h"
@@ -8,8 +9,6 @@
 #include "time/timeentryservice.h"
 
 namespace {
-const QString TaskStore = QStringLiteral("taskCategories");
-const QString EntryStore = QStringLiteral("appointmentsBox");
 const QString AppTitle = QStringLiteral("Plum Wick's Time Management App");
 }  // namespace
 
@@ -40,12 +39,12 @@ QString TrayModel::toolTip() const {
 }
 
 std::optional<TrayModel::Selection> TrayModel::lastUsed() const {
-    if (!m_stores.isOpen(TaskStore) || !m_stores.isOpen(EntryStore)) return std::nullopt;
-    const TaskList tasks = m_stores.typed<TaskCategory>(TaskStore).values();
+    if (!m_stores.isOpen(storenames::TaskCategories) || !m_stores.isOpen(storenames::AppointmentsBox)) return std::nullopt;
+    const TaskList tasks = m_stores.typed<TaskCategory>(storenames::TaskCategories).values();
     std::shared_ptr<AppointmentModel> latest;
     std::shared_ptr<TaskCategory> latestTask;
     // Entries come in key order, so among equal ends the one added last wins.
-    for (const auto& [key, entry] : m_stores.typed<AppointmentModel>(EntryStore).entries()) {
+    for (const auto& [key, entry] : m_stores.typed<AppointmentModel>(storenames::AppointmentsBox).entries()) {
         if (latest && entry->endTime < latest->endTime) continue;
         auto task = timeentry::findTaskById(tasks, entry->taskId);
         if (!task) continue;
@@ -77,13 +76,13 @@ std::optional<StoppedRecording> TrayModel::stop() {
     const StoppedRecording stopped = m_recorder.stop();
     try {
         TimeEntryWorkingSet ws;
-        ws.tasks = m_stores.typed<TaskCategory>(TaskStore).values();
+        ws.tasks = m_stores.typed<TaskCategory>(storenames::TaskCategories).values();
         ws.entryStart = stopped.startTime;
         ws.entryEnd = stopped.endTime;
         ws.taskId = stopped.taskId;
         ws.subTaskId = stopped.subTaskId;
         ws.activityId = stopped.activityId;
-        m_stores.typed<AppointmentModel>(EntryStore).add(timeentry::createAppointmentModelFromState(ws, m_clock));
+        m_stores.typed<AppointmentModel>(storenames::AppointmentsBox).add(timeentry::createAppointmentModelFromState(ws, m_clock));
     } catch (...) {
         // The span is not lost: it keeps running, so stopping again saves it.
         m_recorder.resume(running);

@@ -3,6 +3,7 @@
 #include "meetingreminderengine.h"
 #include "model/datetext.h"
 #include "model/mapid.h"
+#include "model/storenames.h"
 #include "notificationservice.h"
 #include "platform/clock.h"
 #include "platform/localzone.h"
@@ -19,7 +20,6 @@ const QDate MeetingDiary::FirstPickableDate(2020, 1, 1);
 const QDate MeetingDiary::LastPickableDate(2100, 1, 1);
 
 namespace {
-const QString MeetingStore = QStringLiteral("meetingItems");
 
 QDateTime local(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime(); }
 }  // namespace
@@ -31,7 +31,7 @@ MeetingDiary::MeetingDiary(StoreManager& stores, const Clock& clock, Notificatio
 void MeetingDiary::init() {
     m_loading = true;
     try {
-        m_store = &m_stores.open(MeetingStore);
+        m_store = &m_stores.open(storenames::MeetingItems);
         m_notifications.init();
         m_engine.notifyMeetingsChanged();
         m_error.clear();

@@ -1,6 +1,7 @@
 #include "meetingreminderengine.h"
 
 #include "meetingrecord.h"
+#include "model/datetext.h"
 #include "model/storenames.h"
 #include "notificationservice.h"
 #include "platform/clock.h"
@@ -37,7 +38,7 @@ void MeetingReminderEngine::start(StoreManager& stores, const Clock& clock) {
     m_stores = &stores;
     m_clock = &clock;
     m_store = nullptr;
-    m_currentDayKey = dayKey(clock.now());
+    m_currentDayKey = dateKey(clock.now());
     m_fired.clear();
     NotificationService::instance().init();
     openStore();
@@ -65,11 +66,6 @@ void MeetingReminderEngine::detach() {
     m_clock = nullptr;
     m_store = nullptr;
     m_hasUpcoming = false;
-}
-
-QString MeetingReminderEngine::dayKey(const QDateTime& t) {
-    const QDate d = t.toLocalTime().date();
-    return QStringLiteral("%1-%2-%3").arg(d.year()).arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.day(), 2, 10, QLatin1Char('0'));
 }
 
 void MeetingReminderEngine::openStore() {
@@ -114,7 +110,7 @@ void MeetingReminderEngine::tick() {
 
     const QDateTime nowTime = m_clock->now();
     const qint64 now = nowTime.toMSecsSinceEpoch();
-    const QString key = dayKey(nowTime);
+    const QString key = dateKey(nowTime);
     if (key != m_currentDayKey) {
         m_currentDayKey = key;
         m_fired.clear();

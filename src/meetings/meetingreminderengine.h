@@ -39,8 +39,6 @@ public:
     void detach();
 
     static constexpr int TickIntervalMs = 20000;
-    // "2026-03-07": the local date of the instant.
-    static QString dayKey(const QDateTime& t);
 
 private:
     void openStore();

@@ -4,6 +4,7 @@
 #include "messagesink.h"
 #include "rawbackupservice.h"
 #include "wipeservice.h"
+#include "model/storenames.h"
 #include "store/bytebuffer.h"
 #include "store/storemanager.h"
 #include "store/valuecodec.h"
@@ -107,7 +108,7 @@ bool ImportExportActions::replaceData(const std::function<bool()>& change) {
 
 std::vector<ImportExportActions::MeetingState> ImportExportActions::meetingStates() const {
     std::vector<MeetingState> out;
-    for (const auto& [key, value] : m_stores.open(QStringLiteral("meetingItems")).entries()) {
+    for (const auto& [key, value] : m_stores.open(storenames::MeetingItems).entries()) {
         // The meetings screen schedules under the record's "id" member.
         const Value id = value.mapValue(QStringLiteral("id"));
         if (!id.isText() || id.toText().isEmpty()) continue;

@@ -6,12 +6,11 @@
 #include "ui/appcontext.h"
 #include "ui/bignavbutton.h"
 #include "ui/centredcolumn.h"
-#include "tasks/confirmdialog.h"
+#include "ui/confirmdialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -143,16 +142,8 @@ void SettingsPage::run(const std::function<void()>& action) {
 }
 
 bool SettingsPage::confirmDialog(const ImportExportActions::Question& question) {
-    ConfirmDialog dialog(question.title, question.message, question.confirmLabel, this);
-    if (!question.destructive) {
-        // The dialog's confirm button is red; a question that destroys
-        // nothing gets the plain primary one.
-        QPushButton* confirm = dialog.confirmButton();
-        confirm->setObjectName(QString());
-        confirm->setProperty("primary", true);
-        confirm->style()->unpolish(confirm);
-        confirm->style()->polish(confirm);
-    }
+    ConfirmDialog dialog(question.title, question.message, question.confirmLabel, this,
+                         question.destructive ? ConfirmDialog::ConfirmStyle::Danger : ConfirmDialog::ConfirmStyle::Primary);
     return dialog.exec() == QDialog::Accepted;
 }
 

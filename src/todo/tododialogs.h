@@ -1,45 +1,17 @@
 #pragma once
 
+#include "ui/actiondialog.h"
+
 #include <QDate>
-#include <QDialog>
 
 class QCalendarWidget;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
-class QVBoxLayout;
-class QWidget;
 
-namespace todo {
-// Sets the widget's font to 1.25 times the application's normal text size;
-// its children inherit it.
-void applyLargeText(QWidget* widget);
-}
-
-// The frame of the to-do dialogs: a heading, a body and "Cancel" beside one
-// confirm button. Escape or Cancel rejects; the confirm button (or Enter)
-// calls confirm().
-class TodoDialogBase : public QDialog {
-    Q_OBJECT
-public:
-    QPushButton* confirmButton() const { return m_confirm; }
-    QPushButton* cancelButton() const { return m_cancel; }
-    virtual void confirm() = 0;
-
-protected:
-    TodoDialogBase(const QString& title, const QString& confirmText, QWidget* parent);
-    QVBoxLayout* body() const { return m_body; }
-
-private:
-    QPushButton* m_confirm;
-    QPushButton* m_cancel;
-    QVBoxLayout* m_body;
-};
-
-// The "Add task" and "Edit task" dialogs: the task text and its priority.
-// The confirm button closes the dialog only when the text, trimmed, is not
-// empty; otherwise it stays open without a message.
-class TodoTaskDialog : public TodoDialogBase {
+// The "Add task" and "Edit task" dialogs, in larger text: the task text and
+// its priority. The confirm button closes the dialog only when the text,
+// trimmed, is not empty; otherwise it stays open without a message.
+class TodoTaskDialog : public ActionDialog {
     Q_OBJECT
 public:
     enum class Mode { Add, Edit };
@@ -57,8 +29,8 @@ private:
     QComboBox* m_priority;
 };
 
-// A month calendar for choosing one date within a range.
-class DatePickerDialog : public TodoDialogBase {
+// A month calendar for choosing one date within a range, in larger text.
+class DatePickerDialog : public ActionDialog {
     Q_OBJECT
 public:
     DatePickerDialog(const QString& title, const QDate& initial, const QDate& first, const QDate& last,

@@ -30,8 +30,6 @@ struct TodoItem {
 
 namespace todo {
 
-inline const QString StoreName = QStringLiteral("todoItems");
-
 // The priorities the dialogs offer, as stored values with their labels.
 struct PriorityChoice {
     QString value;

@@ -2,18 +2,17 @@
 
 #include "todorow.h"
 #include "tododialogs.h"
-#include "todoicons.h"
-#include "model/datetext.h"
 #include "store/apperror.h"
 #include "ui/appcontext.h"
-#include "ui/theme.h"
+#include "ui/dayheaderrow.h"
+#include "ui/floatingactionbutton.h"
+#include "ui/icons.h"
+#include "ui/textscale.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -36,26 +35,7 @@ QToolButton#TodoRowButton:focus { background: #DCEBFA; }
 QLabel#AllDoneBadge { background: #43A047; color: white; font-weight: bold; border-radius: 11px; padding: 2px 12px; }
 QLabel#ErrorText { color: #D32F2F; }
 QLabel#EmptyText { color: #5F6B7A; }
-QLabel#DayDate { font-weight: bold; }
-QLabel#DayToday { color: #1976D2; }
-QPushButton#AddTaskButton { background: #2196F3; color: white; font-weight: bold; border: none;
-  border-radius: 28px; padding: 0 26px 0 20px; }
-QPushButton#AddTaskButton:hover { background: #1E88E5; }
-QPushButton#AddTaskButton:focus { background: #1976D2; border: 2px solid #0D47A1; }
 )";
-
-QToolButton* pagingButton(const QIcon& icon, const QString& tip) {
-    auto* b = new QToolButton;
-    b->setObjectName(QStringLiteral("DayPagingButton"));
-    b->setIcon(icon);
-    b->setIconSize(QSize(28, 28));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
-}
 
 QFrame* divider(QWidget* parent = nullptr) {
     auto* line = new QFrame(parent);
@@ -69,14 +49,11 @@ QFrame* divider(QWidget* parent = nullptr) {
 ToDoListPage::ToDoListPage(AppContext& ctx, QWidget* parent)
     : Page(tr("To-Do List"), parent),
       m_state(ctx.stores, ctx.clock),
-      m_add(new QPushButton(todoicons::add(Qt::white), tr("Add Task"))),
+      m_add(new FloatingActionButton(icons::add(Qt::white), tr("Add Task"))),
       m_views(new QStackedWidget),
       m_loading(new QWidget),
       m_error(new QLabel),
-      m_prevDay(pagingButton(todoicons::chevronLeft(theme::onSurface), tr("Previous day"))),
-      m_dateLabel(new QLabel),
-      m_todayLabel(new QLabel(QStringLiteral(" "))),
-      m_nextDay(pagingButton(todoicons::chevronRight(theme::onSurface), tr("Next day"))),
+      m_header(new DayHeaderRow),
       m_progress(new QLabel),
       m_allDone(new QLabel(tr("All done!"))),
       m_listViews(new QStackedWidget),
@@ -87,9 +64,9 @@ ToDoListPage::ToDoListPage(AppContext& ctx, QWidget* parent)
     content()->setObjectName(QStringLiteral("ToDoListBody"));
     content()->setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QString::fromLatin1(PageStyle));
-    todo::applyLargeText(this);
+    textscale::apply(this);
 
-    m_pickDate = addTitleAction(todoicons::calendar(Qt::white), tr("Pick date"), [this] { pickDate(); });
+    m_pickDate = addTitleAction(icons::calendar(Qt::white), tr("Pick date"), [this] { pickDate(); });
     m_pickDate->setEnabled(false);
 
     auto* loadingLayout = new QVBoxLayout(m_loading);
@@ -110,23 +87,7 @@ ToDoListPage::ToDoListPage(AppContext& ctx, QWidget* parent)
     auto* dayLayout = new QVBoxLayout(day);
     dayLayout->setContentsMargins(0, 0, 0, 0);
     dayLayout->setSpacing(0);
-    // Header: previous day, the date with "Today" under it (a blank line
-    // otherwise, so the row keeps its height), next day.
-    m_dateLabel->setObjectName(QStringLiteral("DayDate"));
-    m_todayLabel->setObjectName(QStringLiteral("DayToday"));
-    auto* dayTexts = new QVBoxLayout;
-    dayTexts->setSpacing(0);
-    for (QLabel* label : {m_dateLabel, m_todayLabel}) {
-        label->setAlignment(Qt::AlignCenter);
-        label->setTextFormat(Qt::PlainText);
-        dayTexts->addWidget(label);
-    }
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(8, 6, 8, 6);
-    header->addWidget(m_prevDay);
-    header->addLayout(dayTexts, 1);
-    header->addWidget(m_nextDay);
-    dayLayout->addLayout(header);
+    dayLayout->addWidget(m_header);
     auto* progressRow = new QHBoxLayout;
     progressRow->setContentsMargins(20, 4, 20, 10);
     progressRow->setSpacing(12);
@@ -165,15 +126,12 @@ ToDoListPage::ToDoListPage(AppContext& ctx, QWidget* parent)
     m_views->addWidget(day);
     contentLayout()->addWidget(m_views);
 
-    m_add->setObjectName(QStringLiteral("AddTaskButton"));
-    m_add->setParent(this);
-    m_add->setIconSize(QSize(24, 24));
-    m_add->setFixedHeight(56);
-    m_add->setCursor(Qt::PointingHandCursor);
+    // Centred at the bottom, shown once the store is open.
+    setFloatingButton(m_add, Qt::AlignHCenter);
     m_add->hide();
     connect(m_add, &QPushButton::clicked, this, [this] { addTaskDialog(); });
-    connect(m_prevDay, &QToolButton::clicked, this, [this] { goPrevDay(); });
-    connect(m_nextDay, &QToolButton::clicked, this, [this] { goNextDay(); });
+    connect(m_header, &DayHeaderRow::previousDayRequested, this, [this] { goPrevDay(); });
+    connect(m_header, &DayHeaderRow::nextDayRequested, this, [this] { goNextDay(); });
 
     // Left and Right page the day; the rows take Up, Down, Space and Delete.
     for (auto [key, step] : {std::pair{Qt::Key_Left, -1}, std::pair{Qt::Key_Right, 1}}) {
@@ -192,20 +150,7 @@ void ToDoListPage::init() {
     m_state.init();
     m_pickDate->setEnabled(true);
     m_add->setVisible(m_state.isStoreOpen() && m_state.errorText().isEmpty());
-    placeAddButton();
     redraw();
-}
-
-void ToDoListPage::resizeEvent(QResizeEvent* event) {
-    Page::resizeEvent(event);
-    placeAddButton();
-}
-
-// Centred at the bottom, above the snack bar's place.
-void ToDoListPage::placeAddButton() {
-    const QSize size = m_add->sizeHint().expandedTo(QSize(0, 56));
-    m_add->setGeometry((width() - size.width()) / 2, height() - size.height() - 24, size.width(), size.height());
-    m_add->raise();
 }
 
 template <class F>
@@ -234,7 +179,7 @@ void ToDoListPage::pickDate() {
     m_picker = new DatePickerDialog(tr("Pick date"), m_state.selectedDay(), ToDoListState::FirstDate,
                                     ToDoListState::LastDate, this);
     m_picker->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_picker, &QDialog::accepted, this, [this, picker = m_picker] {
+    connect(m_picker, &QDialog::accepted, this, [this, picker = m_picker] {
         const QDate chosen = picker->chosenDate();
         guarded(tr("Could not move unfinished tasks to today: "), [this, chosen] { m_state.pickDate(chosen); });
         redraw();
@@ -287,8 +232,7 @@ void ToDoListPage::redraw() {
         return;
     }
     m_views->setCurrentIndex(2);
-    m_dateLabel->setText(prettyDate(m_state.selectedDay()));
-    m_todayLabel->setText(m_state.isSelectedDayToday() ? tr("Today") : QStringLiteral(" "));
+    m_header->showDay(m_state.day());
 
     const QList<TodoItem> items = m_state.tasksForSelectedDay();
     const auto progress = ToDoListState::progressOf(items);

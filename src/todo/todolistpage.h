@@ -8,7 +8,8 @@
 #include <QPointer>
 
 struct AppContext;
-class QPushButton;
+class DayHeaderRow;
+class FloatingActionButton;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
@@ -37,11 +38,8 @@ public:
 
     // For tests and keyboard handling: what is shown.
     QToolButton* pickDateButton() const { return m_pickDate; }
-    QPushButton* addButton() const { return m_add; }
-    QToolButton* previousDayButton() const { return m_prevDay; }
-    QToolButton* nextDayButton() const { return m_nextDay; }
-    QLabel* dateLabel() const { return m_dateLabel; }
-    QLabel* todayLabel() const { return m_todayLabel; }
+    FloatingActionButton* addButton() const { return m_add; }
+    DayHeaderRow* dayHeader() const { return m_header; }
     QLabel* progressLabel() const { return m_progress; }
     QLabel* allDoneBadge() const { return m_allDone; }
     QLabel* emptyLabel() const { return m_empty; }
@@ -51,12 +49,8 @@ public:
     TodoTaskDialog* taskDialog() const { return m_dialog; }
     DatePickerDialog* datePicker() const { return m_picker; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void init();
-    void placeAddButton();
     void redraw();
     void moveFocus(TodoRow* from, int step);
     // Runs a store-changing action; a failure shows prefix + its message.
@@ -65,14 +59,11 @@ private:
 
     ToDoListState m_state;
     QToolButton* m_pickDate;
-    QPushButton* m_add;
+    FloatingActionButton* m_add;
     QStackedWidget* m_views;
     QWidget* m_loading;
     QLabel* m_error;
-    QToolButton* m_prevDay;
-    QLabel* m_dateLabel;
-    QLabel* m_todayLabel;
-    QToolButton* m_nextDay;
+    DayHeaderRow* m_header;
     QLabel* m_progress;
     QLabel* m_allDone;
     QStackedWidget* m_listViews;

@@ -2,6 +2,7 @@
 
 #include "model/datetext.h"
 #include "model/mapid.h"
+#include "model/storenames.h"
 #include "platform/clock.h"
 #include "store/storemanager.h"
 
@@ -9,11 +10,11 @@ const QDate ToDoListState::FirstDate(2020, 1, 1);
 const QDate ToDoListState::LastDate(2100, 1, 1);
 
 ToDoListState::ToDoListState(StoreManager& stores, const Clock& clock)
-    : m_stores(stores), m_clock(clock), m_selectedDay(today()) {}
+    : m_stores(stores), m_clock(clock), m_day(clock) {}
 
 void ToDoListState::init() {
     try {
-        m_store = &m_stores.open(todo::StoreName);
+        m_store = &m_stores.open(storenames::TodoItems);
         rolloverOverdueToToday();
         m_error.clear();
     } catch (const AppError& e) {
@@ -24,14 +25,12 @@ void ToDoListState::init() {
     m_loading = false;
 }
 
-QDate ToDoListState::today() const { return m_clock.now().toLocalTime().date(); }
-
 qint64 ToDoListState::nowMs() const { return m_clock.now().toMSecsSinceEpoch(); }
 
 QList<TodoItem> ToDoListState::tasksForSelectedDay() const {
     QList<TodoItem> items;
     if (!m_store) return items;
-    const QString day = dateKey(m_selectedDay);
+    const QString day = dateKey(m_day.date());
     m_store->forEach([&](const StoreKey& key, const Value& value) {
         if (auto item = TodoItem::read(key, value); item && item->dateKey == day) items.append(std::move(*item));
     });
@@ -50,16 +49,16 @@ ToDoListState::Progress ToDoListState::progressOf(const QList<TodoItem>& items) 
     return p;
 }
 
-void ToDoListState::goPrevDay() { m_selectedDay = m_selectedDay.addDays(-1); }
+void ToDoListState::goPrevDay() { m_day.previousDay(); }
 
 void ToDoListState::goNextDay() {
-    m_selectedDay = m_selectedDay.addDays(1);
+    m_day.nextDay();
     rolloverOverdueToToday();
 }
 
 void ToDoListState::pickDate(QDate date) {
     if (!date.isValid()) return;
-    m_selectedDay = date;
+    m_day.setDate(date);
     rolloverOverdueToToday();
 }
 
@@ -81,7 +80,7 @@ bool ToDoListState::addTask(const QString& title, const QString& priority) {
     const QString id = newId(*m_store, m_clock);
     const ValueMap record{{Value("id"), Value(id)},
                           {Value("title"), Value(text)},
-                          {Value("dateKey"), Value(dateKey(m_selectedDay))},
+                          {Value("dateKey"), Value(dateKey(m_day.date()))},
                           {Value("priority"), Value(priority)},
                           {Value("completed"), Value(false)},
                           {Value("createdAt"), Value(nowMs())},

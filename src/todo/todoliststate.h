@@ -1,6 +1,7 @@
 #pragma once
 
 #include "todoitem.h"
+#include "model/daypager.h"
 
 #include <QDate>
 #include <QList>
@@ -29,9 +30,10 @@ public:
     const QString& errorText() const { return m_error; }
     bool isStoreOpen() const { return m_store != nullptr; }
 
-    QDate today() const;
-    QDate selectedDay() const { return m_selectedDay; }
-    bool isSelectedDayToday() const { return m_selectedDay == today(); }
+    QDate today() const { return m_day.today(); }
+    QDate selectedDay() const { return m_day.date(); }
+    bool isSelectedDayToday() const { return m_day.isToday(); }
+    const DayPager& day() const { return m_day; }
 
     // The selected day's items: open before done, by priority, oldest first.
     QList<TodoItem> tasksForSelectedDay() const;
@@ -67,7 +69,7 @@ private:
     StoreManager& m_stores;
     const Clock& m_clock;
     Store* m_store = nullptr;
-    QDate m_selectedDay;
+    DayPager m_day;
     bool m_loading = true;
     QString m_error;
 };

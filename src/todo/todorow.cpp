@@ -1,6 +1,6 @@
 #include "todorow.h"
 
-#include "todoicons.h"
+#include "ui/icons.h"
 
 #include <QColor>
 #include <QHBoxLayout>
@@ -38,8 +38,8 @@ TodoRow::TodoRow(const TodoItem& item, QWidget* parent)
       m_item(item),
       m_title(new QLabel(item.title)),
       m_badge(new QLabel(todo::priorityLabel(item.priority))),
-      m_edit(rowButton(todoicons::edit(QColor(0x45, 0x5A, 0x64)), tr("Edit"), this)),
-      m_delete(rowButton(todoicons::bin(QColor(0x45, 0x5A, 0x64)), tr("Delete"), this)) {
+      m_edit(rowButton(icons::edit(QColor(0x45, 0x5A, 0x64)), tr("Edit"), this)),
+      m_delete(rowButton(icons::bin(QColor(0x45, 0x5A, 0x64)), tr("Delete"), this)) {
     setObjectName(QStringLiteral("TodoRow"));
     setProperty("completed", item.completed);
     setAttribute(Qt::WA_StyledBackground, true);
@@ -50,8 +50,8 @@ TodoRow::TodoRow(const TodoItem& item, QWidget* parent)
 
     auto* check = new QLabel;
     check->setObjectName(QStringLiteral("TodoCheck"));
-    const QIcon checkIcon = item.completed ? todoicons::checkCircle(CheckGreen)
-                                           : todoicons::circle(OpenCircle);
+    const QIcon checkIcon = item.completed ? icons::checkCircle(CheckGreen)
+                                           : icons::circle(OpenCircle);
     check->setPixmap(checkIcon.pixmap(QSize(28, 28), devicePixelRatioF()));
     check->setFixedSize(32, 32);
     check->setAlignment(Qt::AlignCenter);

@@ -4,8 +4,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const QString& confirmText, QWidget* parent)
-    : ActionDialog(title, confirmText, ConfirmStyle::Danger, parent), m_message(message) {
+ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const QString& confirmText, QWidget* parent,
+                             ConfirmStyle style)
+    : ActionDialog(title, confirmText, style, parent), m_message(message) {
     auto* text = new QLabel(message);
     text->setObjectName(QStringLiteral("DialogMessage"));
     text->setWordWrap(true);

@@ -2,12 +2,14 @@
 
 #include "actiondialog.h"
 
-// A modal yes/no question with a "Cancel" text button and a confirm button;
-// confirming emits confirmed() and then closes.
+// A modal yes/no question with a "Cancel" text button and a confirm button
+// (red unless the question destroys nothing); confirming emits confirmed()
+// and then closes.
 class ConfirmDialog : public ActionDialog {
     Q_OBJECT
 public:
-    ConfirmDialog(const QString& title, const QString& message, const QString& confirmText, QWidget* parent = nullptr);
+    ConfirmDialog(const QString& title, const QString& message, const QString& confirmText, QWidget* parent = nullptr,
+                  ConfirmStyle style = ConfirmStyle::Danger);
     QString message() const { return m_message; }
     void confirm() override;
 

@@ -42,4 +42,12 @@ QIcon lock(const QColor& c);
 QIcon save(const QColor& c);
 QIcon expandMore(const QColor& c);
 QIcon expandLess(const QColor& c);
+QIcon calendar(const QColor& c);
+QIcon dateRange(const QColor& c);
+QIcon schedule(const QColor& c);
+QIcon checkCircle(const QColor& c);
+QIcon circle(const QColor& c);
+QIcon insights(const QColor& c);
+QIcon layers(const QColor& c);
+QIcon timeline(const QColor& c);
 }  // namespace icons

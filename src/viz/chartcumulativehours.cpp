@@ -2,12 +2,12 @@
 
 #include "daterangedialog.h"
 #include "vizdates.h"
-#include "vizicons.h"
 #include "vizstores.h"
 
 #include "platform/clock.h"
-#include "time/chip.h"
-#include "time/flowlayout.h"
+#include "ui/chip.h"
+#include "ui/flowlayout.h"
+#include "ui/icons.h"
 #include "ui/theme.h"
 
 #include <QCategoryAxis>
@@ -67,7 +67,7 @@ ChartCumulativeHours::ChartCumulativeHours(StoreManager& stores, Clock& clock, Q
                          tr("Activities within task + sub-task (toggle lines)")});
     m_viewBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewLabel->setBuddy(m_viewBox);
-    m_rangeButton = new QPushButton(vizicons::dateRange(theme::primaryDark), QString(), this);
+    m_rangeButton = new QPushButton(icons::dateRange(theme::primaryDark), QString(), this);
     m_rangeButton->setAccessibleName(tr("Date range"));
     row->addWidget(viewLabel);
     row->addWidget(m_viewBox, 1);

@@ -3,7 +3,6 @@
 #include "dailychartmodel.h"
 #include "entrystorewatch.h"
 #include "vizdates.h"
-#include "vizicons.h"
 #include "vizstores.h"
 
 #include "platform/clock.h"
@@ -12,6 +11,7 @@
 #include "ui/calendar/calendardatasource.h"
 #include "ui/calendar/calendartile.h"
 #include "ui/calendar/calendarview.h"
+#include "ui/icons.h"
 #include "ui/theme.h"
 
 #include <QComboBox>
@@ -108,8 +108,8 @@ QWidget* VizCalendarHistoryPage::buildPagingRow() {
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    m_back = pagingButton(vizicons::chevronLeft(theme::onSurface), QStringLiteral("Back 7 days"), row);
-    m_forward = pagingButton(vizicons::chevronRight(theme::onSurface), QStringLiteral("Forward 7 days"), row);
+    m_back = pagingButton(icons::chevronLeft(theme::onSurface), QStringLiteral("Back 7 days"), row);
+    m_forward = pagingButton(icons::chevronRight(theme::onSurface), QStringLiteral("Forward 7 days"), row);
     connect(m_back, &QToolButton::clicked, this, &VizCalendarHistoryPage::pageBack);
     connect(m_forward, &QToolButton::clicked, this, &VizCalendarHistoryPage::pageForward);
     h->addWidget(m_back);
@@ -127,7 +127,7 @@ QWidget* VizCalendarHistoryPage::buildWindowRow() {
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(10);
     auto* icon = new QLabel(row);
-    icon->setPixmap(vizicons::schedule(theme::onSurface).pixmap(QSize(24, 24)));
+    icon->setPixmap(icons::schedule(theme::onSurface).pixmap(QSize(24, 24)));
     h->addWidget(icon);
     auto* label = new QLabel(QStringLiteral("Day window:"), row);
     label->setFont(pixelFont(font(), 20, QFont::Bold));

@@ -5,11 +5,11 @@
 #include "entrystorewatch.h"
 #include "stackedbarchart.h"
 #include "vizdates.h"
-#include "vizicons.h"
 #include "vizstores.h"
 
 #include "platform/clock.h"
 #include "ui/appcontext.h"
+#include "ui/icons.h"
 #include "ui/theme.h"
 #include "ui/toggleswitch.h"
 
@@ -80,15 +80,15 @@ QWidget* VizDailyChartPage::buildControls() {
     h->setSpacing(8);
     const QColor iconColor = theme::muted;
 
-    if (stacked) h->addWidget(iconLabel(vizicons::dateRange(iconColor), row));
+    if (stacked) h->addWidget(iconLabel(icons::dateRange(iconColor), row));
     m_preset = new QComboBox(row);
     m_preset->setAccessibleName(QStringLiteral("Range"));
     for (ChartRangePreset p : {ChartRangePreset::last7, ChartRangePreset::last30, ChartRangePreset::allTime})
         m_preset->addItem(presetLabel(p), int(p));
     h->addWidget(m_preset);
 
-    m_back = pagingButton(vizicons::chevronLeft(theme::onSurface), QStringLiteral("Back window"), row);
-    m_forward = pagingButton(vizicons::chevronRight(theme::onSurface), QStringLiteral("Forward window"), row);
+    m_back = pagingButton(icons::chevronLeft(theme::onSurface), QStringLiteral("Back window"), row);
+    m_forward = pagingButton(icons::chevronRight(theme::onSurface), QStringLiteral("Forward window"), row);
     m_window = new QComboBox(row);
     m_window->setAccessibleName(QStringLiteral("Days per page"));
     for (AllTimeWindow w : {AllTimeWindow::days7, AllTimeWindow::days14, AllTimeWindow::days30, AllTimeWindow::days90})
@@ -98,7 +98,7 @@ QWidget* VizDailyChartPage::buildControls() {
     h->addWidget(m_forward);
     h->addWidget(m_window);
 
-    if (stacked) h->addWidget(iconLabel(vizicons::layers(iconColor), row));
+    if (stacked) h->addWidget(iconLabel(icons::layers(iconColor), row));
     m_level = new QComboBox(row);
     m_level->setAccessibleName(QStringLiteral("Detail level"));
     for (VizDetailLevel l : {VizDetailLevel::task, VizDetailLevel::taskSubtask, VizDetailLevel::taskSubtaskActivity})

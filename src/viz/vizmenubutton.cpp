@@ -1,7 +1,7 @@
 #include "vizmenubutton.h"
 
-#include "vizicons.h"
 
+#include "ui/icons.h"
 #include "ui/theme.h"
 
 #include <QKeyEvent>
@@ -72,7 +72,7 @@ void VizMenuButton::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(box, Radius, Radius);
 
     const QRect icon(PadX, (height() - IconSize) / 2, IconSize, IconSize);
-    vizicons::insights(theme::primary).paint(&p, icon);
+    icons::insights(theme::primary).paint(&p, icon);
 
     const double textLeft = PadX + IconSize + IconGap;
     const double textWidth = width() - textLeft - PadX;

@@ -5,11 +5,11 @@
 #include "entrystorewatch.h"
 #include "stackedbarchart.h"
 #include "vizdates.h"
-#include "vizicons.h"
 #include "vizstores.h"
 
 #include "platform/clock.h"
 #include "ui/appcontext.h"
+#include "ui/icons.h"
 #include "ui/theme.h"
 #include "ui/toggleswitch.h"
 
@@ -74,12 +74,12 @@ QWidget* VizOverviewPeriodsPage::buildFirstRow() {
         m_icons.append(l);
         h->addWidget(l);
     };
-    icon(vizicons::timeline(theme::muted));
+    icon(icons::timeline(theme::muted));
     m_period = comboBox(QStringLiteral("Period"), {QStringLiteral("Week"), QStringLiteral("Month")}, row);
     h->addWidget(m_period);
     m_metric = comboBox(QStringLiteral("Metric"), {QStringLiteral("Hours"), QStringLiteral("Proportion (100%)")}, row);
     h->addWidget(m_metric);
-    icon(vizicons::layers(theme::muted));
+    icon(icons::layers(theme::muted));
     m_level = new QComboBox(row);
     m_level->setAccessibleName(QStringLiteral("Detail level"));
     m_level->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -129,8 +129,8 @@ QWidget* VizOverviewPeriodsPage::buildSecondRow() {
     m_preset = comboBox(QStringLiteral("Range"), {QStringLiteral("Last 12 periods"), QStringLiteral("All time (paged)")},
                         row);
     h->addWidget(m_preset);
-    m_back = pagingButton(vizicons::chevronLeft(theme::onSurface), QStringLiteral("Back window"), row);
-    m_forward = pagingButton(vizicons::chevronRight(theme::onSurface), QStringLiteral("Forward window"), row);
+    m_back = pagingButton(icons::chevronLeft(theme::onSurface), QStringLiteral("Back window"), row);
+    m_forward = pagingButton(icons::chevronRight(theme::onSurface), QStringLiteral("Forward window"), row);
     m_windowLabel = new QLabel(QStringLiteral("Window:"), row);
     m_texts.append(m_windowLabel);
     m_window = comboBox(QStringLiteral("Periods per page"), {QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("52")},

@@ -7,7 +7,7 @@
 
 #include "platform/clock.h"
 #include "ui/appcontext.h"
-#include "time/flowlayout.h"
+#include "ui/flowlayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>

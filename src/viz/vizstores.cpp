@@ -1,19 +1,15 @@
 #include "vizstores.h"
 
 #include "model/appointmentmodel.h"
+#include "model/storenames.h"
 #include "model/taskcategory.h"
 #include "store/storemanager.h"
 
-namespace {
-const QString TaskStoreName = QStringLiteral("taskCategories");
-const QString EntryStoreName = QStringLiteral("appointmentsBox");
-}  // namespace
-
-Store& entryStore(StoreManager& stores) { return stores.open(EntryStoreName); }
+Store& entryStore(StoreManager& stores) { return stores.open(storenames::AppointmentsBox); }
 
 VizRecords readVizRecords(StoreManager& stores) {
     VizRecords data;
-    data.tasks = TypedStore<TaskCategory>(&stores.open(TaskStoreName)).values();
-    data.entries = TypedStore<AppointmentModel>(&stores.open(EntryStoreName)).values();
+    data.tasks = TypedStore<TaskCategory>(&stores.open(storenames::TaskCategories)).values();
+    data.entries = TypedStore<AppointmentModel>(&stores.open(storenames::AppointmentsBox)).values();
     return data;
 }

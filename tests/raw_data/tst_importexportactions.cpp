@@ -40,7 +40,7 @@ struct Fixture {
     QTemporaryDir dir;
     StoreManager stores{dir.path()};
     ManualClock clock{at("2026-03-07 14:05:09")};
-    FixedFileDialogs files;
+    FakeFileDialogs files;
     RecordingSink messages;
     QStringList answers;  // "yes"/"no" per question, in order
     QStringList asked;    // the titles of the questions asked

@@ -6,7 +6,7 @@
 #include "platform/urlopener.h"
 #include "ui/appcontext.h"
 #include "ui/bignavbutton.h"
-#include "tasks/confirmdialog.h"
+#include "ui/confirmdialog.h"
 #include "ui/screenstack.h"
 #include "ui/snackbar.h"
 
@@ -72,13 +72,13 @@ private:
     std::unique_ptr<StoreManager> m_stores;
     ManualClock m_clock{at("2026-03-07 14:05:09")};
     NoBrowser m_browser;
-    std::unique_ptr<FixedFileDialogs> m_files;
+    std::unique_ptr<FakeFileDialogs> m_files;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<ScreenStack> m_stack;
     SettingsPage* m_page = nullptr;
 
     void build(QSize size, const QString& chosenPath = QString()) {
-        m_files = std::make_unique<FixedFileDialogs>(chosenPath);
+        m_files = std::make_unique<FakeFileDialogs>(chosenPath);
         m_context = std::make_unique<AppContext>(AppContext{*m_stores, m_clock, m_browser, *m_files});
         m_stack = std::make_unique<ScreenStack>();
         m_page = new SettingsPage(*m_context);

@@ -7,6 +7,8 @@
 #include "todo/todorow.h"
 #include "todo/tododialogs.h"
 #include "ui/appcontext.h"
+#include "ui/dayheaderrow.h"
+#include "ui/floatingactionbutton.h"
 #include "ui/snackbar.h"
 
 #include <QCalendarWidget>
@@ -81,8 +83,8 @@ private slots:
         QVERIFY(page->pickDateButton()->isEnabled());
         QCOMPARE(page->addButton()->text(), QStringLiteral("Add Task"));
         QVERIFY(page->addButton()->isVisible());
-        QCOMPARE(page->dateLabel()->text(), QStringLiteral("10 Mar 2026"));
-        QCOMPARE(page->todayLabel()->text().trimmed(), QStringLiteral("Today"));
+        QCOMPARE(page->dayHeader()->dateText(), QStringLiteral("10 Mar 2026"));
+        QCOMPARE(page->dayHeader()->todayText(), QStringLiteral("Today"));
         QCOMPARE(page->progressLabel()->text(), QStringLiteral("0 / 0 completed"));
         QVERIFY(!page->allDoneBadge()->isVisible());
         QVERIFY(page->emptyLabel()->isVisible());
@@ -156,12 +158,12 @@ private slots:
     void dayPagingAndPicker() {
         auto page = openPage();
         QVERIFY(page);
-        QTest::mouseClick(page->previousDayButton(), Qt::LeftButton);
-        QCOMPARE(page->dateLabel()->text(), QStringLiteral("9 Mar 2026"));
-        QCOMPARE(page->todayLabel()->text().trimmed(), QString());
+        QTest::mouseClick(page->dayHeader()->previousButton(), Qt::LeftButton);
+        QCOMPARE(page->dayHeader()->dateText(), QStringLiteral("9 Mar 2026"));
+        QCOMPARE(page->dayHeader()->todayText(), QString());
         QTest::keyClick(page.get(), Qt::Key_Right);
         QTest::keyClick(page.get(), Qt::Key_Right);
-        QCOMPARE(page->dateLabel()->text(), QStringLiteral("11 Mar 2026"));
+        QCOMPARE(page->dayHeader()->dateText(), QStringLiteral("11 Mar 2026"));
 
         QTest::mouseClick(page->pickDateButton(), Qt::LeftButton);
         DatePickerDialog* picker = page->datePicker();
@@ -171,7 +173,7 @@ private slots:
         QCOMPARE(picker->calendar()->selectedDate(), QDate(2026, 3, 11));
         picker->calendar()->setSelectedDate(QDate(2027, 2, 1));
         QTest::mouseClick(picker->confirmButton(), Qt::LeftButton);
-        QTRY_COMPARE(page->dateLabel()->text(), QStringLiteral("1 Feb 2027"));
+        QTRY_COMPARE(page->dayHeader()->dateText(), QStringLiteral("1 Feb 2027"));
     }
 
     // A store that cannot be written shows why instead of failing silently.

@@ -1,6 +1,6 @@
 #include "platform/clock.h"
 #include "ui/dayheaderrow.h"
-#include "ui/daypager.h"
+#include "model/daypager.h"
 #include "ui/floatingactionbutton.h"
 #include "ui/icons.h"
 #include "ui/page.h"

@@ -1,6 +1,6 @@
 #include "platform/clock.h"
 #include "platform/localzone.h"
-#include "ui/daypager.h"
+#include "model/daypager.h"
 
 #include <QtTest>
 
