@@ -40,6 +40,7 @@
 #include "time/recordingguard.h"
 #include "time/timemanagementcalendarpage.h"
 #include "todo/todolistpage.h"
+#include "meetings/meetingspage.h"
 #include "viz/visualisationspage.h"
 
 namespace {
@@ -49,6 +50,7 @@ ScreenFactories featureScreens(AppContext& context) {
     f[HomeDestination::Calendar] = [&context] { return new TimeManagementCalendarPage(context); };
     f[HomeDestination::TaskSettings] = [&context] { return new TaskSettingsPage(context); };
     f[HomeDestination::ToDoList] = [&context] { return new ToDoListPage(context); };
+    f[HomeDestination::Meetings] = [&context] { return new MeetingsPage(context); };
     f[HomeDestination::Visualisations] = [&context] { return new VisualisationsPage(context); };
     f[HomeDestination::ImportExport] = [&context] { return new SettingsPage(context); };
     return f;

@@ -20,13 +20,12 @@ const QDate MeetingDiary::FirstPickableDate(2020, 1, 1);
 const QDate MeetingDiary::LastPickableDate(2100, 1, 1);
 
 namespace {
-
 QDateTime local(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime(); }
 }  // namespace
 
 MeetingDiary::MeetingDiary(StoreManager& stores, const Clock& clock, NotificationService& notifications,
                            MeetingReminderEngine& engine)
-    : m_stores(stores), m_clock(clock), m_notifications(notifications), m_engine(engine), m_day(today()) {}
+    : m_stores(stores), m_clock(clock), m_notifications(notifications), m_engine(engine), m_pager(clock) {}
 
 void MeetingDiary::init() {
     m_loading = true;
@@ -41,25 +40,23 @@ void MeetingDiary::init() {
     m_loading = false;
 }
 
-QDate MeetingDiary::today() const { return m_clock.now().toLocalTime().date(); }
-
 void MeetingDiary::goPrevDay() {
-    m_day = m_day.addDays(-1);
+    m_pager.previousDay();
     m_viewMode = MeetingsViewMode::Day;
 }
 
 void MeetingDiary::goNextDay() {
-    m_day = m_day.addDays(1);
+    m_pager.nextDay();
     m_viewMode = MeetingsViewMode::Day;
 }
 
 void MeetingDiary::pickDate(const QDate& date) {
-    if (date.isValid()) m_day = date;
+    m_pager.setDate(date);
     m_viewMode = MeetingsViewMode::Day;
 }
 
 void MeetingDiary::goToTodayAndDayView() {
-    m_day = today();
+    m_pager.goToday();
     m_viewMode = MeetingsViewMode::Day;
 }
 
@@ -83,11 +80,7 @@ QList<MeetingRecord> MeetingDiary::collect(qint64 fromMs, qint64 toMs, bool toIn
 }
 
 QList<MeetingRecord> MeetingDiary::meetingsForSelectedDay() const {
-    // The local starts of this date and the next: a day of 23 or 25 hours,
-    // or one whose midnight the clocks skip, lists exactly its own meetings.
-    const QTime midnight(0, 0);
-    return collect(localDateTime(m_day, midnight).toMSecsSinceEpoch(),
-                   localDateTime(m_day.addDays(1), midnight).toMSecsSinceEpoch(), false);
+    return collect(m_pager.dayStart().toMSecsSinceEpoch(), m_pager.nextDayStart().toMSecsSinceEpoch(), false);
 }
 
 QList<MeetingRecord> MeetingDiary::upcomingMeetings() const {
@@ -161,7 +154,7 @@ QString MeetingDiary::addMeeting(const MeetingForm& form) {
     m_store->put(id, Value(record));
     scheduleIfNeeded(id, form, start);
     tellEngine();
-    m_day = today();
+    m_pager.goToday();
     m_viewMode = MeetingsViewMode::Day;
     return QStringLiteral("Meeting scheduled: %1 (%2)").arg(title, fmtDateTimeShort(start));
 }

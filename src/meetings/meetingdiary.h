@@ -2,6 +2,7 @@
 
 #include "meetingform.h"
 #include "meetingrecord.h"
+#include "model/daypager.h"
 
 #include <QDate>
 #include <QList>
@@ -31,10 +32,8 @@ public:
     const QString& errorText() const { return m_error; }
     bool hasStore() const { return m_store != nullptr; }
 
-    // The selected day; it pages by calendar date, so days of 23 or 25 hours
-    // still move by exactly one date.
-    QDate selectedDay() const { return m_day; }
-    QDate today() const;
+    const DayPager& pager() const { return m_pager; }
+    QDate selectedDay() const { return m_pager.date(); }
     MeetingsViewMode viewMode() const { return m_viewMode; }
     void setViewMode(MeetingsViewMode mode) { m_viewMode = mode; }
     int upcomingSpanDays() const { return m_spanDays; }
@@ -84,7 +83,7 @@ private:
     NotificationService& m_notifications;
     MeetingReminderEngine& m_engine;
     Store* m_store = nullptr;
-    QDate m_day;
+    DayPager m_pager;
     bool m_loading = true;
     QString m_error;
     MeetingsViewMode m_viewMode = MeetingsViewMode::Day;

@@ -43,6 +43,8 @@ QIcon save(const QColor& c);
 QIcon expandMore(const QColor& c);
 QIcon expandLess(const QColor& c);
 QIcon calendar(const QColor& c);
+// Two stacked rows: a list of coming items.
+QIcon agenda(const QColor& c);
 QIcon dateRange(const QColor& c);
 QIcon schedule(const QColor& c);
 QIcon checkCircle(const QColor& c);

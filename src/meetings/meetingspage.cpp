@@ -1,0 +1,349 @@
+#include "meetingspage.h"
+
+#include "meetingdialog.h"
+#include "meetingpickers.h"
+#include "meetingreminderengine.h"
+#include "meetingtile.h"
+#include "notificationservice.h"
+#include "store/apperror.h"
+#include "ui/appcontext.h"
+#include "ui/dayheaderrow.h"
+#include "ui/floatingactionbutton.h"
+#include "ui/icons.h"
+#include "ui/textscale.h"
+#include "ui/theme.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+QString errorText(const std::exception& e) {
+    if (const auto* app = dynamic_cast<const AppError*>(&e)) return app->message();
+    return QString::fromUtf8(e.what());
+}
+
+QFrame* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("Divider"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFixedHeight(1);
+    return line;
+}
+
+const char* Style = R"(
+#TitleBar QToolButton#SegmentButton { border: 1px solid rgba(255,255,255,0.7); border-radius: 0; padding: 4px 10px; }
+#TitleBar QToolButton#SegmentButton:checked { background: rgba(255,255,255,0.32); }
+#TitleBar QToolButton#SegmentFirst { border: 1px solid rgba(255,255,255,0.7); border-top-left-radius: 16px;
+  border-bottom-left-radius: 16px; border-top-right-radius: 0; border-bottom-right-radius: 0; padding: 4px 10px; }
+#TitleBar QToolButton#SegmentFirst:checked { background: rgba(255,255,255,0.32); }
+#TitleBar QToolButton#SegmentLast { border: 1px solid rgba(255,255,255,0.7); border-left: none;
+  border-top-right-radius: 16px; border-bottom-right-radius: 16px; border-top-left-radius: 0;
+  border-bottom-left-radius: 0; padding: 4px 10px; }
+#TitleBar QToolButton#SegmentLast:checked { background: rgba(255,255,255,0.32); }
+#FallbackNotice { color: #5F6B7A; background: #EEF2F6; padding: 6px 16px; }
+#MeetingsError { color: #D32F2F; }
+#MeetingsEmpty { color: #5F6B7A; }
+#MeetingTile { background: white; }
+#MeetingTile[past="true"] { background: #F5F5F5; }
+#MeetingNotes { color: #4A5563; }
+#ReminderBadge { border-radius: 8px; padding: 2px 8px; color: #424242; background: #EEEEEE; }
+#ReminderBadge[on="true"] { color: #3F51B5; background: #E8EAF6; }
+#PastLabel { color: #757575; }
+#Divider { background: #E3E8EF; border: none; }
+)";
+}  // namespace
+
+MeetingsPage::MeetingsPage(AppContext& context)
+    : MeetingsPage(context, NotificationService::instance(), MeetingReminderEngine::instance()) {}
+
+MeetingsPage::MeetingsPage(AppContext& context, NotificationService& notifications, MeetingReminderEngine& engine)
+    : Page(tr("Meetings")),
+      m_diary(std::make_unique<MeetingDiary>(context.stores, context.clock, notifications, engine)) {
+    setObjectName(QStringLiteral("MeetingsPage"));
+    setStyleSheet(QString::fromUtf8(Style));
+    textscale::apply(content());
+    build();
+    m_diary->init();
+    m_fallbackNotice->setVisible(m_diary->errorText().isEmpty() && !notifications.remindersOutliveApp());
+    refresh();
+}
+
+MeetingsPage::~MeetingsPage() = default;
+
+void MeetingsPage::build() {
+    m_daySegment = addTitleAction(icons::viewDay(Qt::white), tr("Day"), [this] {
+        m_diary->setViewMode(MeetingsViewMode::Day);
+        refresh();
+    });
+    m_upcomingSegment = addTitleAction(icons::agenda(Qt::white), tr("Upcoming"), [this] {
+        m_diary->setViewMode(MeetingsViewMode::Upcoming);
+        refresh();
+    });
+    m_daySegment->setObjectName(QStringLiteral("SegmentFirst"));
+    m_upcomingSegment->setObjectName(QStringLiteral("SegmentLast"));
+    for (QToolButton* b : {m_daySegment, m_upcomingSegment}) {
+        b->setCheckable(true);
+        b->setText(b->toolTip());
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setIconSize(QSize(18, 18));
+    }
+    m_pickDate = addTitleAction(icons::calendar(Qt::white), tr("Pick date"), [this] { pickDate(); });
+    m_today = addTitleAction(icons::today(Qt::white), tr("Go to today (T)"), [this] { goToToday(); });
+
+    m_fallbackNotice = new QLabel(tr("Reminders are shown only while the app is running."), content());
+    m_fallbackNotice->setObjectName(QStringLiteral("FallbackNotice"));
+    m_fallbackNotice->setWordWrap(true);
+    contentLayout()->addWidget(m_fallbackNotice);
+
+    m_states = new QStackedWidget(content());
+    contentLayout()->addWidget(m_states, 1);
+
+    auto* loading = new QWidget;
+    auto* loadingLayout = new QVBoxLayout(loading);
+    m_progress = new QProgressBar;
+    m_progress->setRange(0, 0);
+    m_progress->setMaximumWidth(240);
+    loadingLayout->addWidget(m_progress, 0, Qt::AlignCenter);
+    m_states->addWidget(loading);
+
+    m_error = new QLabel;
+    m_error->setObjectName(QStringLiteral("MeetingsError"));
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setWordWrap(true);
+    m_error->setTextFormat(Qt::PlainText);
+    m_states->addWidget(m_error);
+
+    m_dayView = new QWidget;
+    auto* view = new QVBoxLayout(m_dayView);
+    view->setContentsMargins(0, 0, 0, 0);
+    view->setSpacing(0);
+    m_dayHeader = new DayHeaderRow(m_dayView);
+    connect(m_dayHeader, &DayHeaderRow::previousDayRequested, this, [this] {
+        m_diary->goPrevDay();
+        refresh();
+    });
+    connect(m_dayHeader, &DayHeaderRow::nextDayRequested, this, [this] {
+        m_diary->goNextDay();
+        refresh();
+    });
+    view->addWidget(m_dayHeader);
+
+    m_upcomingHeader = new QWidget(m_dayView);
+    auto* upcomingRow = new QHBoxLayout(m_upcomingHeader);
+    upcomingRow->setContentsMargins(16, 8, 16, 8);
+    auto* upcomingLabel = new QLabel(tr("Upcoming:"), m_upcomingHeader);
+    m_span = new QComboBox(m_upcomingHeader);
+    m_span->setAccessibleName(tr("Upcoming span"));
+    for (int days : MeetingDiary::UpcomingSpans) m_span->addItem(tr("%1 days").arg(days), days);
+    m_span->setCurrentIndex(m_span->findData(m_diary->upcomingSpanDays()));
+    connect(m_span, &QComboBox::activated, this, [this](int index) {
+        m_diary->setUpcomingSpanDays(m_span->itemData(index).toInt());
+        refresh();
+    });
+    upcomingRow->addWidget(upcomingLabel);
+    upcomingRow->addWidget(m_span);
+    upcomingRow->addStretch(1);
+    view->addWidget(m_upcomingHeader);
+    view->addWidget(divider(m_dayView));
+
+    auto* scroll = new QScrollArea(m_dayView);
+    m_scroll = scroll;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_listArea = new QWidget;
+    m_list = new QVBoxLayout(m_listArea);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(0);
+    scroll->setWidget(m_listArea);
+    view->addWidget(scroll, 1);
+    m_empty = new QLabel(m_dayView);
+    m_empty->setObjectName(QStringLiteral("MeetingsEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    view->addWidget(m_empty, 1);
+    m_states->addWidget(m_dayView);
+
+    m_add = new FloatingActionButton(icons::add(Qt::white), tr("Add Meeting"));
+    m_add->setToolTip(tr("Add Meeting (N)"));
+    connect(m_add, &QPushButton::clicked, this, [this] { addMeetingDialog(); });
+    setFloatingButton(m_add, Qt::AlignHCenter);
+    buildShortcuts();
+}
+
+void MeetingsPage::buildShortcuts() {
+    // As on the day calendar: Left and Right page the day, T goes to today,
+    // N adds. Inside a dialog the keys stay the dialog's.
+    auto key = [this](Qt::Key k, std::function<void()> fn) {
+        auto* s = new QShortcut(QKeySequence(k), this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, [this, fn = std::move(fn)] {
+            if (!m_diary->isLoading() && m_diary->errorText().isEmpty()) fn();
+        });
+    };
+    key(Qt::Key_Left, [this] {
+        if (m_diary->viewMode() != MeetingsViewMode::Day) return;
+        m_diary->goPrevDay();
+        refresh();
+    });
+    key(Qt::Key_Right, [this] {
+        if (m_diary->viewMode() != MeetingsViewMode::Day) return;
+        m_diary->goNextDay();
+        refresh();
+    });
+    key(Qt::Key_T, [this] { goToToday(); });
+    key(Qt::Key_N, [this] {
+        if (m_add->isVisible()) addMeetingDialog();
+    });
+}
+
+void MeetingsPage::goToToday() {
+    m_diary->goToTodayAndDayView();
+    refresh();
+}
+
+void MeetingsPage::refresh() {
+    const bool loading = m_diary->isLoading();
+    const bool day = m_diary->viewMode() == MeetingsViewMode::Day;
+    for (QToolButton* b : {m_daySegment, m_upcomingSegment, m_pickDate, m_today}) b->setEnabled(!loading);
+    m_daySegment->setChecked(day);
+    m_upcomingSegment->setChecked(!day);
+    m_pickDate->setVisible(day);
+    m_add->setVisible(!loading && m_diary->hasStore());
+
+    if (loading) {
+        m_states->setCurrentIndex(0);
+        return;
+    }
+    if (!m_diary->errorText().isEmpty()) {
+        m_error->setText(m_diary->errorText());
+        m_states->setCurrentIndex(1);
+        return;
+    }
+    m_states->setCurrentIndex(2);
+    m_dayHeader->setVisible(day);
+    m_upcomingHeader->setVisible(!day);
+    if (day) {
+        m_dayHeader->showDay(m_diary->pager());
+        fillList(m_diary->meetingsForSelectedDay(), false);
+    } else {
+        m_span->setCurrentIndex(m_span->findData(m_diary->upcomingSpanDays()));
+        fillList(m_diary->upcomingMeetings(), true);
+    }
+}
+
+void MeetingsPage::fillList(const QList<MeetingRecord>& meetings, bool upcoming) {
+    while (QLayoutItem* item = m_list->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            // Later: the row whose button asked for this redraw is still
+            // inside its click. Out of the list at once.
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+    for (const MeetingRecord& m : meetings) {
+        auto* tile = new MeetingTile(m, upcoming, !upcoming && m_diary->isPast(m), m_listArea);
+        connect(tile, &MeetingTile::editRequested, this, &MeetingsPage::editMeeting);
+        connect(tile, &MeetingTile::deleteRequested, this, &MeetingsPage::deleteMeeting);
+        m_list->addWidget(tile);
+        m_list->addWidget(divider(m_listArea));
+    }
+    // Room below the last row, so the add button does not cover it.
+    m_list->addSpacing(96);
+    m_list->addStretch(1);
+    const bool empty = meetings.isEmpty();
+    m_empty->setText(upcoming ? m_diary->emptyUpcomingText() : m_diary->emptyDayText());
+    m_empty->setVisible(empty);
+    m_scroll->setVisible(!empty);
+}
+
+void MeetingsPage::snack(const QString& text) {
+    if (!text.isEmpty()) showSnackBar(text);
+}
+
+void MeetingsPage::run(const std::function<QString()>& change, const QString& failurePrefix) {
+    try {
+        snack(change());
+    } catch (const std::exception& e) {
+        snack(failurePrefix + errorText(e));
+    }
+    refresh();
+}
+
+void MeetingsPage::pickDate() {
+    auto* picker = new MeetingDatePicker(m_diary->selectedDay(), MeetingDiary::FirstPickableDate,
+                                         MeetingDiary::LastPickableDate, this);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    connect(picker, &QDialog::accepted, this, [this, picker] {
+        m_diary->pickDate(picker->date());
+        refresh();
+    });
+    picker->open();
+}
+
+void MeetingsPage::addMeetingDialog() {
+    auto* picker = new MeetingDatePicker(m_diary->selectedDay(), MeetingDiary::FirstPickableDate,
+                                         MeetingDiary::LastPickableDate, this);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    connect(picker, &QDialog::accepted, this, [this, picker] {
+        const QDate date = picker->date();
+        m_diary->pickDate(date);
+        refresh();
+        openDetailsDialog(date);
+    });
+    picker->open();
+}
+
+void MeetingsPage::openDetailsDialog(const QDate& date) {
+    auto* dialog = new MeetingDialog(MeetingDialog::Mode::Add, MeetingForm::forNew(m_diary->defaultStart(date)), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &MeetingDialog::titleMissing, this, [this] { snack(tr("Please enter a meeting title.")); });
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const MeetingForm form = dialog->form();
+        run([this, form] { return m_diary->addMeeting(form); }, tr("Failed to save meeting: "));
+    });
+    dialog->open();
+}
+
+void MeetingsPage::editMeeting(const MeetingRecord& meeting) {
+    if (!m_diary->hasStore() || !meeting.hasTextId) return;
+    MeetingForm form = MeetingForm::forEdit(meeting.startMs, meeting.endMs);
+    form.title = meeting.title.value_or(QString());
+    form.location = meeting.location;
+    form.notes = meeting.notes;
+    form.remindersEnabled = meeting.remindersEnabled;
+    form.reminderMinutesBefore = meeting.reminderMinutesBefore;
+    auto* dialog = new MeetingDialog(MeetingDialog::Mode::Edit, form, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &MeetingDialog::titleMissing, this, [this] { snack(tr("Please enter a meeting title.")); });
+    connect(dialog, &QDialog::accepted, this, [this, dialog, meeting] {
+        const MeetingForm edited = dialog->form();
+        run([this, meeting, edited] { return m_diary->editMeeting(meeting, edited); }, tr("Failed to save meeting: "));
+    });
+    dialog->open();
+}
+
+void MeetingsPage::deleteMeeting(const MeetingRecord& meeting) {
+    run([this, meeting] { return m_diary->deleteMeeting(meeting); }, tr("Failed to delete meeting: "));
+}
+
+QDialog* MeetingsPage::openDialog() const {
+    for (QDialog* d : findChildren<QDialog*>())
+        if (d->isVisible()) return d;
+    return nullptr;
+}
+
+QList<MeetingTile*> MeetingsPage::tiles() const { return m_listArea->findChildren<MeetingTile*>(); }
+
+QString MeetingsPage::emptyText() const { return m_empty->isVisible() ? m_empty->text() : QString(); }
+
+QString MeetingsPage::statusText() const { return m_error->text(); }

@@ -1,0 +1,169 @@
+#include "fakenotifications.h"
+#include "meetings/meetingdialog.h"
+#include "meetings/meetingpickers.h"
+#include "meetings/meetingreminderengine.h"
+#include "meetings/meetingspage.h"
+#include "meetings/meetingtile.h"
+#include "meetings/notificationservice.h"
+#include "support/tempstores.h"
+#include "ui/dayheaderrow.h"
+#include "ui/floatingactionbutton.h"
+#include "ui/snackbar.h"
+
+#include "ui/toggleswitch.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+// The screen over a temporary store, a fixed clock and a fake facility.
+struct Fixture : ScreenContext {
+    FakeFacility fake;
+    NotificationService notifications;
+    MeetingReminderEngine engine;
+    std::unique_ptr<MeetingsPage> page;
+
+    explicit Fixture(bool outlives = true) : ScreenContext(QDateTime(QDate(2026, 3, 10), QTime(10, 47))) {
+        fake.outlives = outlives;
+        notifications.attach(&fake, &clock);
+        page = std::make_unique<MeetingsPage>(context, notifications, engine);
+        page->resize(900, 700);
+        page->show();
+    }
+    Store& store() { return stores.store(QStringLiteral("meetingItems")); }
+    template <class D>
+    D* dialog() {
+        return qobject_cast<D*>(page->openDialog());
+    }
+    QString snack() const { return page->snackBar()->isShowing() ? page->snackBar()->text() : QString(); }
+};
+}  // namespace
+
+class TestMeetingsPage : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyViews_data() {
+        QTest::addColumn<bool>("outlives");
+        QTest::newRow("OS timers") << true;
+        QTest::newRow("in-process timers") << false;
+    }
+    void emptyViews() {
+        QFETCH(bool, outlives);
+        Fixture f(outlives);
+        QCOMPARE(f.page->title(), QStringLiteral("Meetings"));
+        QCOMPARE(f.page->fallbackNotice()->isVisible(), !outlives);
+        QCOMPARE(f.page->emptyText(),
+                 QStringLiteral("No meetings for this day.\nTap \u201cAdd Meeting\u201d to create one."));
+        QCOMPARE(f.page->dayHeader()->dateText(), QStringLiteral("10 Mar 2026"));
+        QCOMPARE(f.page->dayHeader()->todayText(), QStringLiteral("Today"));
+        QVERIFY(f.page->addButton()->isVisible());
+        f.page->upcomingSegment()->click();
+        QCOMPARE(f.page->emptyText(), QStringLiteral("No upcoming meetings in the next 14 days."));
+        QVERIFY(!f.page->pickDateButton()->isVisible());
+        QVERIFY(f.page->upcomingSegment()->isChecked());
+        f.page->todayButton()->click();
+        QVERIFY(f.page->daySegment()->isChecked());
+    }
+
+    // Adding for next month: an empty title keeps the dialog open with a
+    // message; the saved meeting is announced with its own date and the
+    // screen returns to today.
+    void addForNextMonth() {
+        Fixture f;
+        f.page->addButton()->click();
+        auto* picker = f.dialog<MeetingDatePicker>();
+        QVERIFY(picker);
+        picker->setDate(QDate(2026, 4, 2));
+        picker->accept();
+        auto* add = f.dialog<MeetingDialog>();
+        QVERIFY(add);
+        QCOMPARE(add->startLabel()->text(), QStringLiteral("Start: 09:00"));
+        QCOMPARE(f.page->dayHeader()->dateText(), QStringLiteral("2 Apr 2026"));
+        add->titleEdit()->setText(QStringLiteral("   "));
+        add->confirmButton()->click();
+        QVERIFY(add->isVisible());
+        QCOMPARE(f.snack(), QStringLiteral("Please enter a meeting title."));
+        add->titleEdit()->setText(QStringLiteral("Budget <b>&"));
+        add->confirmButton()->click();
+        QVERIFY(!f.page->openDialog());
+
+        QCOMPARE(f.snack(), QStringLiteral("Meeting scheduled: Budget <b>& (2 Apr 2026 09:00)"));
+        QCOMPARE(f.page->dayHeader()->dateText(), QStringLiteral("10 Mar 2026"));
+        QCOMPARE(f.store().length(), 1);
+        QCOMPARE(f.fake.idsOf(QStringLiteral("schedule")).size(), 3);
+        f.page->upcomingSegment()->click();
+        f.page->spanBox()->setCurrentIndex(f.page->spanBox()->findData(30));
+        emit f.page->spanBox()->activated(f.page->spanBox()->currentIndex());
+        QCOMPARE(f.page->tiles().size(), 1);
+        QCOMPARE(f.page->tiles().first()->titleLabel()->text(), QStringLiteral("Budget <b>&  (09:00\u201310:00)"));
+        QCOMPARE(f.page->tiles().first()->titleLabel()->textFormat(), Qt::PlainText);
+    }
+
+    // Editing: start 16:00 with the end at 15:30 moves the end to 16:30;
+    // reminders off cancel the eleven ids and the badge says so.
+    void editAndDelete() {
+        Fixture f;
+        const QDateTime start(QDate(2026, 3, 10), QTime(15, 0));
+        f.store().put("abc", Value(ValueMap{{"id", "abc"},
+                                            {"title", "Review"},
+                                            {"startMs", start.toMSecsSinceEpoch()},
+                                            {"endMs", start.addSecs(1800).toMSecsSinceEpoch()}}));
+        f.page->refresh();
+        QCOMPARE(f.page->tiles().size(), 1);
+        MeetingTile* tile = f.page->tiles().first();
+        QCOMPARE(tile->badge()->text(), QStringLiteral("Reminders start 15m before"));
+        QVERIFY(!tile->hasPastStyling());
+        tile->editButton()->click();
+        auto* edit = f.dialog<MeetingDialog>();
+        QVERIFY(edit);
+        edit->pickStart(QTime(16, 0));
+        QCOMPARE(edit->endLabel()->text(), QStringLiteral("End: 16:30"));
+        edit->pickEnd(QTime(15, 0));
+        QCOMPARE(edit->endLabel()->text(), QStringLiteral("End: 16:30"));
+        edit->remindersSwitch()->setChecked(false);
+        QVERIFY(!edit->firstReminderBox()->isVisible());
+        edit->confirmButton()->click();
+
+        QCOMPARE(f.snack(), QStringLiteral("Meeting updated."));
+        QCOMPARE(f.fake.idsOf(QStringLiteral("cancel")).size(), 11);
+        QVERIFY(f.fake.idsOf(QStringLiteral("schedule")).isEmpty());
+        QCOMPARE(f.page->tiles().first()->badge()->text(), QStringLiteral("Reminder off"));
+
+        f.clock.set(start.addSecs(3600 + 300));  // started five minutes ago
+        f.page->refresh();
+        QVERIFY(f.page->tiles().first()->hasPastStyling());
+        f.page->tiles().first()->deleteButton()->click();
+        QCOMPARE(f.snack(), QStringLiteral("Meeting deleted."));
+        QVERIFY(f.page->tiles().isEmpty());
+    }
+
+    // A store that cannot write shows the error instead of a success.
+    void failedWriteIsShown() {
+        Fixture f;
+        f.store().setAppendFaultForTesting([] { throw AppError(QStringLiteral("disk full")); });
+        f.page->addButton()->click();
+        f.dialog<MeetingDatePicker>()->accept();
+        auto* add = f.dialog<MeetingDialog>();
+        add->titleEdit()->setText(QStringLiteral("Lost?"));
+        add->confirmButton()->click();
+        QCOMPARE(f.snack(), QStringLiteral("Failed to save meeting: disk full"));
+        QVERIFY(f.page->tiles().isEmpty());
+    }
+
+    void paging() {
+        Fixture f;
+        f.page->dayHeader()->nextButton()->click();
+        QCOMPARE(f.page->dayHeader()->dateText(), QStringLiteral("11 Mar 2026"));
+        QCOMPARE(f.page->dayHeader()->todayText(), QString());
+        f.page->dayHeader()->previousButton()->click();
+        f.page->dayHeader()->previousButton()->click();
+        QCOMPARE(f.page->dayHeader()->dateText(), QStringLiteral("9 Mar 2026"));
+    }
+};
+
+QTEST_MAIN(TestMeetingsPage)
+#include "tst_meetingspage.moc"
