@@ -1,4 +1,3 @@
-// libs: pw_demo SQLite::SQLite3
 // The store engine on a store of 100,000 time entries made by the demo
 // generator: open and replay, against the floor of reading the file and
 // checking its CRC-32, and against SQLite (WAL) loading the same records into

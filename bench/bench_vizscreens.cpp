@@ -1,13 +1,12 @@
-// libs: pw_viz pw_raw_data
 // One full recompute of each visualisation screen's model (range, stacks,
 // bars, legend, axis maximum and every tooltip text, or the calendar's
 // items) over 100,000 entries spread across five years, against the floor of
 // one pass that only reads every entry's start and end.
 // Run: build/bench/bench_vizscreens
-#include "calendarhistory.h"
-#include "dailychartmodel.h"
-#include "taskdefaults.h"
-#include "vizdates.h"
+#include "viz/calendarhistory.h"
+#include "viz/dailychartmodel.h"
+#include "raw_data/taskdefaults.h"
+#include "viz/vizdates.h"
 
 #include <benchmark/benchmark.h>
 

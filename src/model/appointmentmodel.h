@@ -11,14 +11,14 @@
 class AppointmentModel : public StoreRecord {
 public:
     static constexpr int TypeId = 1;
-    AppointmentModel(QDateTime startTime, QDateTime endTime, QString taskId, std::optional<QString> subTaskId,
-                     QString activityId, std::optional<QString> note = std::nullopt)
-        : startTime(std::move(startTime)),
-          endTime(std::move(endTime)),
-          taskId(std::move(taskId)),
-          subTaskId(std::move(subTaskId)),
-          activityId(std::move(activityId)),
-          note(std::move(note)) {}
+    AppointmentModel(QDateTime start, QDateTime end, QString task, std::optional<QString> subTask, QString activity,
+                     std::optional<QString> noteText = std::nullopt)
+        : startTime(std::move(start)),
+          endTime(std::move(end)),
+          taskId(std::move(task)),
+          subTaskId(std::move(subTask)),
+          activityId(std::move(activity)),
+          note(std::move(noteText)) {}
     QString typeName() const override { return QStringLiteral("AppointmentModel"); }
 
     QDateTime startTime;

@@ -6,11 +6,12 @@ namespace {
 QString idOrNew(const std::optional<QString>& id) { return isBlank(id) ? newId() : id->trimmed(); }
 }  // namespace
 
-SubTaskItem::SubTaskItem(QString name, const std::optional<QString>& id, std::optional<int> sortOrder)
-    : id(idOrNew(id)), name(std::move(name)), sortOrder(sortOrder) {}
+SubTaskItem::SubTaskItem(QString givenName, const std::optional<QString>& givenId, std::optional<int> order)
+    : id(idOrNew(givenId)), name(std::move(givenName)), sortOrder(order) {}
 
-ActivityTag::ActivityTag(QString label, const std::optional<QString>& id, bool isPinnedQuick, std::optional<int> sortOrder)
-    : id(idOrNew(id)), label(std::move(label)), isPinnedQuick(isPinnedQuick), sortOrder(sortOrder) {}
+ActivityTag::ActivityTag(QString givenLabel, const std::optional<QString>& givenId, bool pinned,
+                         std::optional<int> order)
+    : id(idOrNew(givenId)), label(std::move(givenLabel)), isPinnedQuick(pinned), sortOrder(order) {}
 
 bool ActivityTag::isNotClassifiedLabel() const {
     return label.trimmed().toLower() == QStringLiteral("not classified");

@@ -7,15 +7,15 @@
 #include <QSet>
 #include <algorithm>
 
-TaskCategory::TaskCategory(QString name, const std::optional<QString>& id, std::optional<quint32> color,
-                           std::optional<QList<SubTaskItem>> subTasks, std::optional<QList<ActivityTag>> activities,
-                           std::optional<int> sortOrder)
-    : id(isBlank(id) ? newId() : id->trimmed()),
-      name(std::move(name)),
-      color(color.value_or(DefaultColor)),
-      subTasks(subTasks ? std::move(*subTasks) : QList<SubTaskItem>{}),
-      activities(activities ? std::move(*activities) : QList<ActivityTag>{}),
-      sortOrder(sortOrder) {
+TaskCategory::TaskCategory(QString givenName, const std::optional<QString>& givenId, std::optional<quint32> givenColor,
+                           std::optional<QList<SubTaskItem>> givenSubTasks,
+                           std::optional<QList<ActivityTag>> givenActivities, std::optional<int> order)
+    : id(isBlank(givenId) ? newId() : givenId->trimmed()),
+      name(std::move(givenName)),
+      color(givenColor.value_or(DefaultColor)),
+      subTasks(givenSubTasks ? std::move(*givenSubTasks) : QList<SubTaskItem>{}),
+      activities(givenActivities ? std::move(*givenActivities) : QList<ActivityTag>{}),
+      sortOrder(order) {
     ensureDefaultsAndRepair();
 }
 

@@ -1,7 +1,7 @@
 #include "csvreports.h"
 
 #include "csvwriter.h"
-#include "daypieces.h"
+#include "viz/daypieces.h"
 
 #include <algorithm>
 #include <vector>

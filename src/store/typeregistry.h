@@ -51,7 +51,7 @@ public:
 // A record decoded without its adapter: the type number and fields as stored.
 class RawRecord : public StoreRecord {
 public:
-    RawRecord(int typeId, RecordFields fields) : typeId(typeId), fields(std::move(fields)) {}
+    RawRecord(int type, RecordFields stored) : typeId(type), fields(std::move(stored)) {}
     QString typeName() const override { return QStringLiteral("RawRecord"); }
     int typeId;
     RecordFields fields;

@@ -32,7 +32,7 @@ namespace {
 const QColor TitleIconColor(Qt::white);
 
 CalendarItem toCalendarItem(const DisplayItem& d) {
-    return CalendarItem{d.start, d.end, d.subject, QColor::fromRgba(d.color), d.id, d.notes};
+    return CalendarItem{d.start, d.end, d.subject, d.color, d.id, d.notes};
 }
 
 QString withKey(const QString& text, const QString& key) { return QStringLiteral("%1 (%2)").arg(text, key); }

@@ -197,6 +197,6 @@ void VizCalendarHistoryPage::redraw() {
         buildDataSourceForRange(data.entries, data.tasks, localMidnight(m_earliest), localMidnight(now.addDays(1)));
     items.reserve(history.size());
     for (const HistoryItem& h : history)
-        items.append(CalendarItem{h.start, h.end, h.subject, QColor::fromRgba(h.color), std::nullopt, QString()});
+        items.append(CalendarItem{h.start, h.end, h.subject, h.color, std::nullopt, QString()});
     m_source->setItems(std::move(items));
 }

@@ -1,5 +1,5 @@
 // Runs in Europe/London (2025-03-30 has 23 hours).
-#include "csvwriter.h"
+#include "raw_data/csvwriter.h"
 #include "reportfixtures.h"
 
 #include "platform/clock.h"

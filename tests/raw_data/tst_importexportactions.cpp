@@ -1,7 +1,7 @@
 // Runs in Europe/London.
 #include "backupfixtures.h"
-#include "importexportactions.h"
-#include "rawbackupservice.h"
+#include "raw_data/importexportactions.h"
+#include "raw_data/rawbackupservice.h"
 
 #include "platform/clock.h"
 #include "store/apperror.h"

@@ -1,8 +1,8 @@
 // Runs in America/Santiago, whose clocks jump from 00:00 to 01:00 on
 // 2025-09-07: that day has no midnight, and its time must still be counted.
-#include "aggregation.h"
-#include "csvreports.h"
-#include "windowtotals.h"
+#include "viz/aggregation.h"
+#include "raw_data/csvreports.h"
+#include "viz/windowtotals.h"
 
 #include <QtTest>
 

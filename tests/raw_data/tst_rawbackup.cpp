@@ -1,7 +1,7 @@
 // Runs in Europe/London.
 #include "backupfixtures.h"
-#include "backupjson.h"
-#include "rawbackupservice.h"
+#include "raw_data/backupjson.h"
+#include "raw_data/rawbackupservice.h"
 
 #include "platform/clock.h"
 

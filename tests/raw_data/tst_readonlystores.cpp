@@ -1,5 +1,5 @@
 #include "backupfixtures.h"
-#include "readonlystores.h"
+#include "raw_data/readonlystores.h"
 
 #include <QDir>
 #include <QFileInfo>

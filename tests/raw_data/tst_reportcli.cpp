@@ -1,6 +1,6 @@
 // Runs the built plumwick-cli on temporary store folders (Europe/London).
 #include "backupfixtures.h"
-#include "rawbackupservice.h"
+#include "raw_data/rawbackupservice.h"
 #include "support/clirunner.h"
 
 #include <QTemporaryDir>

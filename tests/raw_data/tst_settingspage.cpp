@@ -1,6 +1,6 @@
 #include "backupfixtures.h"
-#include "rawbackupservice.h"
-#include "settingspage.h"
+#include "raw_data/rawbackupservice.h"
+#include "raw_data/settingspage.h"
 
 #include "platform/clock.h"
 #include "platform/urlopener.h"

@@ -1,6 +1,6 @@
 #include "backupfixtures.h"
-#include "taskdefaults.h"
-#include "wipeservice.h"
+#include "raw_data/taskdefaults.h"
+#include "raw_data/wipeservice.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -225,7 +225,7 @@ private slots:
         QVERIFY(page->dataSource()->liveItem());
         const CalendarItem live = *page->dataSource()->liveItem();
         QCOMPARE(live.start.secsTo(live.end), 60);
-        QCOMPARE(live.color, QColor::fromRgba(0xFF5C6BC0u));
+        QCOMPARE(live.color, 0xFF5C6BC0u);
         QVERIFY(page->dataSource()->items().isEmpty());
 
         CalendarHit hit;
@@ -253,7 +253,7 @@ private slots:
         QCOMPARE(page->dataSource()->items().size(), 1);
         QCOMPARE(page->dataSource()->items()[0].subject, QStringLiteral("Research"));
         QCOMPARE(page->dataSource()->items()[0].id, std::optional<qint64>(0));
-        QCOMPARE(page->dataSource()->items()[0].color, QColor::fromRgba(0xFF5C6BC0u));
+        QCOMPARE(page->dataSource()->items()[0].color, 0xFF5C6BC0u);
         QCOMPARE(page->recordButton()->text(), QStringLiteral("Start Recording"));
         QVERIFY(!page->recordingBanner()->isVisible());
         QVERIFY(!f->ticker->isActive());
@@ -419,7 +419,7 @@ private slots:
         openPage();
         CalendarHit hit;
         hit.kind = CalendarHitKind::Item;
-        hit.items = {CalendarItem{f->clock.now(), f->clock.now().addSecs(60), "x", Qt::red, std::nullopt, {}}};
+        hit.items = {CalendarItem{f->clock.now(), f->clock.now().addSecs(60), "x", 0xFFFF0000u, std::nullopt, {}}};
         page->handleCalendarTap(hit);
         QVERIFY(snack().isEmpty());  // no internal text reaches the user
         QVERIFY(!page->activeDialog());

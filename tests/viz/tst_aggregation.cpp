@@ -1,5 +1,5 @@
 // Runs in Europe/London: 2025-03-30 has 23 hours, 2025-10-26 has 25.
-#include "aggregation.h"
+#include "viz/aggregation.h"
 #include "vizfixtures.h"
 
 #include "../platform/zonescope.h"

@@ -1,5 +1,5 @@
-#include "calendarhistory.h"
-#include "vizdates.h"
+#include "viz/calendarhistory.h"
+#include "viz/vizdates.h"
 #include "vizfixtures.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "chartrules.h"
-#include "stackedbars.h"
-#include "vizdates.h"
+#include "viz/chartrules.h"
+#include "viz/stackedbars.h"
+#include "viz/vizdates.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // Runs in two zones (see CMakeLists.txt); the daylight-saving rows hold in both.
-#include "cumulativehoursmodel.h"
-#include "vizdates.h"
+#include "viz/cumulativehoursmodel.h"
+#include "viz/vizdates.h"
 #include "vizfixtures.h"
 
 #include <QtTest>

@@ -1,8 +1,8 @@
 // Runs in two zones (see CMakeLists.txt): Europe/London and America/Santiago,
 // whose clocks skip midnight when summer time begins.
-#include "chartrules.h"
-#include "dailychartmodel.h"
-#include "vizdates.h"
+#include "viz/chartrules.h"
+#include "viz/dailychartmodel.h"
+#include "viz/vizdates.h"
 #include "vizfixtures.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 // Runs in two zones (see CMakeLists.txt); the daylight-saving rows hold in both.
-#include "overviewchart.h"
-#include "overviewperiodsstate.h"
-#include "vizdates.h"
+#include "viz/overviewchart.h"
+#include "viz/overviewperiodsstate.h"
+#include "viz/vizdates.h"
 #include "vizfixtures.h"
 
 #include <QtTest>

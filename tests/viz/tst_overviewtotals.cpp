@@ -1,5 +1,5 @@
 // Runs in two zones (see CMakeLists.txt); the daylight-saving rows hold in both.
-#include "overviewtotalsstate.h"
+#include "viz/overviewtotalsstate.h"
 #include "vizfixtures.h"
 
 #include <QtTest>

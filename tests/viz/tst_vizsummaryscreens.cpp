@@ -1,12 +1,12 @@
 // The weekly/monthly overview, cumulative hours and workload summary screens
 // over demo data, headless.
-#include "chartcumulativehours.h"
-#include "rankrowwidget.h"
-#include "chartlegend.h"
-#include "stackedbarchart.h"
-#include "vizcumulativehourspage.h"
-#include "vizoverviewperiodspage.h"
-#include "vizoverviewtotalspage.h"
+#include "viz/chartcumulativehours.h"
+#include "viz/rankrowwidget.h"
+#include "viz/chartlegend.h"
+#include "viz/stackedbarchart.h"
+#include "viz/vizcumulativehourspage.h"
+#include "viz/vizoverviewperiodspage.h"
+#include "viz/vizoverviewtotalspage.h"
 
 #include "cli/demodata.h"
 #include "model/recordtypes.h"

@@ -1,6 +1,6 @@
 // Runs in America/New_York: 2025-03-09 has 23 hours, 2025-11-02 has 25.
 #include "vizfixtures.h"
-#include "windowtotals.h"
+#include "viz/windowtotals.h"
 
 #include <QtTest>
 

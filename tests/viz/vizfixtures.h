@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups.h"
+#include "viz/lookups.h"
 
 #include <QDateTime>
 #include <memory>

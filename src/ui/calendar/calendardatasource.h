@@ -24,9 +24,9 @@ public:
     void clearLiveItem();
 
 signals:
-    void itemsReset();        // stored items replaced
+    void itemsReset();          // stored items replaced
     void itemAdded(int index);  // one stored item appended at index
-    void liveItemChanged();   // live item set, moved or cleared
+    void liveItemChanged();     // live item set, moved or cleared
 
 private:
     CalendarItems m_items;

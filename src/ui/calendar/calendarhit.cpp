@@ -5,9 +5,8 @@
 
 #include <algorithm>
 
-CalendarHit hitTestCalendar(const TimelineGeometry& g, const CalendarLayoutCache& cache,
-                            QPointF pos, double minTileHeight)
-{
+CalendarHit hitTestCalendar(const TimelineGeometry& g, const CalendarLayoutCache& cache, QPointF pos,
+                            double minTileHeight) {
     CalendarHit hit;
     hit.position = pos;
     const int column = g.columnAt(pos.x());
@@ -19,8 +18,7 @@ CalendarHit hitTestCalendar(const TimelineGeometry& g, const CalendarLayoutCache
         return hit;
     }
     if (column < 0) {
-        if (pos.x() >= 0 && pos.x() < g.rulerWidth)
-            hit.kind = CalendarHitKind::Ruler;
+        if (pos.x() >= 0 && pos.x() < g.rulerWidth) hit.kind = CalendarHitKind::Ruler;
         return hit;
     }
 
@@ -29,10 +27,8 @@ CalendarHit hitTestCalendar(const TimelineGeometry& g, const CalendarLayoutCache
     const QList<TilePlacement> tiles = cache.tilesFor(hit.date);
     // Paint order puts the live tile last, so walk backwards: topmost first.
     for (auto it = tiles.crbegin(); it != tiles.crend(); ++it) {
-        if (!g.tileRect(column, *it, minTileHeight).contains(pos))
-            continue;
-        if (it->itemIndex < 0)
-            hit.liveIndex = int(hit.items.size());
+        if (!g.tileRect(column, *it, minTileHeight).contains(pos)) continue;
+        if (it->itemIndex < 0) hit.liveIndex = int(hit.items.size());
         hit.items.append(cache.item(*it));
     }
     const bool inHours = hour >= g.startHour && hour < g.endHour;

@@ -28,5 +28,5 @@ struct CalendarHit {
 
 // Hit-tests a viewport point against the timeline laid out by geometry and the
 // tiles in cache (the same for the day and the week view).
-CalendarHit hitTestCalendar(const TimelineGeometry& geometry, const CalendarLayoutCache& cache,
-                            QPointF viewportPos, double minTileHeight = 0.0);
+CalendarHit hitTestCalendar(const TimelineGeometry& geometry, const CalendarLayoutCache& cache, QPointF viewportPos,
+                            double minTileHeight = 0.0);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -8,13 +7,14 @@
 #include <optional>
 
 // One block the calendar draws: a span of local wall-clock time with a subject
-// and a colour. `id` and `notes` are the owner's: the day calendar keeps the
-// entry's store key and its entry reference text there.
+// and a colour (0xAARRGGBB; 0 draws the neutral grey). The layout and
+// hit-testing that use it link Qt Core only, hence no QColor here. `id` and `notes` are the owner's: the day calendar
+// keeps the entry's store key and its entry reference text there.
 struct CalendarItem {
     QDateTime start;
     QDateTime end;
     QString subject;
-    QColor color;
+    quint32 color = 0;
     std::optional<qint64> id;
     QString notes;
 

@@ -5,11 +5,8 @@
 #include <algorithm>
 #include <numeric>
 
-bool clipToDay(const CalendarItem& item, QDate day, double startHour, double endHour,
-               TilePlacement* out)
-{
-    if (!item.start.isValid() || !day.isValid())
-        return false;
+bool clipToDay(const CalendarItem& item, QDate day, double startHour, double endHour, TilePlacement* out) {
+    if (!item.start.isValid() || !day.isValid()) return false;
     const double s = TimelineGeometry::wallClockHour(item.start, day);
     // A missing or backwards end (possible across a fall-back hour) draws as
     // a zero-length tile at the start rather than vanishing.
@@ -18,8 +15,7 @@ bool clipToDay(const CalendarItem& item, QDate day, double startHour, double end
     const double lo = std::max(startHour, 0.0);
     const double hi = std::min(endHour, 24.0);
     const bool visible = s < hi && (e > lo || (e == s && s >= lo));
-    if (!visible)
-        return false;
+    if (!visible) return false;
     out->startHour = std::max(s, lo);
     out->endHour = std::min(e, hi);
     out->continuesBefore = s < lo;
@@ -27,30 +23,24 @@ bool clipToDay(const CalendarItem& item, QDate day, double startHour, double end
     return true;
 }
 
-QList<TilePlacement> layoutDayTiles(const CalendarItems& items, QDate day, double startHour,
-                                    double endHour, double minSpanHours)
-{
+QList<TilePlacement> layoutDayTiles(const CalendarItems& items, QDate day, double startHour, double endHour,
+                                    double minSpanHours) {
     QList<int> all(items.size());
     std::iota(all.begin(), all.end(), 0);
     return layoutDayTiles(items, all, day, startHour, endHour, minSpanHours);
 }
 
-QList<TilePlacement> layoutDayTiles(const CalendarItems& items, const QList<int>& candidates,
-                                    QDate day, double startHour, double endHour,
-                                    double minSpanHours)
-{
+QList<TilePlacement> layoutDayTiles(const CalendarItems& items, const QList<int>& candidates, QDate day,
+                                    double startHour, double endHour, double minSpanHours) {
     QList<TilePlacement> tiles;
     for (int i : candidates) {
         TilePlacement p;
         p.itemIndex = i;
-        if (clipToDay(items[i], day, startHour, endHour, &p))
-            tiles.append(p);
+        if (clipToDay(items[i], day, startHour, endHour, &p)) tiles.append(p);
     }
     std::sort(tiles.begin(), tiles.end(), [](const TilePlacement& a, const TilePlacement& b) {
-        if (a.startHour != b.startHour)
-            return a.startHour < b.startHour;
-        if (a.endHour != b.endHour)
-            return a.endHour > b.endHour;
+        if (a.startHour != b.startHour) return a.startHour < b.startHour;
+        if (a.endHour != b.endHour) return a.endHour > b.endHour;
         return a.itemIndex < b.itemIndex;
     });
     auto effectiveEnd = [minSpanHours](const TilePlacement& t) {
@@ -81,10 +71,8 @@ QList<TilePlacement> layoutDayTiles(const CalendarItems& items, const QList<int>
             columnEnds.clear();
         }
         int column = 0;
-        while (column < columnEnds.size() && columnEnds[column] > t.startHour)
-            ++column;
-        if (column == columnEnds.size())
-            columnEnds.append(0.0);
+        while (column < columnEnds.size() && columnEnds[column] > t.startHour) ++column;
+        if (column == columnEnds.size()) columnEnds.append(0.0);
         columnEnds[column] = effectiveEnd(t);
         t.column = column;
         clusterEnd = (i == clusterStart) ? effectiveEnd(t) : std::max(clusterEnd, effectiveEnd(t));

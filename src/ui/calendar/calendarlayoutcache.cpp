@@ -5,31 +5,26 @@
 namespace {
 constexpr double kEpsilon = 1e-9;
 
-bool overlapsInTime(const TilePlacement& a, const TilePlacement& b, double minSpan)
-{
+bool overlapsInTime(const TilePlacement& a, const TilePlacement& b, double minSpan) {
     const double aEnd = std::max(a.endHour, a.startHour + minSpan);
     const double bEnd = std::max(b.endHour, b.startHour + minSpan);
     return a.startHour < bEnd && b.startHour < aEnd;
 }
 
-bool overlapsAcross(double left, double width, const TilePlacement& t)
-{
+bool overlapsAcross(double left, double width, const TilePlacement& t) {
     return left < t.left + t.width - kEpsilon && t.left < left + width - kEpsilon;
 }
 }  // namespace
 
-void CalendarLayoutCache::setItems(const CalendarItems& items)
-{
+void CalendarLayoutCache::setItems(const CalendarItems& items) {
     m_items = items;
     m_days.clear();
     m_byDay.clear();
     m_unindexed.clear();
-    for (int i = 0; i < m_items.size(); ++i)
-        indexItem(i);
+    for (int i = 0; i < m_items.size(); ++i) indexItem(i);
 }
 
-void CalendarLayoutCache::addItem(const CalendarItem& item)
-{
+void CalendarLayoutCache::addItem(const CalendarItem& item) {
     m_items.append(item);
     const int index = int(m_items.size()) - 1;
     indexItem(index);
@@ -39,68 +34,51 @@ void CalendarLayoutCache::addItem(const CalendarItem& item)
     }
     const QDate first = item.start.toLocalTime().date();
     const QDate last = std::max(first, item.end.isValid() ? item.end.toLocalTime().date() : first);
-    for (QDate d = first; d <= last; d = d.addDays(1))
-        m_days.remove(d);
+    for (QDate d = first; d <= last; d = d.addDays(1)) m_days.remove(d);
 }
 
-void CalendarLayoutCache::indexItem(int index)
-{
+void CalendarLayoutCache::indexItem(int index) {
     constexpr qint64 kMaxIndexedDays = 62;
     const CalendarItem& item = m_items[index];
-    if (!item.start.isValid())
-        return;  // never drawn
+    if (!item.start.isValid()) return;  // never drawn
     const QDate first = item.start.toLocalTime().date();
     const QDate last = std::max(first, item.end.isValid() ? item.end.toLocalTime().date() : first);
     if (first.daysTo(last) > kMaxIndexedDays) {
         m_unindexed.append(index);
         return;
     }
-    for (QDate d = first; d <= last; d = d.addDays(1))
-        m_byDay[d].append(index);
+    for (QDate d = first; d <= last; d = d.addDays(1)) m_byDay[d].append(index);
 }
 
-void CalendarLayoutCache::setLiveItem(const std::optional<CalendarItem>& item)
-{
-    m_live = item;
-}
+void CalendarLayoutCache::setLiveItem(const std::optional<CalendarItem>& item) { m_live = item; }
 
-void CalendarLayoutCache::setWindow(double startHour, double endHour, double minSpanHours)
-{
-    if (startHour == m_startHour && endHour == m_endHour && minSpanHours == m_minSpan)
-        return;
+void CalendarLayoutCache::setWindow(double startHour, double endHour, double minSpanHours) {
+    if (startHour == m_startHour && endHour == m_endHour && minSpanHours == m_minSpan) return;
     m_startHour = startHour;
     m_endHour = endHour;
     m_minSpan = minSpanHours;
     m_days.clear();
 }
 
-const CalendarItem& CalendarLayoutCache::item(const TilePlacement& p) const
-{
-    if (p.itemIndex < 0 || p.itemIndex >= m_items.size())
-        return *m_live;
+const CalendarItem& CalendarLayoutCache::item(const TilePlacement& p) const {
+    if (p.itemIndex < 0 || p.itemIndex >= m_items.size()) return *m_live;
     return m_items[p.itemIndex];
 }
 
-const QList<TilePlacement>& CalendarLayoutCache::storedTiles(QDate day) const
-{
+const QList<TilePlacement>& CalendarLayoutCache::storedTiles(QDate day) const {
     auto it = m_days.constFind(day);
-    if (it != m_days.constEnd())
-        return *it;
+    if (it != m_days.constEnd()) return *it;
     ++m_layoutPasses;
     QList<int> candidates = m_byDay.value(day) + m_unindexed;
-    return *m_days.insert(
-        day, layoutDayTiles(m_items, candidates, day, m_startHour, m_endHour, m_minSpan));
+    return *m_days.insert(day, layoutDayTiles(m_items, candidates, day, m_startHour, m_endHour, m_minSpan));
 }
 
-QList<TilePlacement> CalendarLayoutCache::tilesFor(QDate day) const
-{
+QList<TilePlacement> CalendarLayoutCache::tilesFor(QDate day) const {
     QList<TilePlacement> tiles = storedTiles(day);
-    if (!m_live)
-        return tiles;
+    if (!m_live) return tiles;
     TilePlacement live;
     live.itemIndex = -1;
-    if (!clipToDay(*m_live, day, m_startHour, m_endHour, &live))
-        return tiles;
+    if (!clipToDay(*m_live, day, m_startHour, m_endHour, &live)) return tiles;
 
     // Place the live tile over the cached layout: in a column no overlapping
     // tile uses, or else beside the clusters it meets, which are narrowed.
@@ -109,8 +87,7 @@ QList<TilePlacement> CalendarLayoutCache::tilesFor(QDate day) const
     for (const TilePlacement& t : std::as_const(tiles)) {
         if (overlapsInTime(t, live, m_minSpan)) {
             columns = std::max(columns, t.columns);
-            if (!clusters.contains(t.cluster))
-                clusters.append(t.cluster);
+            if (!clusters.contains(t.cluster)) clusters.append(t.cluster);
         }
     }
     live.cluster = -1;

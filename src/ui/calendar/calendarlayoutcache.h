@@ -14,8 +14,8 @@
 // item never re-lays-out the day.
 class CalendarLayoutCache {
 public:
-    void setItems(const CalendarItems& items);  // drops every day
-    void addItem(const CalendarItem& item);     // drops the days it touches
+    void setItems(const CalendarItems& items);                  // drops every day
+    void addItem(const CalendarItem& item);                     // drops the days it touches
     void setLiveItem(const std::optional<CalendarItem>& item);  // drops nothing
     void setWindow(double startHour, double endHour, double minSpanHours = 0.0);
 

@@ -9,15 +9,11 @@
 #include <cmath>
 
 namespace {
-double linearChannel(double c)
-{
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
+double linearChannel(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 
 // A rounded rectangle whose cut edges (continuing on another day or beyond
 // the visible hours) stay square, so the cut reads as a cut.
-QPainterPath tilePath(const QRectF& r, double radius, bool squareTop, bool squareBottom)
-{
+QPainterPath tilePath(const QRectF& r, double radius, bool squareTop, bool squareBottom) {
     const double rt = squareTop ? 0.0 : radius;
     const double rb = squareBottom ? 0.0 : radius;
     QPainterPath path;
@@ -35,28 +31,22 @@ QPainterPath tilePath(const QRectF& r, double radius, bool squareTop, bool squar
 }
 }  // namespace
 
-double relativeLuminance(const QColor& color)
-{
+double relativeLuminance(const QColor& color) {
     const QColor c = color.toRgb();
-    return 0.2126 * linearChannel(c.redF()) + 0.7152 * linearChannel(c.greenF()) +
-           0.0722 * linearChannel(c.blueF());
+    return 0.2126 * linearChannel(c.redF()) + 0.7152 * linearChannel(c.greenF()) + 0.0722 * linearChannel(c.blueF());
 }
 
-QColor bestTextColor(const QColor& color)
-{
+QColor bestTextColor(const QColor& color) {
     return relativeLuminance(color) > 0.55 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 void paintDefaultCalendarTile(QPainter& painter, const QRectF& rect, const CalendarItem& item,
-                              const CalendarTileInfo& info)
-{
+                              const CalendarTileInfo& info) {
     const QRectF box = rect.adjusted(2.0, 1.0, -2.0, -1.0);
-    if (box.width() <= 0.0 || box.height() <= 0.0)
-        return;
-    const QColor base = item.color.isValid() ? item.color : QColor(0x9E, 0x9E, 0x9E);
+    if (box.width() <= 0.0 || box.height() <= 0.0) return;
+    const QColor base = item.color != 0 ? QColor::fromRgba(item.color) : QColor(0x9E, 0x9E, 0x9E);
     QColor fill = base;
-    if (info.hovered)
-        fill = fill.lighter(108);
+    if (info.hovered) fill = fill.lighter(108);
     const double radius = std::min({6.0, box.height() / 2.0, box.width() / 2.0});
     const QPainterPath path = tilePath(box, radius, info.continuesBefore, info.continuesAfter);
 
@@ -87,9 +77,8 @@ void paintDefaultCalendarTile(QPainter& painter, const QRectF& rect, const Calen
     if (textArea.width() > 4.0) {
         // Short tiles centre their line; taller ones keep it at the top.
         const double lineHeight = fm.height();
-        double top = box.height() < lineHeight + 2 * padY
-                         ? box.top() + (box.height() - lineHeight) / 2.0
-                         : box.top() + padY;
+        double top =
+            box.height() < lineHeight + 2 * padY ? box.top() + (box.height() - lineHeight) / 2.0 : box.top() + padY;
         // A tile scrolled partly under the header keeps its subject in view.
         if (info.visibleRect.isValid() && info.visibleRect.top() + padY > top &&
             info.visibleRect.top() + padY + lineHeight <= box.bottom())

@@ -19,8 +19,7 @@ struct CalendarTileInfo {
 
 // Paints one item into rect, the tile's whole cell (leave your own margin).
 // The painter is clipped to rect and antialiased.
-using CalendarTileBuilder =
-    std::function<void(QPainter&, const QRectF&, const CalendarItem&, const CalendarTileInfo&)>;
+using CalendarTileBuilder = std::function<void(QPainter&, const QRectF&, const CalendarItem&, const CalendarTileInfo&)>;
 
 // A rounded box in the item's colour with the subject on one line, elided.
 void paintDefaultCalendarTile(QPainter& painter, const QRectF& rect, const CalendarItem& item,

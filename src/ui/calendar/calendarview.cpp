@@ -14,10 +14,8 @@ constexpr double kMinTileHeight = 18.0;
 constexpr int kNowRefreshMs = 15000;
 }  // namespace
 
-CalendarView::CalendarView(CalendarController* controller, CalendarDataSource* source,
-                           QWidget* parent)
-    : QAbstractScrollArea(parent), m_controller(controller), m_source(source)
-{
+CalendarView::CalendarView(CalendarController* controller, CalendarDataSource* source, QWidget* parent)
+    : QAbstractScrollArea(parent), m_controller(controller), m_source(source) {
     Q_ASSERT(controller && source);
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
@@ -29,8 +27,7 @@ CalendarView::CalendarView(CalendarController* controller, CalendarDataSource* s
     setAccessibleName(QStringLiteral("Calendar"));
 
     connect(controller, &CalendarController::changed, this, &CalendarView::onControllerChanged);
-    connect(controller, &CalendarController::visibleDatesChanged, this,
-            &CalendarView::visibleDatesChanged);
+    connect(controller, &CalendarController::visibleDatesChanged, this, &CalendarView::visibleDatesChanged);
     connect(source, &CalendarDataSource::itemsReset, this, &CalendarView::onItemsReset);
     connect(source, &CalendarDataSource::itemAdded, this, &CalendarView::onItemAdded);
     connect(source, &CalendarDataSource::liveItemChanged, this, &CalendarView::onLiveItemChanged);
@@ -42,62 +39,50 @@ CalendarView::CalendarView(CalendarController* controller, CalendarDataSource* s
     m_nowTimer.start(kNowRefreshMs, this);
 }
 
-void CalendarView::setTileBuilder(CalendarTileBuilder builder)
-{
+void CalendarView::setTileBuilder(CalendarTileBuilder builder) {
     m_tileBuilder = std::move(builder);
     viewport()->update();
 }
 
-void CalendarView::setRulerWidth(double px)
-{
+void CalendarView::setRulerWidth(double px) {
     m_rulerWidth = std::max(0.0, px);
     viewport()->update();
 }
 
-void CalendarView::setHeaderHeight(double px)
-{
+void CalendarView::setHeaderHeight(double px) {
     m_headerHeight = std::max(0.0, px);
     updateScrollBar();
     viewport()->update();
 }
 
-void CalendarView::setTimeLabelFormat(const QString& format)
-{
+void CalendarView::setTimeLabelFormat(const QString& format) {
     m_timeFormat = format;
     viewport()->update();
 }
 
-void CalendarView::setTimeLabelFont(const QFont& font)
-{
+void CalendarView::setTimeLabelFont(const QFont& font) {
     m_timeLabelFont = font;
     viewport()->update();
 }
 
-void CalendarView::setDayNameFormat(const QString& format)
-{
+void CalendarView::setDayNameFormat(const QString& format) {
     m_dayNameFormat = format;
     viewport()->update();
 }
 
-void CalendarView::setDayNumberFormat(const QString& format)
-{
+void CalendarView::setDayNumberFormat(const QString& format) {
     m_dayNumberFormat = format;
     viewport()->update();
 }
 
-void CalendarView::setNonWorkingDays(const QSet<int>& isoWeekdays)
-{
+void CalendarView::setNonWorkingDays(const QSet<int>& isoWeekdays) {
     m_nonWorkingDays = isoWeekdays;
     viewport()->update();
 }
 
-void CalendarView::setLongPressInterval(int ms)
-{
-    m_longPressMs = std::max(1, ms);
-}
+void CalendarView::setLongPressInterval(int ms) { m_longPressMs = std::max(1, ms); }
 
-void CalendarView::scrollToTime(double hour)
-{
+void CalendarView::scrollToTime(double hour) {
     const TimelineGeometry g = geometry();
     hour = std::clamp(hour, g.startHour, g.endHour);
     m_topHour = hour;
@@ -107,13 +92,9 @@ void CalendarView::scrollToTime(double hour)
     viewport()->update();
 }
 
-void CalendarView::scrollToTime(QTime time)
-{
-    scrollToTime(time.msecsSinceStartOfDay() / 3600000.0);
-}
+void CalendarView::scrollToTime(QTime time) { scrollToTime(time.msecsSinceStartOfDay() / 3600000.0); }
 
-TimelineGeometry CalendarView::geometry() const
-{
+TimelineGeometry CalendarView::geometry() const {
     TimelineGeometry g;
     g.dates = m_controller->visibleDates();
     g.startHour = m_controller->visibleStartHour();
@@ -127,35 +108,22 @@ TimelineGeometry CalendarView::geometry() const
     return g;
 }
 
-CalendarHit CalendarView::hitAt(QPointF viewportPos) const
-{
+CalendarHit CalendarView::hitAt(QPointF viewportPos) const {
     return hitTestCalendar(geometry(), m_cache, viewportPos, minimumTileHeight());
 }
 
-QSize CalendarView::sizeHint() const
-{
-    return {800, 600};
-}
+QSize CalendarView::sizeHint() const { return {800, 600}; }
 
-QSize CalendarView::minimumSizeHint() const
-{
-    return {int(m_rulerWidth) + 120, int(m_headerHeight) + 120};
-}
+QSize CalendarView::minimumSizeHint() const { return {int(m_rulerWidth) + 120, int(m_headerHeight) + 120}; }
 
-double CalendarView::minimumTileHeight() const
-{
-    return kMinTileHeight;
-}
+double CalendarView::minimumTileHeight() const { return kMinTileHeight; }
 
-void CalendarView::syncWindow()
-{
+void CalendarView::syncWindow() {
     const double pph = m_controller->slotHeight() * 60.0 / m_controller->slotMinutes();
-    m_cache.setWindow(m_controller->visibleStartHour(), m_controller->visibleEndHour(),
-                      minimumTileHeight() / pph);
+    m_cache.setWindow(m_controller->visibleStartHour(), m_controller->visibleEndHour(), minimumTileHeight() / pph);
 }
 
-void CalendarView::updateScrollBar()
-{
+void CalendarView::updateScrollBar() {
     const TimelineGeometry g = geometry();
     const double bodyViewport = std::max(0.0, viewport()->height() - g.headerHeight);
     const int maximum = std::max(0, int(std::ceil(g.bodyHeight() - bodyViewport)));
@@ -168,21 +136,18 @@ void CalendarView::updateScrollBar()
     bar->setValue(int(std::lround((std::max(top, g.startHour) - g.startHour) * g.pixelsPerHour())));
 }
 
-void CalendarView::onControllerChanged()
-{
+void CalendarView::onControllerChanged() {
     syncWindow();
     updateScrollBar();
     viewport()->update();
 }
 
-void CalendarView::onItemsReset()
-{
+void CalendarView::onItemsReset() {
     m_cache.setItems(m_source->items());
     viewport()->update();
 }
 
-void CalendarView::onItemAdded(int index)
-{
+void CalendarView::onItemAdded(int index) {
     if (index >= 0 && index < m_source->items().size() && index == m_cache.items().size())
         m_cache.addItem(m_source->items().at(index));
     else
@@ -190,14 +155,12 @@ void CalendarView::onItemAdded(int index)
     viewport()->update();
 }
 
-void CalendarView::onLiveItemChanged()
-{
+void CalendarView::onLiveItemChanged() {
     m_cache.setLiveItem(m_source->liveItem());
     viewport()->update();
 }
 
-void CalendarView::scrollContentsBy(int, int)
-{
+void CalendarView::scrollContentsBy(int, int) {
     if (!m_programmaticScroll) {
         const TimelineGeometry g = geometry();
         m_topHour = g.startHour + g.scrollY / g.pixelsPerHour();
@@ -205,14 +168,12 @@ void CalendarView::scrollContentsBy(int, int)
     viewport()->update();
 }
 
-void CalendarView::resizeEvent(QResizeEvent* event)
-{
+void CalendarView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBar();
 }
 
-bool CalendarView::viewportEvent(QEvent* event)
-{
+bool CalendarView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::Leave) {
         m_hoverPos = QPointF(-1, -1);
         viewport()->unsetCursor();
@@ -221,13 +182,9 @@ bool CalendarView::viewportEvent(QEvent* event)
     return QAbstractScrollArea::viewportEvent(event);
 }
 
-void CalendarView::leaveEvent(QEvent* event)
-{
-    QAbstractScrollArea::leaveEvent(event);
-}
+void CalendarView::leaveEvent(QEvent* event) { QAbstractScrollArea::leaveEvent(event); }
 
-void CalendarView::mousePressEvent(QMouseEvent* event)
-{
+void CalendarView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
@@ -240,10 +197,8 @@ void CalendarView::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
-void CalendarView::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_pressed &&
-        (event->position() - m_pressPos).manhattanLength() > QApplication::startDragDistance()) {
+void CalendarView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_pressed && (event->position() - m_pressPos).manhattanLength() > QApplication::startDragDistance()) {
         // A drag is neither a tap nor a long press.
         m_pressed = false;
         m_longPressTimer.stop();
@@ -252,8 +207,7 @@ void CalendarView::mouseMoveEvent(QMouseEvent* event)
     event->accept();
 }
 
-void CalendarView::mouseReleaseEvent(QMouseEvent* event)
-{
+void CalendarView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mouseReleaseEvent(event);
         return;
@@ -262,12 +216,10 @@ void CalendarView::mouseReleaseEvent(QMouseEvent* event)
     const bool tap = m_pressed && !m_longPressFired;
     m_pressed = false;
     event->accept();
-    if (tap)
-        emit tapped(hitAt(m_pressPos));
+    if (tap) emit tapped(hitAt(m_pressPos));
 }
 
-void CalendarView::timerEvent(QTimerEvent* event)
-{
+void CalendarView::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_longPressTimer.timerId()) {
         m_longPressTimer.stop();
         if (m_pressed) {
@@ -283,8 +235,7 @@ void CalendarView::timerEvent(QTimerEvent* event)
     QAbstractScrollArea::timerEvent(event);
 }
 
-void CalendarView::keyPressEvent(QKeyEvent* event)
-{
+void CalendarView::keyPressEvent(QKeyEvent* event) {
     const bool paging = m_dateNavigation && event->modifiers() == Qt::NoModifier;
     switch (event->key()) {
     case Qt::Key_Left:
@@ -301,33 +252,24 @@ void CalendarView::keyPressEvent(QKeyEvent* event)
         }
         m_controller->forward();
         break;
-    case Qt::Key_Home:
-        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
-        break;
-    case Qt::Key_End:
-        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
-        break;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
+    case Qt::Key_Home: verticalScrollBar()->setValue(verticalScrollBar()->minimum()); break;
+    case Qt::Key_End: verticalScrollBar()->setValue(verticalScrollBar()->maximum()); break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
     }
     event->accept();
 }
 
-void CalendarView::focusInEvent(QFocusEvent* event)
-{
+void CalendarView::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
 }
 
-void CalendarView::focusOutEvent(QFocusEvent* event)
-{
+void CalendarView::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
 }
 
-void CalendarView::updateHover(QPointF pos)
-{
+void CalendarView::updateHover(QPointF pos) {
     const CalendarHit before = hitAt(m_hoverPos);
     m_hoverPos = pos;
     const CalendarHit after = hitAt(pos);
@@ -335,6 +277,5 @@ void CalendarView::updateHover(QPointF pos)
         viewport()->setCursor(Qt::PointingHandCursor);
     else
         viewport()->unsetCursor();
-    if (before.items != after.items)
-        viewport()->update();
+    if (before.items != after.items) viewport()->update();
 }

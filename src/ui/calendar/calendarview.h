@@ -22,8 +22,7 @@
 class CalendarView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    CalendarView(CalendarController* controller, CalendarDataSource* source,
-                 QWidget* parent = nullptr);
+    CalendarView(CalendarController* controller, CalendarDataSource* source, QWidget* parent = nullptr);
 
     CalendarController* controller() const { return m_controller; }
     CalendarDataSource* dataSource() const { return m_source; }

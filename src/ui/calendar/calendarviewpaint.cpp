@@ -28,8 +28,7 @@ QLocale labelLocale() { return appLocale(); }
 // Converts a date pattern in the common Unicode style ("h:mm a", "EE", "d")
 // to Qt's: "a" is the AM/PM marker and E the weekday name; the rest (h, mm,
 // d, MMMM, yyyy, quoted text) reads the same in both.
-QString toQtPattern(const QString& pattern)
-{
+QString toQtPattern(const QString& pattern) {
     QString out;
     bool quoted = false;
     for (int i = 0; i < pattern.size();) {
@@ -41,8 +40,7 @@ QString toQtPattern(const QString& pattern)
             continue;
         }
         int run = 1;
-        while (i + run < pattern.size() && pattern[i + run] == c)
-            ++run;
+        while (i + run < pattern.size() && pattern[i + run] == c) ++run;
         if (!quoted && c == u'a')
             out += QStringLiteral("AP");
         else if (!quoted && c == u'E')
@@ -54,8 +52,7 @@ QString toQtPattern(const QString& pattern)
     return out;
 }
 
-QFont pixelFont(const QFont& base, int px, QFont::Weight weight)
-{
+QFont pixelFont(const QFont& base, int px, QFont::Weight weight) {
     QFont f = base;
     f.setPixelSize(px);
     f.setWeight(weight);
@@ -64,23 +61,18 @@ QFont pixelFont(const QFont& base, int px, QFont::Weight weight)
 
 // Minutes between ruler labels: a multiple of the slot that leaves room for
 // the text, from a set of round steps.
-int labelStepMinutes(int slotMinutes, double pixelsPerHour)
-{
+int labelStepMinutes(int slotMinutes, double pixelsPerHour) {
     static const int steps[] = {1, 2, 5, 10, 15, 20, 30, 60, 120, 180, 240, 360, 720};
     for (int step : steps) {
-        if (step % slotMinutes != 0 && step >= slotMinutes)
-            continue;
-        if (step < slotMinutes)
-            continue;
-        if (pixelsPerHour * step / 60.0 >= kMinLabelSpacing)
-            return step;
+        if (step % slotMinutes != 0 && step >= slotMinutes) continue;
+        if (step < slotMinutes) continue;
+        if (pixelsPerHour * step / 60.0 >= kMinLabelSpacing) return step;
     }
     return 720;
 }
 }  // namespace
 
-void CalendarView::paintEvent(QPaintEvent*)
-{
+void CalendarView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -94,12 +86,10 @@ void CalendarView::paintEvent(QPaintEvent*)
     p.restore();
     paintHeader(p, g);
 
-    if (hasFocus() && g.headerHeight > 0.0)
-        p.fillRect(QRectF(0, g.headerHeight - 2.0, g.viewportWidth, 2.0), kAccent);
+    if (hasFocus() && g.headerHeight > 0.0) p.fillRect(QRectF(0, g.headerHeight - 2.0, g.viewportWidth, 2.0), kAccent);
 }
 
-void CalendarView::paintBody(QPainter& p, const TimelineGeometry& g)
-{
+void CalendarView::paintBody(QPainter& p, const TimelineGeometry& g) {
     const double cw = g.columnWidth();
     const double bodyTop = g.viewportYForHour(g.startHour);
     const double bodyBottom = g.viewportYForHour(g.endHour);
@@ -138,10 +128,8 @@ void CalendarView::paintBody(QPainter& p, const TimelineGeometry& g)
         const QRectF dayRect(g.columnLeft(c) + 1.0, bodyTop, cw - 4.0, bodyBottom - bodyTop + minHeight);
         const QList<TilePlacement> tiles = m_cache.tilesFor(g.dates[c]);
         for (const TilePlacement& t : tiles) {
-            const QRectF cell = g.tileRect(c, t, minHeight).adjusted(1.0, 0.0, 0.0, 0.0)
-                                    .intersected(dayRect);
-            if (cell.isEmpty())
-                continue;
+            const QRectF cell = g.tileRect(c, t, minHeight).adjusted(1.0, 0.0, 0.0, 0.0).intersected(dayRect);
+            if (cell.isEmpty()) continue;
             CalendarTileInfo info;
             info.live = t.itemIndex < 0;
             info.continuesBefore = t.continuesBefore;
@@ -160,15 +148,12 @@ void CalendarView::paintBody(QPainter& p, const TimelineGeometry& g)
     }
 }
 
-void CalendarView::paintNowLine(QPainter& p, const TimelineGeometry& g)
-{
+void CalendarView::paintNowLine(QPainter& p, const TimelineGeometry& g) {
     const QDateTime now = m_controller->clock().now();
     const int column = int(g.dates.indexOf(now.date()));
-    if (column < 0)
-        return;
+    if (column < 0) return;
     const double hour = now.time().msecsSinceStartOfDay() / 3600000.0;
-    if (hour < g.startHour || hour > g.endHour)
-        return;
+    if (hour < g.startHour || hour > g.endHour) return;
     const double y = g.viewportYForHour(hour);
     const double x = g.columnLeft(column);
     p.setPen(QPen(kNowLine, 2.0));
@@ -179,10 +164,8 @@ void CalendarView::paintNowLine(QPainter& p, const TimelineGeometry& g)
     p.setBrush(Qt::NoBrush);
 }
 
-void CalendarView::paintRuler(QPainter& p, const TimelineGeometry& g)
-{
-    if (g.rulerWidth <= 0.0)
-        return;
+void CalendarView::paintRuler(QPainter& p, const TimelineGeometry& g) {
+    if (g.rulerWidth <= 0.0) return;
     const QRectF ruler(0, g.headerHeight, g.rulerWidth, viewport()->height() - g.headerHeight);
     p.fillRect(ruler, kBackground);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -197,20 +180,17 @@ void CalendarView::paintRuler(QPainter& p, const TimelineGeometry& g)
     const QLocale locale = labelLocale();
     for (double hour : g.slotLineHours()) {
         const int minute = int(std::lround(hour * 60.0));
-        if (minute % step != 0)
-            continue;
+        if (minute % step != 0) continue;
         const double y = g.viewportYForHour(hour);
         const QTime time = minute >= 24 * 60 ? QTime(0, 0) : QTime(minute / 60, minute % 60);
         p.setPen(minute % 60 == 0 ? kMutedText : kMutedText.lighter(135));
-        p.drawText(QRectF(0, y - lineHeight / 2.0, g.rulerWidth - 12.0, lineHeight),
-                   Qt::AlignRight | Qt::AlignVCenter, locale.toString(time, toQtPattern(m_timeFormat)));
+        p.drawText(QRectF(0, y - lineHeight / 2.0, g.rulerWidth - 12.0, lineHeight), Qt::AlignRight | Qt::AlignVCenter,
+                   locale.toString(time, toQtPattern(m_timeFormat)));
     }
 }
 
-void CalendarView::paintHeader(QPainter& p, const TimelineGeometry& g)
-{
-    if (g.headerHeight <= 0.0)
-        return;
+void CalendarView::paintHeader(QPainter& p, const TimelineGeometry& g) {
+    if (g.headerHeight <= 0.0) return;
     const QRectF header(0, 0, g.viewportWidth, g.headerHeight);
     p.fillRect(header, kBackground);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -228,8 +208,8 @@ void CalendarView::paintHeader(QPainter& p, const TimelineGeometry& g)
         const double left = g.rulerWidth + 16.0;
         const QFont nameFont = pixelFont(font(), 13, QFont::DemiBold);
         const QFont dateFont = pixelFont(font(), 22, QFont::Bold);
-        const QString name = locale.toString(date, m_dayNameFormat.isEmpty() ? QStringLiteral("dddd")
-                                                                             : toQtPattern(m_dayNameFormat));
+        const QString name =
+            locale.toString(date, m_dayNameFormat.isEmpty() ? QStringLiteral("dddd") : toQtPattern(m_dayNameFormat));
         const QString text = locale.toString(
             date, m_dayNumberFormat.isEmpty() ? QStringLiteral("d MMMM yyyy") : toQtPattern(m_dayNumberFormat));
         const double nameH = QFontMetricsF(nameFont).height();
@@ -237,8 +217,7 @@ void CalendarView::paintHeader(QPainter& p, const TimelineGeometry& g)
         const double top = (g.headerHeight - nameH - dateH - 2.0) / 2.0;
         p.setFont(nameFont);
         p.setPen(date == today ? kAccent : kMutedText);
-        p.drawText(QRectF(left, top, g.viewportWidth - left, nameH), Qt::AlignLeft | Qt::AlignVCenter,
-                   name.toUpper());
+        p.drawText(QRectF(left, top, g.viewportWidth - left, nameH), Qt::AlignLeft | Qt::AlignVCenter, name.toUpper());
         p.setFont(dateFont);
         p.setPen(kText);
         const QRectF dateRect(left, top + nameH + 2.0, g.viewportWidth - left, dateH);
@@ -273,8 +252,8 @@ void CalendarView::paintHeader(QPainter& p, const TimelineGeometry& g)
         const bool off = m_nonWorkingDays.contains(date.dayOfWeek());
         p.setFont(nameFont);
         p.setPen(isToday ? kAccent : (off ? kMutedText.lighter(130) : kMutedText));
-        const QString name = locale.toString(
-            date, m_dayNameFormat.isEmpty() ? QStringLiteral("ddd") : toQtPattern(m_dayNameFormat));
+        const QString name =
+            locale.toString(date, m_dayNameFormat.isEmpty() ? QStringLiteral("ddd") : toQtPattern(m_dayNameFormat));
         p.drawText(QRectF(x, top, cw, nameH), Qt::AlignCenter, name.toUpper());
         const QRectF numberRect(x + (cw - circle) / 2.0, top + nameH + 2.0, circle, circle);
         if (isToday) {
@@ -285,8 +264,8 @@ void CalendarView::paintHeader(QPainter& p, const TimelineGeometry& g)
         }
         p.setFont(numberFont);
         p.setPen(isToday ? QColor(Qt::white) : (off ? kMutedText : kText));
-        const QString number = locale.toString(
-            date, m_dayNumberFormat.isEmpty() ? QStringLiteral("d") : toQtPattern(m_dayNumberFormat));
+        const QString number =
+            locale.toString(date, m_dayNumberFormat.isEmpty() ? QStringLiteral("d") : toQtPattern(m_dayNumberFormat));
         p.drawText(numberRect, Qt::AlignCenter, number);
         if (c > 0) {
             p.setRenderHint(QPainter::Antialiasing, false);

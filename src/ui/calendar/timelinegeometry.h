@@ -28,7 +28,7 @@ struct TimelineGeometry {
     double scrollY = 0.0;
 
     double pixelsPerHour() const;
-    double bodyHeight() const;  // full scrollable height, padding included
+    double bodyHeight() const;           // full scrollable height, padding included
     double yForHour(double hour) const;  // body coordinates
     double hourForY(double y) const;     // body coordinates, not clamped
     double viewportYForHour(double hour) const;

@@ -15,7 +15,7 @@ CalendarItem spanItem(const QString& span, QDate day = kDay)
     const QTime e = QTime::fromString(parts[1], "HH:mm");
     const QDateTime start(day, s);
     const QDateTime end(e < s ? day.addDays(1) : day, e);
-    return CalendarItem{start, end, span, QColor(Qt::blue), std::nullopt, QString()};
+    return CalendarItem{start, end, span, 0xFF0000FFu, std::nullopt, QString()};
 }
 
 CalendarItems spanItems(const QStringList& spans)

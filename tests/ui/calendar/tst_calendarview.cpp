@@ -14,7 +14,7 @@ const QDate kDay(2026, 12, 16);
 CalendarItem itemAt(QTime start, int minutes, const QString& subject)
 {
     const QDateTime s(kDay, start);
-    return CalendarItem{s, s.addSecs(minutes * 60), subject, QColor(0x3F, 0x51, 0xB5), 7, "ref"};
+    return CalendarItem{s, s.addSecs(minutes * 60), subject, 0xFF3F51B5u, 7, "ref"};
 }
 }  // namespace
 

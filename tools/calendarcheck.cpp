@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
                 if (item->id && item->start.date() == clock.now().date()) {
                     CalendarHit hit;
                     hit.kind = CalendarHitKind::Item;
-                    hit.items = {CalendarItem{item->start, item->end, item->subject, QColor::fromRgba(item->color),
+                    hit.items = {CalendarItem{item->start, item->end, item->subject, item->color,
                                               item->id, item->notes}};
                     hit.dateTime = item->start;
                     page->handleCalendarTap(hit);

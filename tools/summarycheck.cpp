@@ -1,8 +1,8 @@
 // Opens a summary screen over 120 days of demo data, for looking at it by hand:
 //   viz_summary_check cumulative|totals [VIEW]
-#include "vizcumulativehourspage.h"
-#include "chartcumulativehours.h"
-#include "vizoverviewtotalspage.h"
+#include "viz/vizcumulativehourspage.h"
+#include "viz/chartcumulativehours.h"
+#include "viz/vizoverviewtotalspage.h"
 
 #include "cli/demodata.h"
 #include "model/recordtypes.h"

@@ -1,7 +1,7 @@
 // Shows the calendar view with sample items, for looking at it by hand.
 //   calendar_view_demo [--week] [--now 2026-12-16T10:40] [--hours 7 19]
 //                      [--slot 30 60] [--scroll 8]
-#include "calendarview.h"
+#include "ui/calendar/calendarview.h"
 
 #include "platform/clock.h"
 
@@ -11,15 +11,12 @@
 #include <cstdio>
 
 namespace {
-CalendarItem item(const QDateTime& start, int minutes, const QString& subject, QRgb color)
-{
-    return CalendarItem{start, start.addSecs(minutes * 60), subject, QColor::fromRgba(color),
-                        std::nullopt, QString()};
+CalendarItem item(const QDateTime& start, int minutes, const QString& subject, QRgb color) {
+    return CalendarItem{start, start.addSecs(minutes * 60), subject, color, std::nullopt, QString()};
 }
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     QDateTime now(QDate(2026, 12, 16), QTime(10, 40));
@@ -79,8 +76,8 @@ int main(int argc, char** argv)
     view.setWindowTitle("Calendar view");
     view.resize(1280, 800);
     QObject::connect(&view, &CalendarView::tapped, [](const CalendarHit& hit) {
-        std::printf("tap kind=%d at %s items=%d\n", int(hit.kind),
-                    qPrintable(hit.dateTime.toString(Qt::ISODate)), int(hit.items.size()));
+        std::printf("tap kind=%d at %s items=%d\n", int(hit.kind), qPrintable(hit.dateTime.toString(Qt::ISODate)),
+                    int(hit.items.size()));
         std::fflush(stdout);
     });
     QObject::connect(&view, &CalendarView::longPressed, [](const CalendarHit& hit) {
@@ -96,7 +93,6 @@ int main(int argc, char** argv)
     });
     tick.start(500);
     view.show();
-    if (scroll >= 0)
-        view.scrollToTime(scroll);
+    if (scroll >= 0) view.scrollToTime(scroll);
     return app.exec();
 }
