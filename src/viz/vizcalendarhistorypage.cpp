@@ -38,11 +38,11 @@ void paintHistoryTile(QPainter& p, const QRectF& cell, const CalendarItem& item,
     const QRectF box = cell.adjusted(2, 2, -2, -2);
     if (box.width() <= 0 || box.height() <= 0) return;
     p.setPen(Qt::NoPen);
-    p.setBrush(item.color);
+    p.setBrush(QColor::fromRgba(item.color));
     p.drawRoundedRect(box, 10, 10);
     QFont f = pixelFont(p.font(), 16, QFont::DemiBold);
     p.setFont(f);
-    p.setPen(bestTextColor(item.color));
+    p.setPen(bestTextColor(QColor::fromRgba(item.color)));
     // Short tiles give up some of their inner space so the line stays whole.
     const double padY = std::clamp((box.height() - QFontMetricsF(f).height()) / 2, 0.0, 6.0);
     const QRectF text = box.adjusted(8, padY, -8, -padY);
