@@ -69,7 +69,7 @@ void TestCalendarDst::itemsArePlacedByWallClock()
 {
     // 00:30 GMT to 03:30 BST lasts two hours but spans three on the clock.
     CalendarItem spring{utc(kSpring, 0, 30).toLocalTime(), utc(kSpring, 2, 30).toLocalTime(),
-                        "spring", QColor(Qt::red), std::nullopt, QString()};
+                        "spring", 0xFFFF0000u, std::nullopt, QString()};
     const QList<TilePlacement> s = layoutDayTiles({spring}, kSpring, 0, 24);
     QCOMPARE(s.size(), 1);
     QCOMPARE(s[0].startHour, 0.5);
@@ -77,7 +77,7 @@ void TestCalendarDst::itemsArePlacedByWallClock()
 
     // 01:10 BST to 01:20 GMT lasts 70 minutes but shows 10 on the clock.
     CalendarItem autumn{utc(kAutumn, 0, 10).toLocalTime(), utc(kAutumn, 1, 20).toLocalTime(),
-                        "autumn", QColor(Qt::red), std::nullopt, QString()};
+                        "autumn", 0xFFFF0000u, std::nullopt, QString()};
     const QList<TilePlacement> a = layoutDayTiles({autumn}, kAutumn, 0, 24);
     QCOMPARE(a.size(), 1);
     QVERIFY(qAbs(a[0].startHour - (1 + 10 / 60.0)) < 1e-9);
@@ -85,7 +85,7 @@ void TestCalendarDst::itemsArePlacedByWallClock()
 
     // 01:50 BST to 01:10 GMT runs backwards on the clock: shown at its start.
     CalendarItem back{utc(kAutumn, 0, 50).toLocalTime(), utc(kAutumn, 1, 10).toLocalTime(),
-                      "back", QColor(Qt::red), std::nullopt, QString()};
+                      "back", 0xFFFF0000u, std::nullopt, QString()};
     const QList<TilePlacement> b = layoutDayTiles({back}, kAutumn, 0, 24);
     QCOMPARE(b.size(), 1);
     QCOMPARE(b[0].startHour, b[0].endHour);
