@@ -10,6 +10,8 @@
 #include "raw_data/taskdefaults.h"
 #include "viz/windowtotals.h"
 
+#include "seededentries.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QTime>
@@ -17,46 +19,10 @@
 #include <random>
 
 namespace {
-const QDate lastDay(2026, 12, 31);
-const QDate firstDay = lastDay.addYears(-5).addDays(1);
-
-struct Data {
-    TaskList tasks;
-    EntryList entries;
-    Lookups lookups;
-};
-
-// Seeded, so every run measures the same entries: mostly working hours, some
-// crossing midnight, about half with a sub-task, in start order like a store
-// that was filled as time went by.
-const Data& data() {
-    static const Data d = [] {
-        Data out;
-        out.tasks = TaskDefaults::build();
-        out.lookups = Lookups::fromTasks(out.tasks);
-        std::mt19937_64 rng(20261215);
-        auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        const int days = int(firstDay.daysTo(lastDay)) + 1;
-        std::vector<std::pair<qint64, std::shared_ptr<AppointmentModel>>> made;
-        made.reserve(100000);
-        for (int i = 0; i < 100000; ++i) {
-            const QDate day = firstDay.addDays(uniform(0, days - 1));
-            const bool late = uniform(1, 100) <= 3;
-            const QDateTime start(day, late ? QTime(23, uniform(0, 59)) : QTime(uniform(7, 18), uniform(0, 59), uniform(0, 59)));
-            const QDateTime end = start.addSecs(60 * uniform(5, 240) + uniform(0, 59));
-            const TaskCategory& task = *out.tasks[uniform(0, int(out.tasks.size()) - 1)];
-            std::optional<QString> sub;
-            if (uniform(0, 1)) sub = task.subTasks[uniform(0, int(task.subTasks.size()) - 1)].id;
-            const QString activity = task.activities[uniform(0, int(task.activities.size()) - 1)].id;
-            auto e = std::make_shared<AppointmentModel>(start, end, task.id, sub, activity);
-            made.emplace_back(start.toMSecsSinceEpoch(), std::move(e));
-        }
-        std::stable_sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& [ms, e] : made) out.entries.append(std::move(e));
-        return out;
-    }();
-    return d;
-}
+using seeded::firstDay;
+using seeded::lastDay;
+using Data = seeded::Data;
+const Data& data() { return seeded::data(); }
 
 QDateTime midnight(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 
