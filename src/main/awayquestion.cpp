@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "store/apperror.h"
 #include "time/recordingcontroller.h"
+#include "time/timeentryservice.h"
 #include "ui/dialogbuttons.h"
 
 #include <QMessageBox>
@@ -38,7 +39,7 @@ void apply(Answer answer, RecordingController& recorder, StoreManager& stores, c
     const ActiveRecording running = *recorder.activeRecording();
     const StoppedRecording stopped = recorder.stopAt(gap->from);
     try {
-        comingback::saveEntry(stores, clock, stopped);
+        timeentry::saveStoppedRecording(stores, clock, stopped);
     } catch (...) {
         // Nothing is lost: the recording goes on and can be stopped later.
         recorder.resume(running);

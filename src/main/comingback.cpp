@@ -38,17 +38,6 @@ bool confirmDiscard(QWidget* parent, const ActiveRecording& r) {
 }
 }  // namespace
 
-void saveEntry(StoreManager& stores, const Clock& clock, const StoppedRecording& stopped) {
-    TimeEntryWorkingSet ws;
-    ws.tasks = stores.typed<TaskCategory>(storenames::TaskCategories).values();
-    ws.entryStart = stopped.startTime;
-    ws.entryEnd = stopped.endTime;
-    ws.taskId = stopped.taskId;
-    ws.subTaskId = stopped.subTaskId;
-    ws.activityId = stopped.activityId;
-    stores.typed<AppointmentModel>(storenames::AppointmentsBox).add(timeentry::createAppointmentModelFromState(ws, clock));
-}
-
 void resolveStoredRecording(RecordingController& recorder, StoreManager& stores, const Clock& clock,
                             const QString& storeDirectory, QWidget* parent) {
     const std::optional<away::StoredRecording> stored = recorder.attach(storeDirectory);
@@ -87,7 +76,7 @@ void resolveStoredRecording(RecordingController& recorder, StoreManager& stores,
         }
         if (box.clickedButton() == stop) {
             try {
-                saveEntry(stores, clock, away::stopAt(r, stored->lastSeen));
+                timeentry::saveStoppedRecording(stores, clock, away::stopAt(r, stored->lastSeen));
             } catch (const AppError& e) {
                 // Nothing is lost: the recording goes on and can be stopped later.
                 QMessageBox::warning(parent, Title, e.message());

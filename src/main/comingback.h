@@ -19,10 +19,6 @@ inline const QString Title = QStringLiteral("A recording was still running");
 inline const QString KeepText = QStringLiteral("Keep recording");
 inline const QString DiscardText = QStringLiteral("Discard");
 
-// Saves a stopped recording's span as a time entry in "appointmentsBox".
-// Throws AppError when the store cannot take it.
-void saveEntry(StoreManager& stores, const Clock& clock, const StoppedRecording& stopped);
-
 void resolveStoredRecording(RecordingController& recorder, StoreManager& stores, const Clock& clock,
                             const QString& storeDirectory, QWidget* parent = nullptr);
 

@@ -75,14 +75,7 @@ std::optional<StoppedRecording> TrayModel::stop() {
     const ActiveRecording running = *m_recorder.activeRecording();
     const StoppedRecording stopped = m_recorder.stop();
     try {
-        TimeEntryWorkingSet ws;
-        ws.tasks = m_stores.typed<TaskCategory>(storenames::TaskCategories).values();
-        ws.entryStart = stopped.startTime;
-        ws.entryEnd = stopped.endTime;
-        ws.taskId = stopped.taskId;
-        ws.subTaskId = stopped.subTaskId;
-        ws.activityId = stopped.activityId;
-        m_stores.typed<AppointmentModel>(storenames::AppointmentsBox).add(timeentry::createAppointmentModelFromState(ws, m_clock));
+        timeentry::saveStoppedRecording(m_stores, m_clock, stopped);
     } catch (...) {
         // The span is not lost: it keeps running, so stopping again saves it.
         m_recorder.resume(running);

@@ -213,4 +213,15 @@ bool deleteAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& 
     return true;
 }
 
+void saveStoppedRecording(StoreManager& stores, const Clock& clock, const StoppedRecording& stopped) {
+    TimeEntryWorkingSet ws;
+    ws.tasks = stores.typed<TaskCategory>(storenames::TaskCategories).values();
+    ws.entryStart = stopped.startTime;
+    ws.entryEnd = stopped.endTime;
+    ws.taskId = stopped.taskId;
+    ws.subTaskId = stopped.subTaskId;
+    ws.activityId = stopped.activityId;
+    stores.typed<AppointmentModel>(storenames::AppointmentsBox).add(createAppointmentModelFromState(ws, clock));
+}
+
 }  // namespace timeentry

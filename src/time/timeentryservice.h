@@ -1,6 +1,7 @@
 #pragma once
 
 #include "displayitem.h"
+#include "recordingtypes.h"
 #include "model/recordlists.h"
 
 #include "store/apperror.h"
@@ -65,6 +66,10 @@ DisplayItemPtr displayItemFor(const TaskList& tasks, qint64 key, const Appointme
 
 // A new, unsaved entry from entryStart/entryEnd (now when unset) and the ids.
 std::shared_ptr<AppointmentModel> createAppointmentModelFromState(const TimeEntryWorkingSet& ws, const Clock& clock);
+
+// Saves a stopped recording's span as a time entry in "appointmentsBox".
+// Throws AppError when the store cannot take it.
+void saveStoppedRecording(StoreManager& stores, const Clock& clock, const StoppedRecording& stopped);
 
 // Both throw EntrySavedError when the entry was written but the reload failed.
 void saveAppointmentAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const Clock& clock);
