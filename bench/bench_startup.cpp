@@ -1,0 +1,243 @@
+// Start-up to the home screen: the process CPU time and peak memory of the
+// application's start-up sequence (the same Startup, resumed recording, window,
+// home screen and recording chips as the application's main) over empty stores
+// and over a store of 100,000 time entries made by the demo generator (the
+// entries bench_store uses). Each run is a fresh process on the offscreen
+// platform that stops once the home screen has painted. The desktop adapters
+// that need a session bus (notifications, OS timers, sleep watcher, tray)
+// are left out; they do not depend on the stores.
+//
+//   bench_startup [--runs N]     N runs of each (default 7); prints medians and ratios
+//   bench_startup --run DIR      (internal) one start-up over DIR; prints "cpu_ms hwm_kb"
+#include "cli/demodata.h"
+#include "main/comingback.h"
+#include "main/homepage.h"
+#include "main/mainwindow.h"
+#include "main/recordingchips.h"
+#include "main/startup.h"
+#include "main/traymodel.h"
+#include "meetings/meetingspage.h"
+#include "model/recordtypes.h"
+#include "model/storenames.h"
+#include "platform/applocale.h"
+#include "platform/clock.h"
+#include "platform/desktopurlopener.h"
+#include "platform/localzone.h"
+#include "platform/widgetfiledialogs.h"
+#include "raw_data/settingspage.h"
+#include "store/storemanager.h"
+#include "tasks/tasksettingspage.h"
+#include "time/recordingcontroller.h"
+#include "time/timemanagementcalendarpage.h"
+#include "todo/todolistpage.h"
+#include "ui/appcontext.h"
+#include "ui/screenstack.h"
+#include "ui/theme.h"
+#include "viz/visualisationspage.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <optional>
+#include <cstdio>
+#include <vector>
+
+namespace {
+constexpr int EntryCount = 100000;
+
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+qint64 peakKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Ends the wait once the home screen has painted.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+ScreenFactories featureScreens(AppContext& context) {
+    ScreenFactories f;
+    f[HomeDestination::Calendar] = [&context] { return new TimeManagementCalendarPage(context); };
+    f[HomeDestination::TaskSettings] = [&context] { return new TaskSettingsPage(context); };
+    f[HomeDestination::ToDoList] = [&context] { return new ToDoListPage(context); };
+    f[HomeDestination::Meetings] = [&context] { return new MeetingsPage(context); };
+    f[HomeDestination::Visualisations] = [&context] { return new VisualisationsPage(context); };
+    f[HomeDestination::ImportExport] = [&context] { return new SettingsPage(context); };
+    return f;
+}
+
+// The start-up of the application's main, up to the first paint of the home screen.
+int runOnce(int argc, char** argv, const QString& storeDirectory) {
+    pinLocalTimeZone();
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QApplication app(argc, argv);
+    QLocale::setDefault(appLocale());
+    app.setApplicationName(QStringLiteral("Plum Wick's Time Management App"));
+    app.setWindowIcon(MainWindow::appIcon());
+    theme::apply(app);
+
+    SystemClock clock;
+    Startup startup(storeDirectory, clock);
+    DesktopUrlOpener urlOpener;
+    WidgetFileDialogs fileDialogs;
+    std::optional<AppContext> context;
+    if (const auto failure = startup.run()) {
+        std::fprintf(stderr, "start-up failed: %s\n", qPrintable(failure->message));
+        return 1;
+    }
+    RecordingController::instance().setClock(&clock);
+    comingback::resolveStoredRecording(RecordingController::instance(), startup.stores(), clock,
+                                       startup.storeDirectory());
+    MainWindow window;
+    window.show();
+    TrayModel trayModel(RecordingController::instance(), startup.stores(), clock);
+    fileDialogs.setParentWidget(&window);
+    context.emplace(AppContext{startup.stores(), clock, urlOpener, fileDialogs});
+    auto* home = new HomePage(*context, featureScreens(*context));
+    PaintWatch watch;
+    home->installEventFilter(&watch);
+    window.setHome(home);
+    installRecordingChips(*home, *window.screenStack(), RecordingController::instance(), startup.stores());
+
+    const QDeadlineTimer deadline(30000);
+    while (!watch.painted && !deadline.hasExpired()) app.processEvents(QEventLoop::WaitForMoreEvents, 100);
+    const double cpu = cpuMs();
+    const qint64 hwm = peakKb();
+    home->removeEventFilter(&watch);
+    if (!watch.painted) {
+        std::fprintf(stderr, "the home screen was not painted\n");
+        return 1;
+    }
+    std::printf("%.3f %lld\n", cpu, static_cast<long long>(hwm));
+    return 0;
+}
+
+// The catalogue and 100,000 entries, written as bench_store writes them.
+void seed(const QString& directory) {
+    DemoData demo(42);
+    const auto tasks = demo.catalogue();
+    auto entries = demo.entries(tasks, QDate(2026, 3, 7), 30000);
+    entries.resize(EntryCount);
+    StoreManager manager(directory);
+    registerRecordTypes(manager.registry());
+    auto taskStore = manager.openTyped<TaskCategory>(storenames::TaskCategories);
+    for (const auto& t : tasks) taskStore.add(t);
+    Store& store = manager.open(storenames::AppointmentsBox);
+    std::vector<Store::Pair> batch;
+    for (int i = 0; i < EntryCount; ++i) {
+        batch.emplace_back(StoreKey(i), Value(entries[size_t(i)]));
+        if (batch.size() == 1000 || i == EntryCount - 1) {
+            store.putAll(batch);
+            batch.clear();
+        }
+    }
+    manager.closeAll();
+}
+
+struct Sample {
+    double cpuMs = 0;
+    qint64 hwmKb = 0;
+};
+
+Sample runChild(const QString& directory, const QString& runtimeDirectory) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDirectory);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--run"), directory, QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "a start-up run failed over %s\n", qPrintable(directory));
+        std::exit(1);
+    }
+    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
+    return Sample{parts.value(0).toDouble(), parts.value(1).toLongLong()};
+}
+
+template <typename T>
+T median(std::vector<T> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+int compare(int runs) {
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("empty"));
+    const QString full = dir.filePath(QStringLiteral("full"));
+    QDir().mkpath(empty);
+    QDir().mkpath(full);
+    const QString runtime = dir.filePath(QStringLiteral("run"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    seed(full);
+    const qint64 fileSize = QFileInfo(full + QStringLiteral("/appointmentsbox.plum")).size();
+
+    // One run each first: it seeds the empty folder's catalogue and warms the
+    // page cache, so every measured run starts from the same files.
+    runChild(empty, runtime);
+    runChild(full, runtime);
+    std::vector<double> cpuEmpty, cpuFull;
+    std::vector<qint64> hwmEmpty, hwmFull;
+    for (int i = 0; i < runs; ++i) {
+        const Sample e = runChild(empty, runtime);
+        const Sample f = runChild(full, runtime);
+        cpuEmpty.push_back(e.cpuMs);
+        hwmEmpty.push_back(e.hwmKb);
+        cpuFull.push_back(f.cpuMs);
+        hwmFull.push_back(f.hwmKb);
+    }
+    const double ce = median(cpuEmpty), cf = median(cpuFull);
+    const double he = double(median(hwmEmpty)) * 1024.0, hf = double(median(hwmFull)) * 1024.0;
+    const double mib = 1024.0 * 1024.0;
+    auto range = [](const std::vector<double>& v) {
+        return QStringLiteral("%1\u2013%2").arg(*std::min_element(v.begin(), v.end()), 0, 'f', 1)
+            .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 1);
+    };
+    std::printf("Start-up to the home screen: process CPU time and peak memory (VmHWM), medians of %d runs\n", runs);
+    std::printf("  empty stores        %7.1f ms (%s)   %6.1f MiB\n", ce, qPrintable(range(cpuEmpty)), he / mib);
+    std::printf("  100,000 entries     %7.1f ms (%s)   %6.1f MiB\n", cf, qPrintable(range(cpuFull)), hf / mib);
+    std::printf("  CPU time, 100,000 entries / empty:        %.2f x\n", cf / ce);
+    std::printf("  appointments file:                        %.2f MiB (%lld bytes)\n", double(fileSize) / mib,
+                static_cast<long long>(fileSize));
+    std::printf("  (peak 100,000 - peak empty) / file size:  %.2f x\n", (hf - he) / double(fileSize));
+    std::printf("  peak 100,000 / file size:                 %.2f x\n", hf / double(fileSize));
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && qstrcmp(argv[1], "--run") == 0) return runOnce(argc, argv, QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    int runs = 7;
+    const QStringList args = app.arguments();
+    const qsizetype at = args.indexOf(QStringLiteral("--runs"));
+    if (at >= 0 && at + 1 < args.size()) runs = std::max(1, args.at(at + 1).toInt());
+    pinLocalTimeZone();
+    return compare(runs);
+}
