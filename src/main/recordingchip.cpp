@@ -43,5 +43,11 @@ void RecordingChip::refresh() {
                                      "QPushButton#RecordingChip:focus { border: 2px solid %2; }")
                           .arg(fill.name(), text.name()));
     }
-    setText(chipText(m_shownName, m_recorder.elapsedMs()));
+    // A chip on a screen that is not shown waits for its showEvent.
+    if (isVisible()) setText(chipText(m_shownName, m_recorder.elapsedMs()));
+}
+
+void RecordingChip::showEvent(QShowEvent* event) {
+    Chip::showEvent(event);
+    refresh();
 }

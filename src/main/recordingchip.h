@@ -20,6 +20,9 @@ public:
     // "Research • 1:12:09", the elapsed time as the calendar's banner shows it.
     static QString chipText(const QString& taskName, qint64 elapsedMs);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refresh();
 

@@ -21,6 +21,14 @@ void DayWindowState::open() {
 
 void DayWindowState::close() { cancelFollowTimer(); }
 
+void DayWindowState::pauseFollowing() { cancelFollowTimer(); }
+
+void DayWindowState::resumeFollowing() {
+    if (!m_followNow || !m_windowMinutes || m_follow->isActive()) return;
+    updateWindowAroundNow(*m_windowMinutes);
+    startFollowTimer();
+}
+
 void DayWindowState::prevDay() { setDisplayDate(effectiveDisplayDate().addDays(-1)); }
 
 // addDays keeps the local wall-clock time on the new calendar date, so a day
@@ -160,11 +168,13 @@ std::pair<QDateTime, QDateTime> DayWindowState::manualEntryRange() const {
 }
 
 void DayWindowState::startFollowTimer() {
-    m_follow->start(FollowIntervalMs, [this] { followTick(); });
+    m_follow->start(msToNextBoundary(m_clock->now().toMSecsSinceEpoch(), FollowIntervalMs), [this] { followTick(); });
 }
 
 void DayWindowState::cancelFollowTimer() { m_follow->stop(); }
 
 void DayWindowState::followTick() {
-    if (m_followNow && m_windowMinutes) updateWindowAroundNow(*m_windowMinutes);
+    if (!m_followNow || !m_windowMinutes) return;
+    updateWindowAroundNow(*m_windowMinutes);
+    startFollowTimer();
 }

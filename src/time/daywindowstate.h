@@ -18,7 +18,9 @@ class Clock;
 class DayWindowState : public QObject {
     Q_OBJECT
 public:
-    static constexpr int FollowIntervalMs = 500;
+    // The window around now moves with the clock's minute: one tick just
+    // after each minute.
+    static constexpr int FollowIntervalMs = 60'000;
     static inline const QString FullDay = QStringLiteral("Full day");
     static inline const QString Workday = QStringLiteral("Workday (7\u201318)");
     static inline const QString Custom = QStringLiteral("Custom");
@@ -50,6 +52,10 @@ public:
     // Cancels the follow timer (the screen closes, or a dialog about the
     // window opens).
     void close();
+    // While the screen is hidden the window does not follow; shown again, it
+    // catches up with now and follows on (when it followed before).
+    void pauseFollowing();
+    void resumeFollowing();
 
     void prevDay();
     void nextDay();

@@ -32,7 +32,7 @@ void RecordingController::setTicker(std::unique_ptr<Ticker> ticker) {
     const bool running = m_ticker && m_ticker->isActive();
     if (m_ticker) m_ticker->stop();
     m_ticker = ticker ? std::move(ticker) : std::make_unique<QTimerTicker>();
-    if (running) m_ticker->start(TickIntervalMs, [this] { tick(); });
+    if (running) scheduleTick();
 }
 
 const Clock& RecordingController::clock() const { return m_clock ? *m_clock : systemClock(); }
@@ -101,7 +101,12 @@ void RecordingController::begin(const ActiveRecording& r) {
     m_lastTick = clock().now();
     m_pendingGap.reset();
     m_ticker->stop();
-    m_ticker->start(TickIntervalMs, [this] { tick(); });
+    scheduleTick();
+}
+
+void RecordingController::scheduleTick() {
+    if (!m_active) return;
+    m_ticker->start(msToNextBoundary(m_active->startTime.msecsTo(clock().now()), TickIntervalMs), [this] { tick(); });
 }
 
 StoppedRecording RecordingController::stop() { return stopAt(clock().now()); }
@@ -141,12 +146,16 @@ void RecordingController::tick() {
     const QDateTime now = clock().now();
     const QDateTime previousTick = m_lastTick;
     m_lastTick = now;
-    if (away::isAwayGap(previousTick, now) && reportGap(previousTick, now)) return;
+    if (away::isAwayGap(previousTick, now) && reportGap(previousTick, now)) {
+        scheduleTick();  // unless the question was answered by stopping
+        return;
+    }
     // A clock set back also writes, so the kept time never lies ahead. While a
     // gap awaits its answer the file keeps the time before it.
     const qint64 sinceWritten = m_lastSeenWritten.isValid() ? m_lastSeenWritten.msecsTo(now) : -1;
     if (!m_pendingGap && (sinceWritten < 0 || sinceWritten >= LastSeenIntervalMs)) keep();
     updateLiveEndTime();
+    scheduleTick();
     notify();
 }
 

@@ -19,7 +19,9 @@ class Clock;
 // every screen, so a recording keeps running while the user is elsewhere.
 class RecordingController {
 public:
-    static constexpr int TickIntervalMs = 500;
+    // The elapsed time is shown in whole seconds: one tick just after each
+    // second of the recording.
+    static constexpr int TickIntervalMs = 1000;
     // How often a running recording notes in its file that the app is alive.
     static constexpr qint64 LastSeenIntervalMs = 60'000;
     static inline const QString NoActiveRecordingMessage = QStringLiteral("No active recording to stop.");
@@ -97,6 +99,7 @@ private:
     void keep();
     void updateLiveEndTime();
     void tick();
+    void scheduleTick();
     bool reportGap(const QDateTime& from, const QDateTime& to);
     void notify();
 

@@ -3,6 +3,9 @@
 #include <QTimer>
 
 QTimerTicker::QTimerTicker() : m_timer(std::make_unique<QTimer>()) {
+    // A coarse timer may fire a little early, just before the boundary it
+    // was aimed at.
+    m_timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(m_timer.get(), &QTimer::timeout, [this] {
         if (m_onTick) {
             auto fn = m_onTick;
@@ -24,3 +27,5 @@ void QTimerTicker::stop() {
 }
 
 bool QTimerTicker::isActive() const { return m_timer->isActive(); }
+
+int QTimerTicker::interval() const { return m_timer->interval(); }

@@ -212,6 +212,10 @@ void TimeManagementCalendarPage::redraw() {
         setFloatingButton(m_recordButton);
     }
 
+    showBanner();
+}
+
+void TimeManagementCalendarPage::showBanner() {
     if (const auto& active = m_recorder.activeRecording()) {
         m_banner->setRecording(active->displayLabel, QColor::fromRgba(active->color),
                                timefmt::formatElapsedTime(m_recorder.elapsedMs()));
@@ -253,6 +257,21 @@ bool TimeManagementCalendarPage::eventFilter(QObject* watched, QEvent* event) {
     return Page::eventFilter(watched, event);
 }
 
+// Hidden (another screen on top, the window in the tray), the screen neither
+// follows the clock nor redraws the recording's ticks; shown again it catches up.
+void TimeManagementCalendarPage::showEvent(QShowEvent* event) {
+    Page::showEvent(event);
+    const DisplayItemPtr live = m_recorder.liveAppointment();
+    if (live && m_ws.appointments.contains(live)) m_source->setLiveItem(toCalendarItem(*live));
+    m_window.resumeFollowing();
+    redraw();
+}
+
+void TimeManagementCalendarPage::hideEvent(QHideEvent* event) {
+    Page::hideEvent(event);
+    m_window.pauseFollowing();
+}
+
 // ---- the running recording -----------------------------------------------
 
 void TimeManagementCalendarPage::ensureLiveAppointmentPresent() {
@@ -274,7 +293,13 @@ void TimeManagementCalendarPage::handleRecorderChanged() {
             redraw();
         });
     } else if (m_ws.appointments.contains(live)) {
-        m_source->setLiveItem(toCalendarItem(*live));  // only its end has moved
+        // A tick: only the block's end and the elapsed time have moved.
+        if (!isVisible()) return;
+        m_source->setLiveItem(toCalendarItem(*live));
+        if (m_recordingShown) {
+            showBanner();
+            return;
+        }
     } else {
         m_ws.appointments.append(live);
         syncSource();

@@ -66,6 +66,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildTitleBar();
@@ -73,6 +75,7 @@ private:
     void buildShortcuts();
     void reload();
     void redraw();
+    void showBanner();
     void placeBanner();
     void scrollToFocus();
     void syncSource();

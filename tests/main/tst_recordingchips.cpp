@@ -86,6 +86,7 @@ private slots:
         m_fx->clock.advanceMs(1000);
         m_ticker->fire();
         QCOMPARE(titleChip->text(), QStringLiteral("Research • 1:12:10"));
+        QCOMPARE(homeChip->text(), QStringLiteral("Research • 1:12:09"));  // covered: not redrawn
 
         // Over the current screen, so Back returns there; the calendar shows
         // the recording itself.
@@ -99,6 +100,14 @@ private slots:
         m_recorder->stop();
         QVERIFY(!titleChip->isVisible());
         QVERIFY(!homeChip->isVisible());
+
+        // The covered home screen's chip catches up when it is shown again.
+        m_recorder->start("task-r", std::nullopt, std::nullopt, "Research • Writing", 0xFF4CAF50u);
+        m_fx->clock.advanceMs(5000);
+        m_ticker->fire();
+        m_stack->pop();
+        QVERIFY(homeChip->isVisible());
+        QCOMPARE(homeChip->text(), QStringLiteral("Research • 00:05"));
     }
 };
 

@@ -89,6 +89,26 @@ private slots:
         f.reset();
     }
 
+    // With no recording only the minute timers run, and none while another
+    // screen covers the calendar; shown again it catches up with now.
+    void idleRunsOnlyTheMinuteTimers() {
+        openPage();
+        QVERIFY(!f->ticker->isActive());
+        const Ticker& follow = page->windowState().followTicker();
+        QVERIFY(follow.isActive());
+        QCOMPARE(follow.interval(), 60'000 + TickLateMs);
+        QCOMPARE(page->calendarView()->nowRefreshDelayMs(), 60'000 + 5);
+
+        stack->push(new Page());
+        QVERIFY(!follow.isActive());
+        QCOMPARE(page->calendarView()->nowRefreshDelayMs(), -1);
+        f->clock.advanceMs(30 * 60'000);
+        stack->pop();
+        QVERIFY(follow.isActive());
+        QVERIFY(qAbs(page->calendarController()->visibleStartHour() - 9.4) < 1e-9);
+        QCOMPARE(page->calendarView()->nowRefreshDelayMs(), 60'000 + 5);
+    }
+
     void opensFollowingNowInTwoHourWindow() {
         openPage();
         DayWindowState& w = page->windowState();

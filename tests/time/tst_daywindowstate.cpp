@@ -49,14 +49,36 @@ private slots:
         QVERIFY(f.state.followNow());
         QCOMPARE(f.state.windowMinutes(), std::optional<int>(120));
         QVERIFY(f.state.isFollowTimerActive());
-        QCOMPARE(f.ticker->interval(), 500);
+        QCOMPARE(f.ticker->interval(), 60'000 + TickLateMs);
         QCOMPARE(f.state.windowToolTip(), QStringLiteral("Time window (2 hours)"));
         QCOMPARE(f.state.followToolTip(), QStringLiteral("Disable follow now"));
 
-        // The follow timer moves the window with the clock.
-        f.clock.advanceMs(30 * 60'000);
+        // The follow timer moves the window with the clock, just after each
+        // minute of it.
+        f.clock.advanceMs(30 * 60'000 + 20'500);
         f.ticker->fire();
         QVERIFY(qAbs(f.state.visibleStartHour() - 9.4) < 1e-9);
+        QCOMPARE(f.ticker->interval(), 39'500 + TickLateMs);
+    }
+
+    // A hidden screen does not follow; shown again, it catches up with now.
+    void pausedFollowingCatchesUp() {
+        Fixture f(at(10, 30));
+        f.state.open();
+        f.state.pauseFollowing();
+        QVERIFY(!f.state.isFollowTimerActive());
+        QVERIFY(f.state.followNow());
+        f.clock.advanceMs(30 * 60'000);
+        QVERIFY(!f.ticker->fire());
+        f.state.resumeFollowing();
+        QVERIFY(f.state.isFollowTimerActive());
+        QVERIFY(qAbs(f.state.visibleStartHour() - 9.4) < 1e-9);
+
+        f.state.nextDay();  // not following: stays still
+        f.state.pauseFollowing();
+        f.state.resumeFollowing();
+        QVERIFY(!f.state.isFollowTimerActive());
+        QCOMPARE(f.state.displayDate()->date(), QDate(2026, 3, 11));
     }
 
     void nextDayThenToday() {

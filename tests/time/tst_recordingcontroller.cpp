@@ -31,7 +31,7 @@ private slots:
         startResearch();
         QVERIFY(rc->isRecording());
         QVERIFY(ticker->isActive());
-        QCOMPARE(ticker->interval(), 500);
+        QCOMPARE(ticker->interval(), 1000 + TickLateMs);
         auto live = rc->liveAppointment();
         QVERIFY(live);
         QCOMPARE(live->start, t0);
@@ -48,6 +48,26 @@ private slots:
         ticker->fire();
         QCOMPARE(live->end, t0.addSecs(75));  // 70 s in, 5 s ahead
         QCOMPARE(rc->elapsedMs(), 70'000);
+    }
+
+    // One tick just after each whole second of the recording, also after a
+    // late tick and for a recording resumed from an earlier start.
+    void ticksFollowTheRecordingsSeconds() {
+        startResearch();
+        clock.advanceMs(1300);
+        ticker->fire();
+        QCOMPARE(ticker->interval(), 700 + TickLateMs);
+        clock.advanceMs(700 + TickLateMs);
+        ticker->fire();
+        QCOMPARE(ticker->interval(), 1000);
+        rc->stop();
+        QVERIFY(!ticker->isActive());
+
+        ActiveRecording earlier;
+        earlier.startTime = clock.now().addMSecs(-2250);
+        earlier.taskId = QStringLiteral("task1");
+        rc->resume(earlier);
+        QCOMPARE(ticker->interval(), 750 + TickLateMs);
     }
 
     void secondStartChangesNothing() {

@@ -1,17 +1,23 @@
 #include "calendarview.h"
 
+#include "platform/clock.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimerEvent>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr double kMinTileHeight = 18.0;
-constexpr int kNowRefreshMs = 15000;
+constexpr qint64 kMinuteMs = 60'000;
+constexpr qint64 kLongestNowWaitMs = 3'600'000;
+// Past the boundary, so the clock read by the repaint has moved on.
+constexpr qint64 kNowLateMs = 5;
 }  // namespace
 
 CalendarView::CalendarView(CalendarController* controller, CalendarDataSource* source, QWidget* parent)
@@ -36,7 +42,6 @@ CalendarView::CalendarView(CalendarController* controller, CalendarDataSource* s
     m_cache.setLiveItem(source->liveItem());
     syncWindow();
     updateScrollBar();
-    m_nowTimer.start(kNowRefreshMs, this);
 }
 
 void CalendarView::setTileBuilder(CalendarTileBuilder builder) {
@@ -140,6 +145,36 @@ void CalendarView::onControllerChanged() {
     syncWindow();
     updateScrollBar();
     viewport()->update();
+    scheduleNowRefresh();
+}
+
+void CalendarView::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    scheduleNowRefresh();
+}
+
+void CalendarView::hideEvent(QHideEvent* event) {
+    QAbstractScrollArea::hideEvent(event);
+    m_nowTimer.stop();
+}
+
+void CalendarView::scheduleNowRefresh() {
+    if (!isVisible()) {
+        m_nowTimer.stop();
+        return;
+    }
+    const QDateTime now = m_controller->clock().now();
+    qint64 wait = 0;
+    if (m_controller->visibleDates().contains(now.date())) {
+        const qint64 ms = now.toMSecsSinceEpoch();
+        wait = kMinuteMs - ((ms % kMinuteMs) + kMinuteMs) % kMinuteMs;
+    } else {
+        // Waking within the hour also covers a clock that was set or a
+        // machine that slept meanwhile.
+        wait = std::min(now.msecsTo(now.date().addDays(1).startOfDay()), kLongestNowWaitMs);
+    }
+    m_nowRefreshMs = int(std::clamp<qint64>(wait, 0, kLongestNowWaitMs) + kNowLateMs);
+    m_nowTimer.start(m_nowRefreshMs, Qt::PreciseTimer, this);
 }
 
 void CalendarView::onItemsReset() {
@@ -155,9 +190,33 @@ void CalendarView::onItemAdded(int index) {
     viewport()->update();
 }
 
+// A growing live item moves a few pixels a minute: only the tiles whose
+// place on screen has changed are redrawn, and nothing when none has.
 void CalendarView::onLiveItemChanged() {
+    const std::optional<CalendarItem> before = m_cache.liveItem();
+    const QList<QRect> was = tileRectsShown();
     m_cache.setLiveItem(m_source->liveItem());
-    viewport()->update();
+    const std::optional<CalendarItem>& after = m_cache.liveItem();
+    const QList<QRect> is = tileRectsShown();
+    const bool sameFace = before && after && before->subject == after->subject && before->color == after->color;
+    if (!sameFace || was.size() != is.size()) {
+        viewport()->update();
+        return;
+    }
+    QRegion changed;
+    for (qsizetype i = 0; i < was.size(); ++i)
+        if (was[i] != is[i]) changed += was[i].united(is[i]).adjusted(-2, -2, 2, 2);
+    if (!changed.isEmpty()) viewport()->update(changed);
+}
+
+// Every tile's place in the viewport, in paint order, to the whole pixel.
+QList<QRect> CalendarView::tileRectsShown() const {
+    QList<QRect> out;
+    const TimelineGeometry g = geometry();
+    const double minHeight = minimumTileHeight();
+    for (int c = 0; c < g.dates.size(); ++c)
+        for (const TilePlacement& t : m_cache.tilesFor(g.dates[c])) out.append(g.tileRect(c, t, minHeight).toAlignedRect());
+    return out;
 }
 
 void CalendarView::scrollContentsBy(int, int) {
@@ -230,6 +289,7 @@ void CalendarView::timerEvent(QTimerEvent* event) {
     }
     if (event->timerId() == m_nowTimer.timerId()) {
         viewport()->update();
+        scheduleNowRefresh();
         return;
     }
     QAbstractScrollArea::timerEvent(event);

@@ -55,6 +55,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // The now-line and the "today" marks are redrawn only while the view is
+    // shown: just after each minute while today is on screen, otherwise at the
+    // next midnight (at the latest within an hour). -1 when not scheduled.
+    int nowRefreshDelayMs() const { return m_nowTimer.isActive() ? m_nowRefreshMs : -1; }
+
 signals:
     void tapped(const CalendarHit& hit);
     void longPressed(const CalendarHit& hit);
@@ -73,12 +78,16 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void onControllerChanged();
     void onItemsReset();
     void onItemAdded(int index);
     void onLiveItemChanged();
+    void scheduleNowRefresh();
+    QList<QRect> tileRectsShown() const;
     void syncWindow();
     void updateScrollBar();
     void updateHover(QPointF pos);
@@ -106,6 +115,7 @@ private:
 
     QBasicTimer m_longPressTimer;
     QBasicTimer m_nowTimer;
+    int m_nowRefreshMs = 0;
     QPointF m_pressPos;
     bool m_pressed = false;
     bool m_longPressFired = false;

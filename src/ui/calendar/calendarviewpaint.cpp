@@ -152,7 +152,9 @@ void CalendarView::paintNowLine(QPainter& p, const TimelineGeometry& g) {
     const QDateTime now = m_controller->clock().now();
     const int column = int(g.dates.indexOf(now.date()));
     if (column < 0) return;
-    const double hour = now.time().msecsSinceStartOfDay() / 3600000.0;
+    // At the whole minute: the line moves once a minute, whenever the view
+    // happens to repaint.
+    const double hour = (now.time().hour() * 60 + now.time().minute()) / 60.0;
     if (hour < g.startHour || hour > g.endHour) return;
     const double y = g.viewportYForHour(hour);
     const double x = g.columnLeft(column);

@@ -33,6 +33,7 @@ private slots:
     void liveItemRepaintsWithoutRelayout();
     void weekViewReportsVisibleDates();
     void nowLineStaysUnderTiles();
+    void nowRefreshOnlyWhileShown();
     void shortTileLabelFitsInside();
 
 private:
@@ -185,6 +186,29 @@ void TestCalendarView::nowLineStaysUnderTiles()
     const QImage image = m_view->viewport()->grab().toImage();
     const int y = pointAt(9.5).y();
     QCOMPARE(QColor(image.pixel(500, y)), QColor(0x3F, 0x51, 0xB5));
+}
+
+// The now-line is redrawn just after each minute while today is shown, at
+// the next midnight (within the hour) on another day, and not at all while
+// the view is hidden.
+void TestCalendarView::nowRefreshOnlyWhileShown()
+{
+    QCOMPARE(m_view->nowRefreshDelayMs(), 60'000 + 5);
+    m_clock.set(QDateTime(kDay, QTime(23, 20, 30)));
+    m_controller->setDisplayDate(kDay.addDays(1));
+    QCOMPARE(m_view->nowRefreshDelayMs(), 39 * 60'000 + 30'000 + 5);
+    m_clock.set(QDateTime(kDay, QTime(10, 0, 45, 500)));
+    m_controller->setDisplayDate(kDay.addDays(-1));
+    QCOMPARE(m_view->nowRefreshDelayMs(), 3'600'000 + 5);
+    m_controller->setViewKind(CalendarViewKind::Week);  // the week holds today
+    QCOMPARE(m_view->nowRefreshDelayMs(), 14'500 + 5);
+
+    m_view->hide();
+    QCOMPARE(m_view->nowRefreshDelayMs(), -1);
+    m_controller->setDisplayDate(kDay);
+    QCOMPARE(m_view->nowRefreshDelayMs(), -1);
+    m_view->show();
+    QCOMPARE(m_view->nowRefreshDelayMs(), 14'500 + 5);
 }
 
 // A tile too short for the usual face still shows its label whole: the text
