@@ -152,8 +152,15 @@ int main(int argc, char** argv) {
     LogindSleepWatcher sleepWatcher;
     QObject::connect(&sleepWatcher, &LogindSleepWatcher::goingToSleep, &app,
                      [] { RecordingController::instance().noteGoingToSleep(); });
-    QObject::connect(&sleepWatcher, &LogindSleepWatcher::wokeUp, &app,
-                     [] { RecordingController::instance().noteWokeUp(); });
+    QObject::connect(&sleepWatcher, &LogindSleepWatcher::wokeUp, &app, [] {
+        RecordingController::instance().noteWokeUp();
+        // The reminder timer did not run while the machine slept.
+        try {
+            MeetingReminderEngine::instance().notifyMeetingsChanged();
+        } catch (const std::exception&) {
+            // A store that cannot be opened now is reported by the meetings screen.
+        }
+    });
     RecordingController::instance().setAwayHandler([&](const away::Gap&) {
         QTimer::singleShot(0, &window, [&] {
             awayquestion::ask(RecordingController::instance(), startup.stores(), clock,

@@ -9,11 +9,24 @@
 #include "store/storemanager.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <exception>
 
 namespace {
 // A step is due from one second before its instant until 25 seconds after.
 constexpr qint64 DueLateSeconds = -25;
+constexpr qint64 DueEarlyMs = 999;
+
+// The first instant after now at which a meeting ahead needs the engine: one
+// of its steps comes due, or it starts (and no longer counts as ahead).
+qint64 nextDueAfter(const MeetingRecord& m, qint64 now) {
+    qint64 next = m.startMs;
+    for (int step : NotificationService::cascadeMinutes(m.reminderMinutesBefore)) {
+        const qint64 due = m.startMs - qint64(step) * 60000 - DueEarlyMs;
+        if (due > now) next = std::min(next, due);
+    }
+    return next;
+}
 }  // namespace
 
 MeetingReminderEngine& MeetingReminderEngine::instance() {
@@ -22,7 +35,8 @@ MeetingReminderEngine& MeetingReminderEngine::instance() {
 }
 
 MeetingReminderEngine::MeetingReminderEngine() {
-    m_timer.setInterval(TickIntervalMs);
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
         // Nobody waits for a timer tick: a failure is reported and the next
         // tick carries on.
@@ -30,6 +44,14 @@ MeetingReminderEngine::MeetingReminderEngine() {
             tick();
         } catch (const std::exception& e) {
             qWarning("Meeting reminder tick failed: %s", e.what());
+        }
+        // A tick cut short by a failure still leaves the next one set.
+        if (m_foreground && m_hasUpcoming && !m_timer.isActive()) {
+            try {
+                recomputeActiveReminders();
+            } catch (const std::exception& e) {
+                qWarning("Meeting reminder tick failed: %s", e.what());
+            }
         }
     });
 }
@@ -72,8 +94,10 @@ void MeetingReminderEngine::openStore() {
     if (!m_store && m_stores) m_store = &m_stores->open(storenames::MeetingItems);
 }
 
-void MeetingReminderEngine::ensureTimer() {
-    if (!m_timer.isActive()) m_timer.start();
+void MeetingReminderEngine::scheduleNextTick() {
+    if (!m_clock || m_nextDueMs <= 0) return;
+    const qint64 wait = m_nextDueMs - m_clock->now().toMSecsSinceEpoch();
+    m_timer.start(int(std::clamp<qint64>(wait, 0, LongestWaitMs)));
 }
 
 void MeetingReminderEngine::stopTimer() { m_timer.stop(); }
@@ -82,6 +106,7 @@ void MeetingReminderEngine::recomputeActiveReminders() {
     if (!m_store || !m_clock) return;
     const qint64 now = m_clock->now().toMSecsSinceEpoch();
     bool found = false;
+    qint64 nextDue = 0;
     for (const auto& [key, value] : m_store->entries()) {
         std::optional<MeetingRecord> m;
         try {
@@ -92,12 +117,14 @@ void MeetingReminderEngine::recomputeActiveReminders() {
         if (!m || !m->remindersEnabled || m->startMs < 1) continue;
         if (m->startMs > now) {
             found = true;
-            break;
+            const qint64 due = nextDueAfter(*m, now);
+            nextDue = nextDue ? std::min(nextDue, due) : due;
         }
     }
     m_hasUpcoming = found;
+    m_nextDueMs = nextDue;
     if (found && m_foreground)
-        ensureTimer();
+        scheduleNextTick();
     else
         stopTimer();
 }
@@ -118,6 +145,7 @@ void MeetingReminderEngine::tick() {
 
     NotificationService& service = NotificationService::instance();
     bool any = false;
+    qint64 nextDue = 0;
     // A damaged record is reported after the others had their turn, so one
     // bad record does not silence every meeting after it.
     std::optional<QString> damaged;
@@ -142,10 +170,15 @@ void MeetingReminderEngine::tick() {
             service.showNow(root + step, NotificationService::stepTitle(step), body, m->id);
         }
         any = true;
+        const qint64 due = nextDueAfter(*m, now);
+        nextDue = nextDue ? std::min(nextDue, due) : due;
     }
+    m_nextDueMs = nextDue;
     if (!any) {
         m_hasUpcoming = false;
         stopTimer();
+    } else {
+        scheduleNextTick();
     }
     if (damaged) throw AppError(*damaged);
 }

@@ -9,10 +9,11 @@ class QDateTime;
 class Store;
 class StoreManager;
 
-// Raises meeting reminders while the application runs in the foreground: every
-// 20 seconds it shows each reminder step of the stored meetings that has just
-// come due. The timer runs only while the app is in the foreground and some
-// reminder-enabled meeting lies ahead. One instance per process.
+// Raises meeting reminders while the application runs in the foreground: it
+// wakes when the next reminder step of the stored meetings comes due (or a
+// meeting ahead starts) and shows each step due then. The timer runs only
+// while the app is in the foreground and some reminder-enabled meeting lies
+// ahead. One instance per process.
 class MeetingReminderEngine {
 public:
     static MeetingReminderEngine& instance();
@@ -38,12 +39,16 @@ public:
     // Forgets the stores and the clock (their owner is going away).
     void detach();
 
-    static constexpr int TickIntervalMs = 20000;
+    // The longest wait between two ticks, so a clock that was set or a
+    // machine that slept is noticed within minutes.
+    static constexpr int LongestWaitMs = 5 * 60'000;
+    // How long the timer waits now; -1 when it is stopped.
+    int msToNextTick() const { return m_timer.isActive() ? m_timer.interval() : -1; }
 
 private:
     void openStore();
     void recomputeActiveReminders();
-    void ensureTimer();
+    void scheduleNextTick();
     void stopTimer();
 
     StoreManager* m_stores = nullptr;
@@ -54,4 +59,5 @@ private:
     QTimer m_timer;
     QSet<QString> m_fired;
     QString m_currentDayKey;
+    qint64 m_nextDueMs = 0;  // the next instant a step comes due or a meeting starts; 0: none
 };

@@ -148,6 +148,25 @@ private slots:
         QCOMPARE(f.fake.idsOf(QStringLiteral("show")), QList<int>{Root + 30});
     }
 
+    // The timer waits for the next step to come due (or the meeting to
+    // start), at most five minutes, instead of ticking at a fixed rate.
+    void waitsForTheNextStep() {
+        Fixture f;
+        const QDateTime start = f.clock.now().addSecs(2 * 3600);
+        f.meetings().put("abc", meeting("abc", start, 60));
+        f.engine.start(f.stores, f.clock);
+        QCOMPARE(f.engine.msToNextTick(), MeetingReminderEngine::LongestWaitMs);
+        f.clock.set(start.addSecs(-62 * 60));
+        f.engine.tick();
+        QCOMPARE(f.engine.msToNextTick(), 2 * 60'000 - 999);
+        f.clock.advanceMs(2 * 60'000 - 999);
+        f.engine.tick();
+        QCOMPARE(f.fake.idsOf(QStringLiteral("show")), QList<int>{Root + 60});
+        f.clock.set(start.addSecs(-5 * 60 + 30));  // the last step's window has passed
+        f.engine.tick();
+        QCOMPARE(f.engine.msToNextTick(), 4 * 60'000 + 30'000);
+    }
+
     void lastMeetingStartedStopsTheTimer() {
         Fixture f;
         const QDateTime start = f.clock.now().addSecs(60);
