@@ -509,12 +509,12 @@ void TimeManagementCalendarPage::showEditEntryDialog(const CalendarItem& item) {
     const QString idText = QString::number(*item.id);
     const EntryIds ids = parseIdsFromNotes(item.notes);
     auto* dialog = new TaskEntryDialog(TaskEntryDialog::Mode::Edit, m_ws.tasks, this);
-    EntrySelection& s = dialog->selection();
-    s.start = item.start;
-    s.end = item.end;
-    s.taskId = ids.taskId;
-    s.subTaskId = ids.subTaskId;
-    s.activityId = ids.activityId;
+    EntrySelection& initial = dialog->selection();
+    initial.start = item.start;
+    initial.end = item.end;
+    initial.taskId = ids.taskId;
+    initial.subTaskId = ids.subTaskId;
+    initial.activityId = ids.activityId;
     dialog->redraw();
     connect(dialog, &QDialog::finished, this, [this, dialog, idText] {
         const EntrySelection& s = dialog->selection();

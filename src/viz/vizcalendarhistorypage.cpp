@@ -170,15 +170,15 @@ void VizCalendarHistoryPage::chooseWindow(DayTimeWindow window) {
 }
 
 void VizCalendarHistoryPage::redraw() {
-    VizRecords data;
+    VizRecords records;
     try {
-        data = readVizRecords(m_ctx.stores);
+        records = readVizRecords(m_ctx.stores);
     } catch (const std::exception& e) {
         showSnackBar(QString::fromUtf8(e.what()));
         return;
     }
     const QDate now = today();
-    m_earliest = earliestDateOrToday(data.entries, now);
+    m_earliest = earliestDateOrToday(records.entries, now);
     const HistoryBounds bounds = historyBounds(m_earliest, now);
     m_controller->setDateBounds(bounds.minimum, bounds.maximum);
     m_displayDate = clampDisplayDate(m_displayDate, m_earliest, now);
@@ -194,7 +194,8 @@ void VizCalendarHistoryPage::redraw() {
 
     CalendarItems items;
     const QList<HistoryItem> history =
-        buildDataSourceForRange(data.entries, data.tasks, localMidnight(m_earliest), localMidnight(now.addDays(1)));
+        buildDataSourceForRange(records.entries, records.tasks, localMidnight(m_earliest),
+                                localMidnight(now.addDays(1)));
     items.reserve(history.size());
     for (const HistoryItem& h : history)
         items.append(CalendarItem{h.start, h.end, h.subject, h.color, std::nullopt, QString()});

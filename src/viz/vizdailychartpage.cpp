@@ -166,8 +166,8 @@ QDate VizDailyChartPage::today() const { return localDateOf(m_ctx.clock.now()); 
 
 void VizDailyChartPage::redraw() {
     try {
-        const VizRecords data = readVizRecords(m_ctx.stores);
-        m_content = m_model.compute(data.entries, data.tasks, today());
+        const VizRecords records = readVizRecords(m_ctx.stores);
+        m_content = m_model.compute(records.entries, records.tasks, today());
     } catch (const std::exception& e) {
         showSnackBar(QString::fromUtf8(e.what()));
         return;

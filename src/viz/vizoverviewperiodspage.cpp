@@ -168,8 +168,8 @@ QWidget* VizOverviewPeriodsPage::buildSecondRow() {
 
 void VizOverviewPeriodsPage::redraw() {
     try {
-        const VizRecords data = readVizRecords(m_ctx.stores);
-        m_content = computeOverview(m_state, data.entries, data.tasks, m_ctx.clock.now(), m_scale);
+        const VizRecords records = readVizRecords(m_ctx.stores);
+        m_content = computeOverview(m_state, records.entries, records.tasks, m_ctx.clock.now(), m_scale);
     } catch (const std::exception& e) {
         showSnackBar(QString::fromUtf8(e.what()));
         return;

@@ -24,13 +24,13 @@ public:
 class FakeFileDialogs : public FileDialogs {
 public:
     explicit FakeFileDialogs(QString path = QString()) : m_path(std::move(path)) {}
-    std::optional<QString> saveFile(const QString&, const QString& suggestedName, const QString& filter) override {
+    std::optional<QString> saveFile(const QString&, const QString& suggestedName, const QString& askedFilter) override {
         suggested = suggestedName;
-        this->filter = filter;
+        filter = askedFilter;
         return answer();
     }
-    std::optional<QString> openFile(const QString&, const QString& filter) override {
-        this->filter = filter;
+    std::optional<QString> openFile(const QString&, const QString& askedFilter) override {
+        filter = askedFilter;
         return answer();
     }
     void answerWith(const QString& path) { m_path = path; }
