@@ -117,7 +117,7 @@ int runOnce(int argc, char** argv, const QString& storeDirectory) {
     window.show();
     TrayModel trayModel(RecordingController::instance(), startup.stores(), clock);
     fileDialogs.setParentWidget(&window);
-    context.emplace(AppContext{startup.stores(), clock, urlOpener, fileDialogs});
+    context.emplace(AppContext{startup.stores(), clock, urlOpener, fileDialogs, RecordingController::instance()});
     auto* home = new HomePage(*context, featureScreens(*context));
     PaintWatch watch;
     home->installEventFilter(&watch);

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     stores.openTyped<AppointmentModel>("appointmentsBox");
     seed(stores, clock.now());
     RecordingController::instance().resumeFrom(stores.directory());
-    AppContext ctx{stores, clock, urls, files};
+    AppContext ctx{stores, clock, urls, files, RecordingController::instance()};
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Plum Wick's Time Management App"));

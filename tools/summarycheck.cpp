@@ -10,6 +10,7 @@
 #include "platform/filedialogs.h"
 #include "platform/urlopener.h"
 #include "store/storemanager.h"
+#include "time/recordingcontroller.h"
 #include "ui/appcontext.h"
 #include "ui/screenstack.h"
 #include "ui/theme.h"
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
     StoreManager stores(dir.path());
     registerRecordTypes(stores.registry());
     DemoData().writeTo(stores, clock.now().date(), 120);
-    AppContext ctx{stores, clock, urls, files};
+    RecordingController recorder(&clock);
+    AppContext ctx{stores, clock, urls, files, recorder};
     QMainWindow window;
     auto* stack = new ScreenStack(&window);
     window.setCentralWidget(stack);

@@ -20,6 +20,7 @@
 #include "tasks/reordertaskspage.h"
 #include "tasks/taskcatalogeditor.h"
 #include "tasks/tasksettingspage.h"
+#include "time/recordingcontroller.h"
 #include "ui/appcontext.h"
 #include "ui/screenstack.h"
 #include "ui/theme.h"
@@ -52,7 +53,7 @@ void seed(StoreManager& stores) {
         {"Media", 0xFF8E24AA, {"Podcast"}, {}, 0},
     };
     for (const Demo& d : demo) e.addTask(QString::fromUtf8(d.name));
-    const auto tasks = e.displayTasks();
+    const auto tasks = e.arrangeForDisplay();
     for (int i = 0; i < demo.size(); ++i) {
         e.setTaskColor(tasks[i], demo[i].color);
         for (const QString& s : demo[i].subs) e.addSubTask(tasks[i], s);
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
     SystemClock clock;
     NoUrls urls;
     NoFiles files;
-    AppContext ctx{stores, clock, urls, files};
+    RecordingController recorder(&clock);
+    AppContext ctx{stores, clock, urls, files, recorder};
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Plum Wick's Time Management App"));
@@ -100,7 +102,7 @@ int main(int argc, char** argv) {
 
     QTimer::singleShot(300, page, [&, page] {
         if (!page->isLoaded()) return;
-        const auto tasks = page->editor().displayTasks();
+        const auto tasks = page->editor().arrangeForDisplay();
         const StoreKey first = tasks.first()->key();
         if (what != "list" && what != "reorder-tasks") page->setExpanded(tasks.first()->id, true);
         if (what == "add-task") page->openAddTaskDialog();

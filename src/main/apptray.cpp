@@ -137,7 +137,7 @@ bool AppTray::confirmWindowClose(QWidget* window, TrayModel& model, bool traySho
     case TrayModel::CloseAction::Close:
         return true;
     case TrayModel::CloseAction::AskLeave:
-        return confirmCloseWhileRecording(window);
+        return askQuitWhileRecording(window);
     case TrayModel::CloseAction::HideToTray:
         window->hide();
         return false;

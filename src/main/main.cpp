@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
         tray = std::make_unique<AppTray>(trayModel, RecordingController::instance());
         QObject::connect(tray.get(), &AppTray::openRequested, &window, &MainWindow::bringToFront);
         QObject::connect(tray.get(), &AppTray::quitRequested, &app, [&] {
-            if (!confirmCloseWhileRecording(window.isVisible() ? &window : nullptr)) return;
+            if (!confirmCloseWhileRecording(RecordingController::instance(), window.isVisible() ? &window : nullptr))
+                return;
             quitting = true;
             QCoreApplication::quit();  // closes the window first, through the guard
         });
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
     });
 
     fileDialogs.setParentWidget(&window);
-    context.emplace(AppContext{startup.stores(), clock, urlOpener, fileDialogs});
+    context.emplace(AppContext{startup.stores(), clock, urlOpener, fileDialogs, RecordingController::instance()});
     auto* home = new HomePage(*context, featureScreens(*context));
     window.setHome(home);
     installRecordingChips(*home, *window.screenStack(), RecordingController::instance(), startup.stores());

@@ -106,13 +106,13 @@ void MeetingsPage::build() {
     m_states = new QStackedWidget(content());
     contentLayout()->addWidget(m_states, 1);
 
-    auto* loading = new QWidget;
-    auto* loadingLayout = new QVBoxLayout(loading);
+    m_loadingView = new QWidget;
+    auto* loadingLayout = new QVBoxLayout(m_loadingView);
     m_progress = new QProgressBar;
     m_progress->setRange(0, 0);
     m_progress->setMaximumWidth(240);
     loadingLayout->addWidget(m_progress, 0, Qt::AlignCenter);
-    m_states->addWidget(loading);
+    m_states->addWidget(m_loadingView);
 
     m_error = new QLabel;
     m_error->setObjectName(QStringLiteral("MeetingsError"));
@@ -219,15 +219,15 @@ void MeetingsPage::refresh() {
     m_add->setVisible(!loading && m_diary->hasStore());
 
     if (loading) {
-        m_states->setCurrentIndex(0);
+        m_states->setCurrentWidget(m_loadingView);
         return;
     }
     if (!m_diary->errorText().isEmpty()) {
         m_error->setText(m_diary->errorText());
-        m_states->setCurrentIndex(1);
+        m_states->setCurrentWidget(m_error);
         return;
     }
-    m_states->setCurrentIndex(2);
+    m_states->setCurrentWidget(m_dayView);
     m_dayHeader->setVisible(day);
     m_upcomingHeader->setVisible(!day);
     if (day) {

@@ -63,7 +63,8 @@ private:
 
     std::unique_ptr<MeetingDiary> m_diary;
     QLabel* m_fallbackNotice = nullptr;
-    QStackedWidget* m_states = nullptr;
+    QStackedWidget* m_states = nullptr;  // shows one of the three views below
+    QWidget* m_loadingView = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_error = nullptr;
     QWidget* m_dayView = nullptr;

@@ -19,7 +19,7 @@ const QString SettingsPage::Title = QStringLiteral("Import/Export & Wipe Data");
 namespace {
 constexpr int MaxContentWidth = 720;
 
-ImportExportActions::Hooks liveHooks(SettingsPage* page) {
+ImportExportActions::Hooks liveHooks(SettingsPage* page, RecordingController& recorder) {
     ImportExportActions::Hooks hooks;
     hooks.confirm = [page](const ImportExportActions::Question& q) { return page->confirmDialog(q); };
     hooks.cancelMeetingReminder = [](const QString& meetingId) {
@@ -36,10 +36,10 @@ ImportExportActions::Hooks liveHooks(SettingsPage* page) {
             // The meetings screen reports a store it cannot read.
         }
     };
-    hooks.isRecording = [] { return RecordingController::instance().isRecording(); };
-    hooks.discardRecording = [] {
+    hooks.isRecording = [&recorder] { return recorder.isRecording(); };
+    hooks.discardRecording = [&recorder] {
         try {
-            RecordingController::instance().stop();
+            recorder.stop();
         } catch (const std::exception&) {
         }
     };
@@ -76,7 +76,7 @@ const QStringList& SettingsPage::buttonTexts() {
 SettingsPage::SettingsPage(AppContext& context, QWidget* parent) : Page(Title, parent), m_messages(*this) {
     setObjectName(QStringLiteral("SettingsPage"));
     m_actions = std::make_unique<ImportExportActions>(context.stores, context.clock, context.fileDialogs, m_messages,
-                                                      liveHooks(this));
+                                                      liveHooks(this, context.recorder));
 
     QWidget* column = addCentredColumn(contentLayout(), MaxContentWidth, QMargins(24, 24, 24, 28));
     column->setObjectName(QStringLiteral("SettingsColumn"));
@@ -128,17 +128,9 @@ QWidget* SettingsPage::infoCard(const QString& heading, const QStringList& lines
 }
 
 void SettingsPage::addButton(QVBoxLayout* layout, int index, std::function<void()> action) {
-    auto* button = new BigNavButton(buttonTexts().at(index), [this, fn = std::move(action)] { run(fn); });
+    auto* button = new BigNavButton(buttonTexts().at(index), [this, fn = std::move(action)] { runShowingError(fn); });
     layout->addWidget(button);
     m_buttons.append(button);
-}
-
-void SettingsPage::run(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        showSnackBar(QString::fromUtf8(e.what()));
-    }
 }
 
 bool SettingsPage::confirmDialog(const ImportExportActions::Question& question) {

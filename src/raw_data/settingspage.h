@@ -50,8 +50,6 @@ private:
 
     QWidget* infoCard(const QString& heading, const QStringList& lines, const QString& note);
     void addButton(QVBoxLayout* layout, int index, std::function<void()> action);
-    // Runs a button's action; nothing it raises reaches the event loop.
-    void run(const std::function<void()>& action);
 
     Messages m_messages;
     std::unique_ptr<ImportExportActions> m_actions;

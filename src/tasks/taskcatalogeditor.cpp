@@ -54,7 +54,7 @@ bool TaskCatalogEditor::repairSortOrders() {
     return true;
 }
 
-QList<TaskCatalogEditor::TaskPtr> TaskCatalogEditor::displayTasks() const {
+QList<TaskCatalogEditor::TaskPtr> TaskCatalogEditor::arrangeForDisplay() {
     QList<TaskPtr> tasks = sortedBySortOrder(m_store.values());
     for (const TaskPtr& t : tasks) {
         sortBySortOrder(t->subTasks);
@@ -108,7 +108,7 @@ ActivityTag TaskCatalogEditor::notClassifiedActivity(const TaskCategory& task) {
 }
 
 void TaskCatalogEditor::reindexAllTasks() {
-    const QList<TaskPtr> tasks = displayTasks();
+    const QList<TaskPtr> tasks = arrangeForDisplay();
     for (int i = 0; i < tasks.size(); ++i) {
         TaskCategory copy = *tasks[i];
         copy.sortOrder = i;

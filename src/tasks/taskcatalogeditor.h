@@ -43,10 +43,10 @@ public:
     bool isValid() const { return m_store.isValid(); }
     TypedStore<TaskCategory> store() const { return m_store; }
 
-    // All tasks in display order; every task's sub-tasks and activities are
-    // sorted in place into display order too (not saved), so a row's position
-    // is the element's index in the record's list.
-    QList<TaskPtr> displayTasks() const;
+    // Sorts every task's sub-tasks and activities in place into display
+    // order (not saved), so a row's position is the element's index in the
+    // record's list; returns all tasks in display order.
+    QList<TaskPtr> arrangeForDisplay();
     // The stored task under that key, or null when it no longer exists.
     TaskPtr task(const StoreKey& key) const;
 

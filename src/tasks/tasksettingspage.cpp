@@ -64,6 +64,7 @@ TaskSettingsPage::TaskSettingsPage(AppContext& ctx, QWidget* parent)
     : Page(tr("Task Settings"), parent),
       m_ctx(ctx),
       m_states(new QStackedWidget),
+      m_loadingView(new QWidget),
       m_failed(new QLabel),
       m_scroll(new QScrollArea) {
     content()->setObjectName(QStringLiteral("TaskSettingsBody"));
@@ -74,8 +75,7 @@ TaskSettingsPage::TaskSettingsPage(AppContext& ctx, QWidget* parent)
                                      [this] { openReorderTasks(); });
     m_reorderAction->hide();
 
-    auto* loading = new QWidget;
-    auto* loadingLayout = new QVBoxLayout(loading);
+    auto* loadingLayout = new QVBoxLayout(m_loadingView);
     auto* progress = new QProgressBar;
     progress->setRange(0, 0);
     progress->setTextVisible(false);
@@ -93,7 +93,7 @@ TaskSettingsPage::TaskSettingsPage(AppContext& ctx, QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
 
-    m_states->addWidget(loading);
+    m_states->addWidget(m_loadingView);
     m_states->addWidget(m_failed);
     m_states->addWidget(m_scroll);
     contentLayout()->addWidget(m_states);
@@ -137,18 +137,18 @@ void TaskSettingsPage::scheduleRedraw() {
 
 void TaskSettingsPage::redraw() {
     if (m_loading) {
-        m_states->setCurrentIndex(0);
+        m_states->setCurrentWidget(m_loadingView);
         m_reorderAction->hide();
         return;
     }
     if (!m_error.isEmpty() || !m_editor.isValid()) {
         m_failed->setText(m_error.isEmpty() ? tr("Failed to load.") : m_error);
-        m_states->setCurrentIndex(1);
+        m_states->setCurrentWidget(m_failed);
         m_reorderAction->hide();
         return;
     }
     m_reorderAction->show();
-    m_states->setCurrentIndex(2);
+    m_states->setCurrentWidget(m_scroll);
     rebuildList();
 }
 
@@ -202,7 +202,7 @@ void TaskSettingsPage::rebuildList() {
     outer->addWidget(columnWidget, 100);
     outer->addStretch(1);
 
-    const QList<TaskCatalogEditor::TaskPtr> tasks = m_editor.displayTasks();
+    const QList<TaskCatalogEditor::TaskPtr> tasks = m_editor.arrangeForDisplay();
     for (const auto& task : tasks) {
         const StoreKey key = task->key();
         const QString id = task->id;
@@ -271,18 +271,6 @@ void TaskSettingsPage::showRefusal(const QString& message) {
     if (!message.isEmpty()) showSnackBar(message, 4000);
 }
 
-template <class Fn>
-void TaskSettingsPage::runEdit(Fn&& fn) {
-    // A failed write must not escape into the event loop; the user sees why.
-    try {
-        fn();
-    } catch (const AppError& e) {
-        showSnackBar(e.message(), 4000);
-    } catch (const std::exception& e) {
-        showSnackBar(QString::fromUtf8(e.what()), 4000);
-    }
-}
-
 void TaskSettingsPage::present(QDialog* dialog) {
     m_focusBeforeDialog = listFocusOf(QApplication::focusWidget());
     connect(dialog, &QDialog::rejected, this, [this] { m_focusBeforeDialog = ListFocus(); });
@@ -294,7 +282,7 @@ TextPromptDialog* TaskSettingsPage::openAddTaskDialog() {
     if (!isLoaded()) return nullptr;
     auto* d = new TextPromptDialog(tr("Add Task Category"), QString(), tr("Task name (e.g., Teaching)"), tr("Add"), this);
     connect(d, &TextPromptDialog::confirmed, this, [this](const QString& text) {
-        runEdit([&] { m_editor.addTask(text); });
+        runShowingError([&] { m_editor.addTask(text); });
     });
     present(d);
     return d;
@@ -305,7 +293,7 @@ RenameTaskDialog* TaskSettingsPage::openRenameTaskDialog(const StoreKey& key) {
     if (!task) return nullptr;
     auto* d = new RenameTaskDialog(task->name, QColor::fromRgb(TaskCatalogEditor::opaque(task->color)), this);
     connect(d, &RenameTaskDialog::confirmedWithColor, this, [this, key](const QString& text, const QColor& color) {
-        runEdit([&] { m_editor.renameTask(m_editor.task(key), text, color.rgba()); });
+        runShowingError([&] { m_editor.renameTask(m_editor.task(key), text, color.rgba()); });
     });
     present(d);
     return d;
@@ -317,7 +305,7 @@ ConfirmDialog* TaskSettingsPage::openDeleteTaskDialog(const StoreKey& key) {
     auto* d = new ConfirmDialog(tr("Delete task category?"),
                                 tr("Delete \"%1\" and all its sub-tasks/activities?").arg(task->name), tr("Delete"), this);
     connect(d, &ConfirmDialog::confirmed, this, [this, key] {
-        runEdit([&] { m_editor.deleteTask(m_editor.task(key)); });
+        runShowingError([&] { m_editor.deleteTask(m_editor.task(key)); });
     });
     present(d);
     return d;
@@ -328,7 +316,7 @@ ColorPickerDialog* TaskSettingsPage::openTaskColorPicker(const StoreKey& key) {
     if (!task) return nullptr;
     auto* d = new ColorPickerDialog(QColor::fromRgb(TaskCatalogEditor::opaque(task->color)), this);
     connect(d, &ColorPickerDialog::colorSelected, this, [this, key](const QColor& color) {
-        runEdit([&] { m_editor.setTaskColor(m_editor.task(key), color.rgba()); });
+        runShowingError([&] { m_editor.setTaskColor(m_editor.task(key), color.rgba()); });
     });
     present(d);
     return d;
@@ -340,7 +328,7 @@ TextPromptDialog* TaskSettingsPage::openAddSubTaskDialog(const StoreKey& key) {
     auto* d = new TextPromptDialog(tr("Add Sub-task to ") + task->name, QString(), tr("Sub-task name (e.g., PSY6805)"),
                                    tr("Add"), this);
     connect(d, &TextPromptDialog::confirmed, this, [this, key](const QString& text) {
-        runEdit([&] { m_editor.addSubTask(m_editor.task(key), text); });
+        runShowingError([&] { m_editor.addSubTask(m_editor.task(key), text); });
     });
     present(d);
     return d;
@@ -352,7 +340,7 @@ TextPromptDialog* TaskSettingsPage::openRenameSubTaskDialog(const StoreKey& key,
     auto* d = new TextPromptDialog(tr("Rename Sub-task"), task->subTasks[index].name, tr("New sub-task name"), tr("Save"),
                                    this);
     connect(d, &TextPromptDialog::confirmed, this, [this, key, index](const QString& text) {
-        runEdit([&] { m_editor.renameSubTask(m_editor.task(key), index, text); });
+        runShowingError([&] { m_editor.renameSubTask(m_editor.task(key), index, text); });
     });
     present(d);
     return d;
@@ -364,7 +352,7 @@ ConfirmDialog* TaskSettingsPage::openDeleteSubTaskDialog(const StoreKey& key, in
     auto* d = new ConfirmDialog(tr("Delete sub-task?"),
                                 tr("Delete \"%1\" from %2?").arg(task->subTasks[index].name, task->name), tr("Delete"), this);
     connect(d, &ConfirmDialog::confirmed, this, [this, key, index] {
-        runEdit([&] { m_editor.deleteSubTask(m_editor.task(key), index); });
+        runShowingError([&] { m_editor.deleteSubTask(m_editor.task(key), index); });
     });
     present(d);
     return d;
@@ -376,7 +364,7 @@ TextPromptDialog* TaskSettingsPage::openAddActivityDialog(const StoreKey& key) {
     auto* d = new TextPromptDialog(tr("Add Activity for ") + task->name, QString(),
                                    tr("Activity label (e.g., Student comms)"), tr("Add"), this);
     connect(d, &TextPromptDialog::confirmed, this, [this, key](const QString& text) {
-        runEdit([&] { showRefusal(m_editor.addActivity(m_editor.task(key), text)); });
+        runShowingError([&] { showRefusal(m_editor.addActivity(m_editor.task(key), text)); });
     });
     present(d);
     return d;
@@ -392,7 +380,7 @@ TextPromptDialog* TaskSettingsPage::openRenameActivityDialog(const StoreKey& key
     auto* d = new TextPromptDialog(tr("Rename Activity"), task->activities[index].label, tr("New activity label"),
                                    tr("Save"), this);
     connect(d, &TextPromptDialog::confirmed, this, [this, key, index](const QString& text) {
-        runEdit([&] { showRefusal(m_editor.renameActivity(m_editor.task(key), index, text)); });
+        runShowingError([&] { showRefusal(m_editor.renameActivity(m_editor.task(key), index, text)); });
     });
     present(d);
     return d;
@@ -406,21 +394,21 @@ ConfirmDialog* TaskSettingsPage::openDeleteActivityDialog(const StoreKey& key, i
                                 tr("Delete \"%1\" from %2?").arg(task->activities[index].label, task->name), tr("Delete"),
                                 this);
     connect(d, &ConfirmDialog::confirmed, this, [this, key, index] {
-        runEdit([&] { m_editor.deleteActivity(m_editor.task(key), index); });
+        runShowingError([&] { m_editor.deleteActivity(m_editor.task(key), index); });
     });
     present(d);
     return d;
 }
 
 void TaskSettingsPage::togglePin(const StoreKey& key, int index) {
-    runEdit([&] { showRefusal(m_editor.togglePin(m_editor.task(key), index)); });
+    runShowingError([&] { showRefusal(m_editor.togglePin(m_editor.task(key), index)); });
 }
 
 ReorderTasksPage* TaskSettingsPage::openReorderTasks() {
     ScreenStack* stack = screenStack();
     if (!stack || !isLoaded()) return nullptr;
     QPointer<TaskSettingsPage> self(this);
-    auto* page = new ReorderTasksPage(m_editor.displayTasks(), [self](const QList<TaskCatalogEditor::TaskPtr>& order) {
+    auto* page = new ReorderTasksPage(m_editor.arrangeForDisplay(), [self](const QList<TaskCatalogEditor::TaskPtr>& order) {
         if (self) self->m_editor.saveTaskOrder(order);
     });
     stack->push(page);
@@ -431,7 +419,7 @@ ReorderSubTasksPage* TaskSettingsPage::openReorderSubTasks(const StoreKey& key) 
     ScreenStack* stack = screenStack();
     const auto task = m_editor.task(key);
     if (!stack || !task) return nullptr;
-    m_editor.displayTasks();  // sub-lists into display order
+    m_editor.arrangeForDisplay();  // sub-lists into display order
     QPointer<TaskSettingsPage> self(this);
     auto* page = new ReorderSubTasksPage(task->name, task->subTasks, [self, key](const QList<SubTaskItem>& order) {
         if (self) self->m_editor.saveSubTaskOrder(key, order);
@@ -444,7 +432,7 @@ ReorderActivitiesPage* TaskSettingsPage::openReorderActivities(const StoreKey& k
     ScreenStack* stack = screenStack();
     const auto task = m_editor.task(key);
     if (!stack || !task) return nullptr;
-    m_editor.displayTasks();
+    m_editor.arrangeForDisplay();
     QPointer<TaskSettingsPage> self(this);
     auto* page = new ReorderActivitiesPage(task->name, TaskCatalogEditor::notClassifiedActivity(*task),
                                            TaskCatalogEditor::reorderableActivities(*task),

@@ -57,8 +57,6 @@ private:
     void redraw();
     void rebuildList();
     void showRefusal(const QString& message);
-    template <class Fn>
-    void runEdit(Fn&& fn);
     void present(QDialog* dialog);
     // Where the focus is in the list: a card's index and the index among its
     // focusable controls, or the add row; card -1 when it is elsewhere.
@@ -76,7 +74,8 @@ private:
     bool m_redrawPending = false;
     QSet<QString> m_expanded;  // task ids
 
-    QStackedWidget* m_states;
+    QStackedWidget* m_states;  // shows one of the three views below
+    QWidget* m_loadingView;
     QLabel* m_failed;
     QScrollArea* m_scroll;
     QWidget* m_listHost = nullptr;

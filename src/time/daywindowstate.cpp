@@ -167,6 +167,16 @@ std::pair<QDateTime, QDateTime> DayWindowState::manualEntryRange() const {
     return {start, start.addSecs(30 * 60)};
 }
 
+double DayWindowState::scrollFocusHour(const QDate& shownDate, int visiblePixels) const {
+    const QDateTime now = m_clock->now();
+    if (shownDate != now.date()) return m_startHour;
+    const double h = now.time().hour() + now.time().minute() / 60.0;
+    if (h < m_startHour || h > m_endHour) return m_startHour;
+    const double pxPerHour = m_intervalHeight * 60.0 / m_intervalMinutes;
+    const double shownHours = qMax(1, visiblePixels) / pxPerHour;
+    return qMax(m_startHour, h - 0.6 * shownHours);
+}
+
 void DayWindowState::startFollowTimer() {
     m_follow->start(msToNextBoundary(m_clock->now().toMSecsSinceEpoch(), FollowIntervalMs), [this] { followTick(); });
 }

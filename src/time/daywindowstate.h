@@ -81,6 +81,11 @@ public:
     // day, rounded up to the half hour, for 30 minutes.
     std::pair<QDateTime, QDateTime> manualEntryRange() const;
 
+    // The hour to scroll the calendar's top edge to when it shows shownDate
+    // with visiblePixels of timeline: the window's start, or when now lies
+    // in the window on that date, the hour that puts now 60 % down the view.
+    double scrollFocusHour(const QDate& shownDate, int visiblePixels) const;
+
 signals:
     void changed();
 

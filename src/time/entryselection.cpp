@@ -22,9 +22,17 @@ std::shared_ptr<TaskCategory> EntrySelection::selectedTask() const {
     return m_tasks.isEmpty() ? nullptr : m_tasks.first();
 }
 
-void EntrySelection::refresh() {
-    const auto task = selectedTask();
-    if (task && (!activityId || activityId->isEmpty())) activityId = task->defaultActivityId();
+void EntrySelection::refresh() { activityId = timeentry::activityOrTaskDefault(activityId, selectedTask().get()); }
+
+std::optional<QString> EntrySelection::activityForSaving() const {
+    const auto task = taskId ? timeentry::findTaskById(m_tasks, *taskId) : nullptr;
+    return timeentry::activityOrTaskDefault(activityId, task.get());
+}
+
+void EntrySelection::copyChoiceTo(TimeEntryWorkingSet& ws) const {
+    ws.taskId = taskId;
+    ws.subTaskId = subTaskId;
+    ws.activityId = activityForSaving();
 }
 
 QList<SubTaskItem> EntrySelection::subTaskChoices() const {

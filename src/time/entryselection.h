@@ -45,6 +45,12 @@ public:
     void setStartTime(QTime time);
     void setEndTime(QTime time);
 
+    // The activity to save: the chosen one, or the chosen task's default.
+    std::optional<QString> activityForSaving() const;
+    // The chosen task, sub-task and activity (as saved) into the calendar's
+    // working set.
+    void copyChoiceTo(TimeEntryWorkingSet& ws) const;
+
     QDateTime start;
     QDateTime end;
     std::optional<QString> taskId;

@@ -214,10 +214,3 @@ void RecordingController::notify() {
     }
 }
 
-void RecordingController::resetForTesting() {
-    m_ticker->stop();
-    m_pendingGap.reset();
-    m_active.reset();
-    m_live.reset();
-    m_persistence.reset();
-}

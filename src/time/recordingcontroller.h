@@ -91,9 +91,6 @@ public:
     int addListener(std::function<void()> listener);
     void removeListener(int id);
 
-    // Back to idle without notifying or touching the file (tests).
-    void resetForTesting();
-
 private:
     void begin(const ActiveRecording& recording);
     void keep();

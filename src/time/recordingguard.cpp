@@ -41,8 +41,11 @@ QPushButton* stayButton(QMessageBox* box) { return box->findChild<QPushButton*>(
 
 }  // namespace recordingguard
 
-bool confirmCloseWhileRecording(QWidget* parent) {
-    if (!RecordingController::instance().isRecording()) return true;
+bool confirmCloseWhileRecording(const RecordingController& recorder, QWidget* parent) {
+    return !recorder.isRecording() || askQuitWhileRecording(parent);
+}
+
+bool askQuitWhileRecording(QWidget* parent) {
     QMessageBox* box = recordingguard::createQuitWhileRecordingBox(parent);
     box->exec();
     const bool leave = box->clickedButton() == recordingguard::leaveButton(box);

@@ -3,6 +3,7 @@
 class QMessageBox;
 class QPushButton;
 class QWidget;
+class RecordingController;
 
 // "Recording in progress": asked before the day calendar or the main window
 // closes while a recording runs. Dismissing it counts as "Stay".
@@ -18,7 +19,10 @@ QPushButton* stayButton(QMessageBox* box);
 
 }  // namespace recordingguard
 
-// For the main window's closeEvent: true when the window may close (no
-// recording runs, or the user chose "Quit"). A recording left running is
-// kept in its file and resumed at the next start-up.
-bool confirmCloseWhileRecording(QWidget* parent);
+// Asks whether to quit while a recording runs; true when the user chose
+// "Quit". A recording left running is kept in its file and resumed at the
+// next start-up.
+bool askQuitWhileRecording(QWidget* parent);
+// For closing the main window: true when no recording runs or the user
+// chose "Quit".
+bool confirmCloseWhileRecording(const RecordingController& recorder, QWidget* parent);

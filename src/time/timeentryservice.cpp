@@ -137,6 +137,11 @@ QString joinLabel(const TaskCategory& task, const std::optional<QString>& subTas
 }
 }  // namespace
 
+std::optional<QString> activityOrTaskDefault(const std::optional<QString>& activityId, const TaskCategory* task) {
+    if (task && (!activityId || activityId->isEmpty())) return task->defaultActivityId();
+    return activityId;
+}
+
 QString entryLabel(const TaskList& tasks, const AppointmentModel& entry) {
     const auto task = findTaskById(tasks, entry.taskId);
     if (!task) return UnknownTask;

@@ -55,6 +55,10 @@ std::shared_ptr<TaskCategory> findTaskById(const TaskList& tasks, const QString&
 std::optional<QString> findSubTaskName(const TaskCategory& task, const std::optional<QString>& subTaskId);
 std::optional<QString> findActivityLabel(const TaskCategory& task, const QString& activityId);
 
+// The activity an entry is made with: the chosen one, or when none is chosen
+// (absent or empty), the task's default activity.
+std::optional<QString> activityOrTaskDefault(const std::optional<QString>& activityId, const TaskCategory* task);
+
 // "Task • Sub-task • Activity" of a stored entry; "Unknown Task" when its
 // task is gone, and no "Not Classified" part.
 QString entryLabel(const TaskList& tasks, const AppointmentModel& entry);

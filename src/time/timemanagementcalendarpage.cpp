@@ -30,6 +30,7 @@
 
 namespace {
 const QColor TitleIconColor(Qt::white);
+constexpr int HeaderHeight = 80;  // the calendar's date header above the timeline
 
 CalendarItem toCalendarItem(const DisplayItem& d) {
     return CalendarItem{d.start, d.end, d.subject, d.color, d.id, d.notes};
@@ -41,7 +42,7 @@ QString withKey(const QString& text, const QString& key) { return QStringLiteral
 TimeManagementCalendarPage::TimeManagementCalendarPage(AppContext& ctx, QWidget* parent)
     : Page(QStringLiteral("Time Management Calendar"), parent),
       m_ctx(ctx),
-      m_recorder(RecordingController::instance()),
+      m_recorder(ctx.recorder),
       m_window(ctx.clock),
       m_controller(new CalendarController(ctx.clock, this)),
       m_source(new CalendarDataSource(this)),
@@ -51,7 +52,7 @@ TimeManagementCalendarPage::TimeManagementCalendarPage(AppContext& ctx, QWidget*
     setObjectName(QStringLiteral("TimeManagementCalendarPage"));
     m_view->setTimeLabelFormat(QStringLiteral("h:mm a"));
     m_view->setRulerWidth(90);
-    m_view->setHeaderHeight(80);
+    m_view->setHeaderHeight(HeaderHeight);
     contentLayout()->addWidget(m_view);
     content()->installEventFilter(this);
     connect(m_view, &CalendarView::tapped, this, &TimeManagementCalendarPage::handleCalendarTap);
@@ -69,7 +70,7 @@ TimeManagementCalendarPage::TimeManagementCalendarPage(AppContext& ctx, QWidget*
 
     // Store operations complete before they return, so the first load is done
     // before the screen is first drawn.
-    showError([this] { reload(); });
+    runShowingError([this] { reload(); });
     ensureLiveAppointmentPresent();
     m_window.open();
     redraw();
@@ -82,32 +83,40 @@ TimeManagementCalendarPage::~TimeManagementCalendarPage() {
     m_recorder.removeListener(m_listenerId);
 }
 
-QToolButton* TimeManagementCalendarPage::titleAction(TitleAction action) const { return m_actions.value(int(action)); }
+QToolButton* TimeManagementCalendarPage::titleAction(TitleAction action) const {
+    const auto it = m_actions.find(action);
+    return it == m_actions.end() ? nullptr : it->second;
+}
 
 void TimeManagementCalendarPage::buildTitleBar() {
-    auto add = [this](const QIcon& icon, const QString& tip, auto fn) {
-        m_actions.append(addTitleAction(icon, tip, [this, fn] { (this->*fn)(); }));
+    // Title bar buttons appear in the order they are added.
+    auto add = [this](TitleAction action, const QIcon& icon, const QString& tip, std::function<void()> onClick) {
+        m_actions[action] = addTitleAction(icon, tip, std::move(onClick));
     };
-    add(icons::chevronLeft(TitleIconColor), withKey(QStringLiteral("Previous day"), QStringLiteral("Left")),
-        &TimeManagementCalendarPage::prevDay);
-    add(icons::today(TitleIconColor), withKey(QStringLiteral("Today"), QStringLiteral("T")),
-        &TimeManagementCalendarPage::goToday);
-    add(icons::chevronRight(TitleIconColor), withKey(QStringLiteral("Next day"), QStringLiteral("Right")),
-        &TimeManagementCalendarPage::nextDay);
-    add(icons::add(TitleIconColor), withKey(QStringLiteral("Manual entry"), QStringLiteral("N")),
-        &TimeManagementCalendarPage::manualAddFromButton);
+    auto run = [this](void (TimeManagementCalendarPage::*fn)()) { return [this, fn] { (this->*fn)(); }; };
+    add(TitleAction::PrevDay, icons::chevronLeft(TitleIconColor),
+        withKey(QStringLiteral("Previous day"), QStringLiteral("Left")), run(&TimeManagementCalendarPage::prevDay));
+    add(TitleAction::Today, icons::today(TitleIconColor), withKey(QStringLiteral("Today"), QStringLiteral("T")),
+        run(&TimeManagementCalendarPage::goToday));
+    add(TitleAction::NextDay, icons::chevronRight(TitleIconColor),
+        withKey(QStringLiteral("Next day"), QStringLiteral("Right")), run(&TimeManagementCalendarPage::nextDay));
+    add(TitleAction::ManualEntry, icons::add(TitleIconColor),
+        withKey(QStringLiteral("Manual entry"), QStringLiteral("N")),
+        run(&TimeManagementCalendarPage::manualAddFromButton));
     buildWindowMenu();
-    m_actions.append(addTitleAction(icons::viewDay(TitleIconColor), QString(), [this] {
+    add(TitleAction::TimeWindow, icons::viewDay(TitleIconColor), QString(), [this] {
         QToolButton* b = titleAction(TitleAction::TimeWindow);
         m_windowMenu->popup(b->mapToGlobal(QPoint(0, b->height())));
-    }));
-    add(icons::crosshairFilled(TitleIconColor), QString(), &TimeManagementCalendarPage::toggleFollowNow);
-    add(icons::zoomOut(TitleIconColor), withKey(QStringLiteral("Zoom out (less detail)"), QStringLiteral("-")),
-        &TimeManagementCalendarPage::zoomOut);
-    add(icons::zoomIn(TitleIconColor), withKey(QStringLiteral("Zoom in (more detail)"), QStringLiteral("+")),
-        &TimeManagementCalendarPage::zoomIn);
-    add(icons::settings(TitleIconColor), QStringLiteral("Custom time range"),
-        &TimeManagementCalendarPage::showCustomTimeRange);
+    });
+    add(TitleAction::FollowNow, icons::crosshairFilled(TitleIconColor), QString(),
+        run(&TimeManagementCalendarPage::toggleFollowNow));
+    add(TitleAction::ZoomOut, icons::zoomOut(TitleIconColor),
+        withKey(QStringLiteral("Zoom out (less detail)"), QStringLiteral("-")),
+        run(&TimeManagementCalendarPage::zoomOut));
+    add(TitleAction::ZoomIn, icons::zoomIn(TitleIconColor),
+        withKey(QStringLiteral("Zoom in (more detail)"), QStringLiteral("+")), run(&TimeManagementCalendarPage::zoomIn));
+    add(TitleAction::CustomRange, icons::settings(TitleIconColor), QStringLiteral("Custom time range"),
+        run(&TimeManagementCalendarPage::showCustomTimeRange));
 }
 
 void TimeManagementCalendarPage::buildWindowMenu() {
@@ -237,19 +246,8 @@ void TimeManagementCalendarPage::placeBanner() {
 }
 
 void TimeManagementCalendarPage::scrollToFocus() {
-    const double start = m_window.visibleStartHour();
-    const double end = m_window.visibleEndHour();
-    const QDateTime now = m_ctx.clock.now();
-    double focus = start;
-    if (m_controller->effectiveDate() == now.date()) {
-        const double h = now.time().hour() + now.time().minute() / 60.0;
-        if (h >= start && h <= end) {
-            const double pxPerHour = m_window.intervalHeight() * 60.0 / m_window.intervalMinutes();
-            const double shownHours = qMax(1, m_view->viewport()->height() - 80) / pxPerHour;
-            focus = qMax(start, h - 0.6 * shownHours);
-        }
-    }
-    m_view->scrollToTime(focus);
+    const int timeline = m_view->viewport()->height() - HeaderHeight;
+    m_view->scrollToTime(m_window.scrollFocusHour(m_controller->effectiveDate(), timeline));
 }
 
 bool TimeManagementCalendarPage::eventFilter(QObject* watched, QEvent* event) {
@@ -288,7 +286,7 @@ void TimeManagementCalendarPage::handleRecorderChanged() {
         // Stopped here or elsewhere (the tray): the entry is saved after the
         // stop, so read the entries again once that is done.
         QTimer::singleShot(0, this, [this] {
-            showError([this] { reload(); });
+            runShowingError([this] { reload(); });
             ensureLiveAppointmentPresent();
             redraw();
         });
@@ -331,11 +329,7 @@ void TimeManagementCalendarPage::selectTaskAndStart() {
         if (dialog->action() != TaskEntryDialog::Action::Save) return;
         const EntrySelection& s = dialog->selection();
         if (!s.taskId) return;
-        m_ws.taskId = s.taskId;
-        m_ws.subTaskId = s.subTaskId;
-        m_ws.activityId = s.activityId;
-        const auto task = timeentry::findTaskById(m_ws.tasks, *s.taskId);
-        if (task && (!m_ws.activityId || m_ws.activityId->isEmpty())) m_ws.activityId = task->defaultActivityId();
+        s.copyChoiceTo(m_ws);
         redraw();
         startTimer();
     });
@@ -488,13 +482,9 @@ void TimeManagementCalendarPage::showManualAddDialog(const QDateTime& start, con
         const EntrySelection& s = dialog->selection();
         m_ws.entryStart = s.start;
         m_ws.entryEnd = s.end;
-        m_ws.taskId = s.taskId;
-        m_ws.subTaskId = s.subTaskId;
-        m_ws.activityId = s.activityId;
-        const auto task = timeentry::findTaskById(m_ws.tasks, s.taskId.value_or(QString()));
-        if (task && (!m_ws.activityId || m_ws.activityId->isEmpty())) m_ws.activityId = task->defaultActivityId();
+        s.copyChoiceTo(m_ws);
         redraw();
-        showError([this] {
+        runShowingError([this] {
             timeentry::saveManualAppointmentAndRefresh(m_ctx.stores, m_ws, m_ctx.clock);
             ensureLiveAppointmentPresent();
             syncSource();
@@ -521,18 +511,15 @@ void TimeManagementCalendarPage::showEditEntryDialog(const CalendarItem& item) {
         switch (dialog->action()) {
         case TaskEntryDialog::Action::Cancel: return;
         case TaskEntryDialog::Action::Delete:
-            showError([&] { timeentry::deleteAppointmentByIdAndRefresh(m_ctx.stores, m_ws, idText); });
+            runShowingError([&] { timeentry::deleteAppointmentByIdAndRefresh(m_ctx.stores, m_ws, idText); });
             break;
-        case TaskEntryDialog::Action::Save: {
-            std::optional<QString> activity = s.activityId;
-            const auto task = timeentry::findTaskById(m_ws.tasks, s.taskId.value_or(QString()));
-            if (task && (!activity || activity->isEmpty())) activity = task->defaultActivityId();
-            showError([&] {
+        case TaskEntryDialog::Action::Save:
+            runShowingError([&] {
                 timeentry::updateAppointmentByIdAndRefresh(m_ctx.stores, m_ws, idText, s.start, s.end,
-                                                           s.taskId.value_or(QString()), s.subTaskId, activity);
+                                                           s.taskId.value_or(QString()), s.subTaskId,
+                                                           s.activityForSaving());
             });
             break;
-        }
         }
         ensureLiveAppointmentPresent();
         syncSource();
@@ -551,15 +538,6 @@ void TimeManagementCalendarPage::openDialog(QDialog* dialog) {
         if (m_dialog == dialog) m_dialog = nullptr;
     });
     dialog->open();
-}
-
-void TimeManagementCalendarPage::showError(const std::function<void()>& action) {
-    // A store failure must not escape into the event loop; the user sees its text.
-    try {
-        action();
-    } catch (const AppError& e) {
-        showSnackBar(e.message(), 4000);
-    }
 }
 
 // ---- leaving -------------------------------------------------------------

@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+#include <map>
+
 struct AppContext;
 class CalendarController;
 class CalendarDataSource;
@@ -85,7 +87,6 @@ private:
     void showManualAddDialog(const QDateTime& start, const QDateTime& end);
     void showEditEntryDialog(const CalendarItem& item);
     void openDialog(QDialog* dialog);
-    void showError(const std::function<void()>& action);
     QString selectedDisplayLabel() const;
     quint32 selectedTaskColor() const;
 
@@ -99,7 +100,7 @@ private:
     RecordingBanner* m_banner;
     FloatingActionButton* m_recordButton;
     QMenu* m_windowMenu = nullptr;
-    QList<QToolButton*> m_actions;
+    std::map<TitleAction, QToolButton*> m_actions;
     QPointer<QDialog> m_dialog;
     int m_listenerId = 0;
     bool m_recordingShown = false;

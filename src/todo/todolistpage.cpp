@@ -2,7 +2,6 @@
 
 #include "todorow.h"
 #include "tododialogs.h"
-#include "store/apperror.h"
 #include "ui/appcontext.h"
 #include "ui/dayheaderrow.h"
 #include "ui/floatingactionbutton.h"
@@ -53,6 +52,7 @@ ToDoListPage::ToDoListPage(AppContext& ctx, QWidget* parent)
       m_views(new QStackedWidget),
       m_loading(new QWidget),
       m_error(new QLabel),
+      m_dayView(new QWidget),
       m_header(new DayHeaderRow),
       m_progress(new QLabel),
       m_allDone(new QLabel(tr("All done!"))),
@@ -83,8 +83,7 @@ ToDoListPage::ToDoListPage(AppContext& ctx, QWidget* parent)
     m_error->setContentsMargins(24, 24, 24, 24);
 
     // The day: header, progress, divider, then the list or the empty text.
-    auto* day = new QWidget;
-    auto* dayLayout = new QVBoxLayout(day);
+    auto* dayLayout = new QVBoxLayout(m_dayView);
     dayLayout->setContentsMargins(0, 0, 0, 0);
     dayLayout->setSpacing(0);
     dayLayout->addWidget(m_header);
@@ -123,7 +122,7 @@ ToDoListPage::ToDoListPage(AppContext& ctx, QWidget* parent)
 
     m_views->addWidget(m_loading);
     m_views->addWidget(m_error);
-    m_views->addWidget(day);
+    m_views->addWidget(m_dayView);
     contentLayout()->addWidget(m_views);
 
     // Centred at the bottom, shown once the store is open.
@@ -138,7 +137,7 @@ ToDoListPage::ToDoListPage(AppContext& ctx, QWidget* parent)
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, forward = step > 0] {
-            if (m_views->currentIndex() != 2) return;
+            if (m_views->currentWidget() != m_dayView) return;
             forward ? goNextDay() : goPrevDay();
         });
     }
@@ -153,24 +152,13 @@ void ToDoListPage::init() {
     redraw();
 }
 
-template <class F>
-void ToDoListPage::guarded(const QString& prefix, F&& action) {
-    try {
-        action();
-    } catch (const AppError& e) {
-        showSnackBar(prefix + e.message());
-    } catch (const std::exception& e) {
-        showSnackBar(prefix + QString::fromUtf8(e.what()));
-    }
-}
-
 void ToDoListPage::goPrevDay() {
     m_state.goPrevDay();
     redraw();
 }
 
 void ToDoListPage::goNextDay() {
-    guarded(tr("Could not move unfinished tasks to today: "), [this] { m_state.goNextDay(); });
+    runShowingError([this] { m_state.goNextDay(); }, tr("Could not move unfinished tasks to today: "));
     redraw();
 }
 
@@ -181,7 +169,7 @@ void ToDoListPage::pickDate() {
     m_picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_picker, &QDialog::accepted, this, [this, picker = m_picker] {
         const QDate chosen = picker->chosenDate();
-        guarded(tr("Could not move unfinished tasks to today: "), [this, chosen] { m_state.pickDate(chosen); });
+        runShowingError([this, chosen] { m_state.pickDate(chosen); }, tr("Could not move unfinished tasks to today: "));
         redraw();
     });
     m_picker->open();
@@ -193,7 +181,7 @@ void ToDoListPage::addTaskDialog() {
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_dialog, &QDialog::accepted, this, [this, dialog = m_dialog] {
         const QString title = dialog->taskText(), priority = dialog->priority();
-        guarded(tr("Could not add the task: "), [&] { m_state.addTask(title, priority); });
+        runShowingError([&] { m_state.addTask(title, priority); }, tr("Could not add the task: "));
         redraw();
     });
     m_dialog->open();
@@ -205,19 +193,19 @@ void ToDoListPage::editTaskDialog(const TodoItem& item) {
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_dialog, &QDialog::accepted, this, [this, dialog = m_dialog, item] {
         const QString title = dialog->taskText(), priority = dialog->priority();
-        guarded(tr("Could not save the task: "), [&] { m_state.editTask(item, title, priority); });
+        runShowingError([&] { m_state.editTask(item, title, priority); }, tr("Could not save the task: "));
         redraw();
     });
     m_dialog->open();
 }
 
 void ToDoListPage::toggleCompleted(const TodoItem& item) {
-    guarded(tr("Could not update the task: "), [&] { m_state.toggleCompleted(item); });
+    runShowingError([&] { m_state.toggleCompleted(item); }, tr("Could not update the task: "));
     redraw();
 }
 
 void ToDoListPage::deleteTask(const TodoItem& item) {
-    guarded(tr("Could not delete the task: "), [&] { m_state.deleteTask(item); });
+    runShowingError([&] { m_state.deleteTask(item); }, tr("Could not delete the task: "));
     redraw();
 }
 
@@ -231,7 +219,7 @@ void ToDoListPage::redraw() {
         m_views->setCurrentWidget(m_error);
         return;
     }
-    m_views->setCurrentIndex(2);
+    m_views->setCurrentWidget(m_dayView);
     m_header->showDay(m_state.day());
 
     const QList<TodoItem> items = m_state.tasksForSelectedDay();

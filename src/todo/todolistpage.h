@@ -53,9 +53,6 @@ private:
     void init();
     void redraw();
     void moveFocus(TodoRow* from, int step);
-    // Runs a store-changing action; a failure shows prefix + its message.
-    template <class F>
-    void guarded(const QString& prefix, F&& action);
 
     ToDoListState m_state;
     QToolButton* m_pickDate;
@@ -63,6 +60,7 @@ private:
     QStackedWidget* m_views;
     QWidget* m_loading;
     QLabel* m_error;
+    QWidget* m_dayView;
     DayHeaderRow* m_header;
     QLabel* m_progress;
     QLabel* m_allDone;

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace {
 class EnterPresses : public QObject {
 public:
@@ -122,6 +124,17 @@ void Page::setFloatingButton(QWidget* button, Qt::Alignment alignment) {
 }
 
 void Page::showSnackBar(const QString& text, int durationMs) { m_snackBar->showMessage(text, durationMs); }
+
+bool Page::runShowingError(const std::function<void()>& action, const QString& prefix) {
+    try {
+        action();
+        return true;
+    } catch (const std::exception& e) {
+        // AppError's what() is its message in UTF-8.
+        showSnackBar(prefix + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
 
 ScreenStack* Page::screenStack() const {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())

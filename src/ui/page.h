@@ -44,6 +44,10 @@ public:
     static void pressOnEnter(QAbstractButton* button);
 
     void showSnackBar(const QString& text, int durationMs = 4000);
+    // Runs an action that may fail (a store write, a reload): a failure shows
+    // prefix + its message in the snack bar instead of escaping into the
+    // event loop. Returns whether the action completed.
+    bool runShowingError(const std::function<void()>& action, const QString& prefix = QString());
     SnackBar* snackBar() const { return m_snackBar; }
 
     ScreenStack* screenStack() const;

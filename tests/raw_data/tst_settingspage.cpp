@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/urlopener.h"
+#include "time/recordingcontroller.h"
 #include "ui/appcontext.h"
 #include "ui/bignavbutton.h"
 #include "ui/confirmdialog.h"
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<StoreManager> m_stores;
     ManualClock m_clock{at("2026-03-07 14:05:09")};
     NoBrowser m_browser;
+    RecordingController m_recorder{&m_clock};
     std::unique_ptr<FakeFileDialogs> m_files;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<ScreenStack> m_stack;
@@ -79,7 +81,7 @@ private:
 
     void build(QSize size, const QString& chosenPath = QString()) {
         m_files = std::make_unique<FakeFileDialogs>(chosenPath);
-        m_context = std::make_unique<AppContext>(AppContext{*m_stores, m_clock, m_browser, *m_files});
+        m_context = std::make_unique<AppContext>(AppContext{*m_stores, m_clock, m_browser, *m_files, m_recorder});
         m_stack = std::make_unique<ScreenStack>();
         m_page = new SettingsPage(*m_context);
         m_stack->push(m_page);

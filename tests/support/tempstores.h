@@ -5,6 +5,7 @@
 #include "model/recordtypes.h"
 #include "platform/clock.h"
 #include "store/storemanager.h"
+#include "time/recordingcontroller.h"
 #include "ui/appcontext.h"
 
 #include <QTemporaryDir>
@@ -20,12 +21,13 @@ struct TempStores {
 };
 
 // What a screen is built with, over temporary stores: a hand-moved clock, a
-// browser and file dialogs that are faked.
+// browser and file dialogs that are faked, and a recorder of its own.
 struct ScreenContext : TempStores {
     explicit ScreenContext(const QDateTime& now = QDateTime(QDate(2026, 3, 7), QTime(9, 0))) : clock(now) {}
 
     ManualClock clock;
     FakeUrlOpener urlOpener;
     FakeFileDialogs fileDialogs;
-    AppContext context{stores, clock, urlOpener, fileDialogs};
+    RecordingController recorder{&clock};
+    AppContext context{stores, clock, urlOpener, fileDialogs, recorder};
 };

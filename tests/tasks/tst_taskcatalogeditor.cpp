@@ -125,7 +125,7 @@ private slots:
         addTask(QStringLiteral("B"), 1);
         TaskPtr a = addTask(QStringLiteral("A"), 0);
         a->subTasks = {SubTaskItem(QStringLiteral("second"), std::nullopt, 1), SubTaskItem(QStringLiteral("first"), std::nullopt, 0)};
-        const QList<TaskPtr> shown = editor().displayTasks();
+        const QList<TaskPtr> shown = editor().arrangeForDisplay();
         QCOMPARE(shown[0]->name, QStringLiteral("A"));
         QCOMPARE(shown[1]->name, QStringLiteral("B"));
         // Sorted in place, so a row's position is the index the actions use.
@@ -225,7 +225,7 @@ private slots:
         addTask(QStringLiteral("C"), 2);
         TaskCatalogEditor e = editor();
         e.deleteTask(b);
-        const QList<TaskPtr> left = e.displayTasks();
+        const QList<TaskPtr> left = e.arrangeForDisplay();
         QCOMPARE(left.size(), 2);
         QCOMPARE(left[0]->name, QStringLiteral("A"));
         QCOMPARE(left[1]->name, QStringLiteral("C"));

@@ -11,6 +11,7 @@
 #include "tasks/reordertaskspage.h"
 #include "tasks/taskcard.h"
 #include "tasks/tasksettingspage.h"
+#include "time/recordingcontroller.h"
 #include "ui/appcontext.h"
 #include "ui/confirmdialog.h"
 #include "ui/screenstack.h"
@@ -34,13 +35,14 @@ class TestTaskSettingsPage : public QObject {
     ManualClock m_clock;
     FakeUrlOpener m_urls;
     FakeFileDialogs m_files;
+    RecordingController m_recorder{&m_clock};
     std::unique_ptr<AppContext> m_ctx;
     std::unique_ptr<ScreenStack> m_stack;
     TaskSettingsPage* m_page = nullptr;
 
     TypedStore<TaskCategory> store() { return m_stores->typed<TaskCategory>(storenames::TaskCategories); }
     qint64 written() { return store().raw().writeOffset(); }
-    TaskCatalogEditor::TaskPtr firstTask() { return m_page->editor().displayTasks().first(); }
+    TaskCatalogEditor::TaskPtr firstTask() { return m_page->editor().arrangeForDisplay().first(); }
     TaskCard* firstCard() const { return m_page->cards().isEmpty() ? nullptr : m_page->cards().first(); }
     static QList<QToolButton*> buttons(TaskCard* card, const QString& tip) {
         QList<QToolButton*> out;
@@ -82,7 +84,7 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         m_stores = std::make_unique<StoreManager>(m_dir->path());
         registerRecordTypes(m_stores->registry());
-        m_ctx = std::make_unique<AppContext>(AppContext{*m_stores, m_clock, m_urls, m_files});
+        m_ctx = std::make_unique<AppContext>(AppContext{*m_stores, m_clock, m_urls, m_files, m_recorder});
     }
     void cleanup() {
         m_stack.reset();
@@ -315,11 +317,11 @@ private slots:
 
     void deleteDialogsRemove() {
         openPage();
-        ConfirmDialog* d = m_page->openDeleteTaskDialog(m_page->editor().displayTasks()[1]->key());
+        ConfirmDialog* d = m_page->openDeleteTaskDialog(m_page->editor().arrangeForDisplay()[1]->key());
         d->confirmButton()->click();
         QCOMPARE(store().length(), 3);
         QList<int> orders;
-        for (const auto& t : m_page->editor().displayTasks()) orders << *t->sortOrder;
+        for (const auto& t : m_page->editor().arrangeForDisplay()) orders << *t->sortOrder;
         QCOMPARE(orders, (QList<int>{0, 1, 2}));
         QTRY_COMPARE(m_page->cards().size(), 3);
         // The default activity has no delete dialog.
@@ -348,7 +350,7 @@ private slots:
         tasks->saveTextButton()->click();
         QTRY_COMPARE(m_stack->top(), m_page);
         QStringList names;
-        for (const auto& t : m_page->editor().displayTasks()) names << t->name;
+        for (const auto& t : m_page->editor().arrangeForDisplay()) names << t->name;
         QCOMPARE(names, (QStringList{"Research", "Supervision", "Media", "Teaching"}));
 
         // A task without sub-tasks: an empty screen that saves an empty list.

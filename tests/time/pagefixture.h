@@ -16,13 +16,14 @@
 #include <memory>
 
 // Stores in a temporary directory with a small catalogue, a manual clock and
-// the process-wide recorder driven by that clock and a hand-fired ticker.
+// a recorder driven by that clock and a hand-fired ticker.
 struct PageFixture {
     QTemporaryDir dir;
     ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 30))};
     FakeUrlOpener urls;
     FakeFileDialogs files;
     std::unique_ptr<StoreManager> stores;
+    std::unique_ptr<RecordingController> recorder;
     std::unique_ptr<AppContext> ctx;
     ManualTicker* ticker = nullptr;
 
@@ -42,19 +43,17 @@ struct PageFixture {
             tasks.add(std::make_shared<TaskCategory>("Admin", QStringLiteral("task-a"), 0xFFFFCA28u, std::nullopt,
                                                      std::nullopt, 1));
         }
-        ctx = std::make_unique<AppContext>(AppContext{*stores, clock, urls, files});
+        startProcess();
+    }
+
+    // A new recorder and context, as when the app starts (again); no screen
+    // may still use the previous ones.
+    void startProcess() {
         auto t = std::make_unique<ManualTicker>();
         ticker = t.get();
-        RecordingController& rc = RecordingController::instance();
-        rc.resetForTesting();
-        rc.setClock(&clock);
-        rc.setTicker(std::move(t));
-    }
-    ~PageFixture() {
-        RecordingController& rc = RecordingController::instance();
-        rc.resetForTesting();
-        rc.setClock(nullptr);
-        rc.setTicker(nullptr);
+        ctx.reset();
+        recorder = std::make_unique<RecordingController>(&clock, std::move(t));
+        ctx = std::make_unique<AppContext>(AppContext{*stores, clock, urls, files, *recorder});
     }
 
     TypedStore<AppointmentModel> entries() const { return stores->typed<AppointmentModel>("appointmentsBox"); }

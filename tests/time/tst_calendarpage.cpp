@@ -214,7 +214,7 @@ private slots:
         QToolButton* zoomOut = page->titleAction(TA::ZoomOut);
         zoomOut->setFocus();
         QTest::keyClick(zoomOut, Qt::Key_Space);
-        QVERIFY(RecordingController::instance().isRecording());
+        QVERIFY(f->recorder->isRecording());
         QCOMPARE(page->calendarController()->slotMinutes(), 10);
         QToolButton* follow = page->titleAction(TA::FollowNow);
         follow->setFocus();
@@ -222,7 +222,7 @@ private slots:
         QVERIFY(!page->windowState().followNow());
         page->recordButton()->setFocus();
         QTest::keyClick(page->recordButton(), Qt::Key_Enter, Qt::KeypadModifier);
-        QVERIFY(!RecordingController::instance().isRecording());
+        QVERIFY(!f->recorder->isRecording());
         page->calendarView()->setFocus();
         QTest::keyClick(page->calendarView(), Qt::Key_Space);
         QVERIFY(entryDialog());  // the task picker that starts a recording
@@ -233,7 +233,7 @@ private slots:
     void recordTapAndStop() {
         openPage();
         startRecordingOn("Research");
-        RecordingController& rc = RecordingController::instance();
+        RecordingController& rc = *f->recorder;
         QVERIFY(rc.isRecording());
         QCOMPARE(rc.activeRecording()->activityId, std::optional<QString>("r-nc"));
         QCOMPARE(snack(), QStringLiteral("Timer started for Research"));
@@ -282,18 +282,18 @@ private slots:
     // A stop whose entry cannot be written keeps the recording running from
     // its start, so nothing is lost and stopping again saves it.
     void failedSaveKeepsRecording() {
-        RecordingController::instance().resumeFrom(f->dir.path());
+        f->recorder->resumeFrom(f->dir.path());
         const QString kept = RecordingPersistence(f->dir.path()).filePath();
         openPage();
         startRecordingOn("Research");
-        const QDateTime started = RecordingController::instance().activeRecording()->startTime;
+        const QDateTime started = f->recorder->activeRecording()->startTime;
         Store& store = f->stores->store("appointmentsBox");
         store.setAppendFaultForTesting([] { throw AppError(QStringLiteral("Disk full")); });
         f->clock.advanceMs(120'000);
         page->recordButton()->click();
         QCOMPARE(snack(), QStringLiteral("Disk full"));
-        QVERIFY(RecordingController::instance().isRecording());
-        QCOMPARE(RecordingController::instance().activeRecording()->startTime, started);
+        QVERIFY(f->recorder->isRecording());
+        QCOMPARE(f->recorder->activeRecording()->startTime, started);
         QCOMPARE(page->recordButton()->text(), QStringLiteral("Stop Recording"));
         QVERIFY(page->dataSource()->liveItem());
         QVERIFY(page->dataSource()->items().isEmpty());  // no stopped block left behind
@@ -308,7 +308,7 @@ private slots:
     // The entry is written but the reload after it fails: the recording must
     // not resume (stopping again would book the span twice).
     void failureAfterTheEntryIsWrittenDoesNotResume() {
-        RecordingController::instance().resumeFrom(f->dir.path());
+        f->recorder->resumeFrom(f->dir.path());
         openPage();
         startRecordingOn("Research");
         auto tasks = f->stores->typed<TaskCategory>("taskCategories");
@@ -321,7 +321,7 @@ private slots:
         tasks.raw().setAppendFaultForTesting(nullptr);
 
         QCOMPARE(snack(), QStringLiteral("Disk full"));
-        QVERIFY(!RecordingController::instance().isRecording());
+        QVERIFY(!f->recorder->isRecording());
         QCOMPARE(f->entries().length(), 1);
         QVERIFY(!page->dataSource()->liveItem());
         QCOMPARE(page->dataSource()->items().size(), 1);
@@ -340,7 +340,7 @@ private slots:
         page->stopTimer();
         page->selectTaskAndStart();
         entryDialog()->confirmButton()->click();
-        QVERIFY(!RecordingController::instance().isRecording());
+        QVERIFY(!f->recorder->isRecording());
     }
 
     void longPressAtTwoOpensHalfHourEntry() {
@@ -487,7 +487,7 @@ private slots:
         QVERIFY(box);
         box->findChild<QPushButton*>("leave")->click();
         QTRY_COMPARE(stack->depth(), 1);
-        QVERIFY(RecordingController::instance().isRecording());
+        QVERIFY(f->recorder->isRecording());
 
         f->clock.advanceMs(65 * 60'000);
         f->ticker->fire();  // no screen listens any more
@@ -500,8 +500,8 @@ private slots:
 
     // The main window asks before it closes, saying that this quits the app.
     void closingWindowWhileRecording() {
-        QVERIFY(confirmCloseWhileRecording(stack.get()));  // idle: no question
-        RecordingController::instance().start("task-r", std::nullopt, std::nullopt, "Research", 0xFF5C6BC0u);
+        QVERIFY(confirmCloseWhileRecording(*f->recorder, stack.get()));  // idle: no question
+        f->recorder->start("task-r", std::nullopt, std::nullopt, "Research", 0xFF5C6BC0u);
         for (const char* choice : {"stay", "leave"}) {
             QTimer::singleShot(0, this, [choice] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -512,9 +512,9 @@ private slots:
                 QCOMPARE(box->findChild<QPushButton*>("leave")->text(), QStringLiteral("Quit"));
                 box->findChild<QPushButton*>(choice)->click();
             });
-            QCOMPARE(confirmCloseWhileRecording(stack.get()), QByteArray(choice) == "leave");
+            QCOMPARE(confirmCloseWhileRecording(*f->recorder, stack.get()), QByteArray(choice) == "leave");
         }
-        QVERIFY(RecordingController::instance().isRecording());
+        QVERIFY(f->recorder->isRecording());
     }
 
     void idlePageClosesWithoutAsking() {
@@ -526,15 +526,16 @@ private slots:
     // Closing the app while recording and starting it again: the recording
     // goes on from its first start and stops into one entry.
     void recordingSurvivesRestart() {
-        RecordingController::instance().resumeFrom(f->dir.path());
+        f->recorder->resumeFrom(f->dir.path());
         openPage();
         startRecordingOn("Research");
         stack->pop();
         page = nullptr;
-        RecordingController::instance().resetForTesting();  // the process ends
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        f->startProcess();  // the process ends and starts again
 
         f->clock.advanceMs(65 * 60'000);
-        QVERIFY(RecordingController::instance().resumeFrom(f->dir.path()));
+        QVERIFY(f->recorder->resumeFrom(f->dir.path()));
         openPage();
         QCOMPARE(page->recordingBanner()->elapsedText(), QStringLiteral("1:05:00"));
         QCOMPARE(page->recordingBanner()->labelText(), QStringLiteral("Research"));

@@ -132,6 +132,34 @@ private slots:
         QVERIFY(!f.state.followNow());
     }
 
+    // Where the calendar scrolls: now 60 % down the view when now is in the
+    // window on the shown day, else the window's start (never above it).
+    // The default zoom draws 720 px per hour.
+    void scrollFocusHour_data() {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("workday");
+        QTest::addColumn<int>("daysAway");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<double>("hour");
+        QTest::newRow("now in view") << at(10, 30) << false << 0 << 720 << 9.9;
+        QTest::newRow("other day") << at(10, 30) << false << 1 << 720 << 0.0;
+        QTest::newRow("tall view clamps to start") << at(0, 10) << false << 0 << 7200 << 0.0;
+        QTest::newRow("no height") << at(10, 30) << false << 0 << -50 << 10.5 - 0.6 / 720;
+        QTest::newRow("now after the workday") << at(20, 0) << true << 0 << 720 << 7.0;
+        QTest::newRow("now in the workday") << at(12, 0) << true << 0 << 720 << 11.4;
+    }
+    void scrollFocusHour() {
+        QFETCH(QDateTime, now);
+        QFETCH(bool, workday);
+        QFETCH(int, daysAway);
+        QFETCH(int, pixels);
+        QFETCH(double, hour);
+        Fixture f(now);
+        if (workday) f.state.applyWorkday();
+        const double got = f.state.scrollFocusHour(now.date().addDays(daysAway), pixels);
+        QVERIFY2(qAbs(got - hour) < 1e-9, qPrintable(QString::number(got, 'f', 6)));
+    }
+
     // After paging, a timed window is placed around now once and does not
     // start following by itself.
     void timedWindowAfterPagingDoesNotFollow() {

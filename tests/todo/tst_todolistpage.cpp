@@ -3,9 +3,10 @@
 #include "platform/filedialogs.h"
 #include "platform/urlopener.h"
 #include "store/storemanager.h"
+#include "time/recordingcontroller.h"
+#include "todo/tododialogs.h"
 #include "todo/todolistpage.h"
 #include "todo/todorow.h"
-#include "todo/tododialogs.h"
 #include "ui/appcontext.h"
 #include "ui/dayheaderrow.h"
 #include "ui/floatingactionbutton.h"
@@ -43,6 +44,7 @@ class TestToDoListPage : public QObject {
     QTemporaryDir m_dir;
     ManualClock m_clock{QDateTime(QDate(2026, 3, 10), QTime(10, 30))};
     NoUrls m_urls;
+    RecordingController m_recorder{&m_clock};
     NoFiles m_files;
     std::unique_ptr<StoreManager> m_stores;
     std::unique_ptr<AppContext> m_ctx;
@@ -72,7 +74,7 @@ private slots:
         m_stores.reset();
         QDir(m_dir.path()).removeRecursively();
         m_stores = std::make_unique<StoreManager>(m_dir.path());
-        m_ctx = std::make_unique<AppContext>(AppContext{*m_stores, m_clock, m_urls, m_files});
+        m_ctx = std::make_unique<AppContext>(AppContext{*m_stores, m_clock, m_urls, m_files, m_recorder});
     }
 
     void emptyDay() {

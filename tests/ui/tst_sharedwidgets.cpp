@@ -1,15 +1,19 @@
-#include "platform/clock.h"
-#include "ui/dayheaderrow.h"
 #include "model/daypager.h"
+#include "platform/clock.h"
+#include "store/apperror.h"
+#include "ui/dayheaderrow.h"
 #include "ui/floatingactionbutton.h"
 #include "ui/icons.h"
 #include "ui/page.h"
+#include "ui/snackbar.h"
 #include "ui/textscale.h"
 
 #include <QLabel>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
+
+#include <new>
 
 class TestSharedWidgets : public QObject {
     Q_OBJECT
@@ -65,6 +69,32 @@ private slots:
         fab.setTone(FloatingActionButton::Tone::Stop);
         QCOMPARE(fab.tone(), FloatingActionButton::Tone::Stop);
         QCOMPARE(fab.property("tone").toString(), QStringLiteral("stop"));
+    }
+
+    // Every failure an action can throw ends in the snack bar, with the
+    // caller's prefix; nothing escapes.
+    void runShowingErrorCatchesAndTells_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("completes") << 0 << QString();
+        QTest::newRow("store error") << 1 << QStringLiteral("Could not save: disk full");
+        QTest::newRow("other std::exception") << 2 << QStringLiteral("Could not save: std::bad_alloc");
+    }
+    void runShowingErrorCatchesAndTells() {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        Page page(QStringLiteral("Meetings"));
+        bool ran = false;
+        const bool ok = page.runShowingError(
+            [&] {
+                ran = true;
+                if (kind == 1) throw AppError(QStringLiteral("disk full"));
+                if (kind == 2) throw std::bad_alloc();
+            },
+            QStringLiteral("Could not save: "));
+        QVERIFY(ran);
+        QCOMPARE(ok, kind == 0);
+        QCOMPARE(page.snackBar()->text(), shown);
     }
 
     void largeTextReachesChildrenAddedLater() {

@@ -13,6 +13,7 @@
 #include "platform/filedialogs.h"
 #include "platform/urlopener.h"
 #include "store/storemanager.h"
+#include "time/recordingcontroller.h"
 #include "ui/appcontext.h"
 #include "ui/calendar/calendarcontroller.h"
 #include "ui/calendar/calendardatasource.h"
@@ -43,7 +44,8 @@ struct Fixture {
     ManualClock clock{QDateTime(Today, QTime(16, 0))};
     NoUrls urls;
     NoFiles files;
-    AppContext context{stores, clock, urls, files};
+    RecordingController recorder{&clock};
+    AppContext context{stores, clock, urls, files, recorder};
     ScreenStack stack;
     VisualisationsPage* menu = nullptr;
 

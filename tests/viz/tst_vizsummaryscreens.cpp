@@ -14,6 +14,7 @@
 #include "platform/filedialogs.h"
 #include "platform/urlopener.h"
 #include "store/storemanager.h"
+#include "time/recordingcontroller.h"
 #include "ui/appcontext.h"
 
 #include <QCheckBox>
@@ -40,7 +41,8 @@ struct Fixture {
     NoUrls urls;
     NoFiles files;
     StoreManager stores{dir.path()};
-    AppContext ctx{stores, clock, urls, files};
+    RecordingController recorder{&clock};
+    AppContext ctx{stores, clock, urls, files, recorder};
     Fixture() {
         registerRecordTypes(stores.registry());
         DemoData().writeTo(stores, QDate(2026, 3, 18), 120);
