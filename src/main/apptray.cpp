@@ -115,7 +115,7 @@ QMessageBox* AppTray::createKeepInTrayBox(QWidget* parent) {
     box->setInformativeText(
         QStringLiteral("The window closes and the recording goes on. The tray icon stops it or opens the window again."));
     box->setIcon(QMessageBox::NoIcon);
-    box->setStyleSheet(QStringLiteral("QLabel { min-width: 300px; }"));
+    box->setObjectName(QStringLiteral("KeepInTrayQuestion"));
     QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     QPushButton* quit = box->addButton(QStringLiteral("Quit"), QMessageBox::DestructiveRole);
     QPushButton* keep = box->addButton(QStringLiteral("Keep Recording"), QMessageBox::AcceptRole);

@@ -56,7 +56,7 @@ void resolveStoredRecording(RecordingController& recorder, StoreManager& stores,
         box.setInformativeText(QStringLiteral("%1, started %2 at %3. The app was last running at %4, %5 ago.")
                                    .arg(r.displayLabel, dayName(r.startTime), clockTime(r.startTime), lastSeen,
                                         away::formatAwayLong(stored->lastSeen.msecsTo(now))));
-        box.setStyleSheet(QStringLiteral("QLabel { min-width: 360px; }"));
+        box.setObjectName(QStringLiteral("ComingBackQuestion"));
         QPushButton* keep = box.addButton(KeepText, QMessageBox::AcceptRole);
         QPushButton* stop = box.addButton(QStringLiteral("Stop at %1").arg(lastSeen), QMessageBox::AcceptRole);
         QPushButton* discard = box.addButton(DiscardText, QMessageBox::DestructiveRole);

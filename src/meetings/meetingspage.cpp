@@ -37,28 +37,6 @@ QFrame* divider(QWidget* parent) {
     line->setFixedHeight(1);
     return line;
 }
-
-const char* Style = R"(
-#TitleBar QToolButton#SegmentButton { border: 1px solid rgba(255,255,255,0.7); border-radius: 0; padding: 4px 10px; }
-#TitleBar QToolButton#SegmentButton:checked { background: rgba(255,255,255,0.32); }
-#TitleBar QToolButton#SegmentFirst { border: 1px solid rgba(255,255,255,0.7); border-top-left-radius: 16px;
-  border-bottom-left-radius: 16px; border-top-right-radius: 0; border-bottom-right-radius: 0; padding: 4px 10px; }
-#TitleBar QToolButton#SegmentFirst:checked { background: rgba(255,255,255,0.32); }
-#TitleBar QToolButton#SegmentLast { border: 1px solid rgba(255,255,255,0.7); border-left: none;
-  border-top-right-radius: 16px; border-bottom-right-radius: 16px; border-top-left-radius: 0;
-  border-bottom-left-radius: 0; padding: 4px 10px; }
-#TitleBar QToolButton#SegmentLast:checked { background: rgba(255,255,255,0.32); }
-#FallbackNotice { color: #5F6B7A; background: #EEF2F6; padding: 6px 16px; }
-#MeetingsError { color: #D32F2F; }
-#MeetingsEmpty { color: #5F6B7A; }
-#MeetingTile { background: white; }
-#MeetingTile[past="true"] { background: #F5F5F5; }
-#MeetingNotes { color: #4A5563; }
-#ReminderBadge { border-radius: 8px; padding: 2px 8px; color: #424242; background: #EEEEEE; }
-#ReminderBadge[on="true"] { color: #3F51B5; background: #E8EAF6; }
-#PastLabel { color: #757575; }
-#Divider { background: #E3E8EF; border: none; }
-)";
 }  // namespace
 
 MeetingsPage::MeetingsPage(AppContext& context)
@@ -68,7 +46,6 @@ MeetingsPage::MeetingsPage(AppContext& context, NotificationService& notificatio
     : Page(tr("Meetings")),
       m_diary(std::make_unique<MeetingDiary>(context.stores, context.clock, notifications, engine)) {
     setObjectName(QStringLiteral("MeetingsPage"));
-    setStyleSheet(QString::fromUtf8(Style));
     textscale::apply(content());
     build();
     m_diary->init();

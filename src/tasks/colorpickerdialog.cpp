@@ -26,12 +26,12 @@ ColorPickerDialog::ColorPickerDialog(const QColor& initial, QWidget* parent)
       m_hsv(new QLabel),
       m_hsl(new QLabel),
       m_select(new QPushButton(tr("Select"))) {
+    setObjectName(QStringLiteral("ColorPickerDialog"));
     setWindowTitle(tr("Pick a color"));
     setModal(true);
 
     auto* heading = new QLabel(tr("Pick a color"));
     heading->setObjectName(QStringLiteral("DialogHeading"));
-    heading->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: 600;"));
 
     auto* picker = new QWidget;
     picker->setFixedWidth(PickerWidth);
@@ -54,7 +54,7 @@ ColorPickerDialog::ColorPickerDialog(const QColor& initial, QWidget* parent)
     const QList<std::pair<QString, QLabel*>> rows{{tr("RGB"), m_rgb}, {tr("HSV"), m_hsv}, {tr("HSL"), m_hsl}};
     for (int i = 0; i < rows.size(); ++i) {
         auto* name = new QLabel(rows[i].first);
-        name->setStyleSheet(QStringLiteral("color: #5F6B7A; font-weight: 600;"));
+        name->setObjectName(QStringLiteral("ReadoutName"));
         rows[i].second->setTextInteractionFlags(Qt::TextSelectableByMouse);
         readouts->addWidget(name, i, 0);
         readouts->addWidget(rows[i].second, i, 1);

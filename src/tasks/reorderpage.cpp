@@ -11,22 +11,11 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* const PageStyle = R"(
-#ReorderBody { background: #F6F8FB; }
-#ReorderCard { background: white; border: 1px solid #E1E7EF; border-radius: 10px; }
-#ReorderCard QListWidget { border: none; background: transparent; outline: none; }
-QLabel#ReorderHint { color: #5F6B7A; }
-QLabel#EmptyText { color: #8A94A3; font-style: italic; padding: 18px 20px; }
-QLabel#LockedTitle { font-size: 11pt; color: #1F2329; }
-QLabel#LockedSubtitle { color: #6B7685; font-size: 9pt; }
-#Divider { background: #E1E7EF; }
-#TitleBar QToolButton#SaveText { font-weight: 700; padding: 6px 14px; border-radius: 6px; }
-)";
 }  // namespace
 
 ReorderPage::ReorderPage(const QString& title, QWidget* parent)
     : Page(title, parent), m_list(new QListWidget), m_header(new QVBoxLayout), m_empty(new QLabel) {
-    setStyleSheet(QString::fromLatin1(PageStyle));
+    setObjectName(QStringLiteral("ReorderPage"));
     m_saveIcon = addTitleAction(icons::save(Qt::white), tr("Save"), [this] { save(); });
     m_saveText = addTitleAction(QIcon(), tr("Save"), [this] { save(); });
     m_saveText->setObjectName(QStringLiteral("SaveText"));

@@ -28,36 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* const PageStyle = R"(
-#TaskSettingsBody { background: #F6F8FB; }
-#TaskCard { background: white; border: 1px solid #E1E7EF; border-radius: 10px; }
-#CardHeader { border-radius: 10px; background: transparent; }
-#CardHeader:hover { background: #F4F7FB; }
-#CardHeader:focus { background: #E8F2FD; }
-#CardHeader[expanded="true"] { border-bottom-left-radius: 0; border-bottom-right-radius: 0; }
-QLabel#TaskName { font-size: 12pt; font-weight: 600; color: #1F2329; }
-QLabel#SectionTitle { font-size: 9.5pt; font-weight: 700; color: #5F6B7A; letter-spacing: 0.5px; }
-QLabel#RowSubtitle { color: #6B7685; font-size: 9pt; }
-QLabel#EmptyText { color: #8A94A3; font-style: italic; }
-#ItemRow { border-radius: 6px; background: transparent; }
-#ItemRow:hover { background: #F4F7FB; }
-#Divider { background: #E6EBF1; }
-QToolButton#Chevron { border: none; background: transparent; padding: 0; }
-QToolButton#RowButton { border: none; border-radius: 16px; padding: 5px; background: transparent; }
-QToolButton#RowButton:hover { background: #E9EEF5; }
-QToolButton#RowButton:focus { background: #DCEBFA; }
-QPushButton#TextButton { border: none; background: transparent; color: #1976D2; font-weight: 600; padding: 6px 12px; }
-QPushButton#TextButton:hover { background: #EEF5FD; }
-QPushButton#TextButton:focus { border: 2px solid #2196F3; }
-QPushButton#DangerTextButton { border: none; background: transparent; color: #D32F2F; font-weight: 600; padding: 6px 12px; }
-QPushButton#DangerTextButton:hover { background: #FDECEC; }
-QPushButton#DangerTextButton:focus { border: 2px solid #D32F2F; }
-QPushButton#AddTaskRow { text-align: left; padding: 14px 18px; border: 1px dashed #B8C4D3; border-radius: 10px;
-  background: white; color: #1976D2; font-weight: 600; font-size: 11pt; }
-QPushButton#AddTaskRow:hover { background: #EEF5FD; }
-QPushButton#AddTaskRow:focus { border: 2px solid #2196F3; }
-QLabel#FailedText { color: #B3261E; font-size: 11pt; }
-)";
 }  // namespace
 
 TaskSettingsPage::TaskSettingsPage(AppContext& ctx, QWidget* parent)
@@ -67,9 +37,9 @@ TaskSettingsPage::TaskSettingsPage(AppContext& ctx, QWidget* parent)
       m_loadingView(new QWidget),
       m_failed(new QLabel),
       m_scroll(new QScrollArea) {
+    setObjectName(QStringLiteral("TaskSettingsPage"));
     content()->setObjectName(QStringLiteral("TaskSettingsBody"));
     content()->setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QString::fromLatin1(PageStyle));
 
     m_reorderAction = addTitleAction(icons::swapVertical(Qt::white), tr("Reorder tasks"),
                                      [this] { openReorderTasks(); });

@@ -18,7 +18,7 @@ ActivityChooser::ActivityChooser(const QList<ActivityTag>& activities, const std
     layout->setContentsMargins(20, 16, 20, 20);
     layout->setSpacing(12);
     auto* heading = new QLabel(tr("Select activity"), this);
-    heading->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 600;"));
+    heading->setObjectName(QStringLiteral("DialogTitle"));
     layout->addWidget(heading);
 
     auto* scroll = new QScrollArea(this);

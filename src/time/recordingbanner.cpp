@@ -17,7 +17,8 @@ RecordingBanner::RecordingBanner(QWidget* parent)
     layout->setContentsMargins(14, 10, 12, 10);
     layout->setSpacing(10);
     m_icon->setFixedSize(22, 22);
-    m_label->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 11pt;"));
+    m_label->setObjectName(QStringLiteral("RecordingLabel"));
+    m_elapsed->setObjectName(QStringLiteral("RecordingElapsed"));
     m_label->setMaximumWidth(360);
     m_elapsed->setAlignment(Qt::AlignCenter);
     m_elapsed->setMinimumWidth(64);
@@ -39,9 +40,10 @@ void RecordingBanner::setRecording(const QString& label, const QColor& color, co
         m_icon->setPixmap(icons::timer(text).pixmap(22, 22));
         QColor chip = text;
         chip.setAlphaF(0.18);
-        m_label->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 11pt; color: %1;").arg(text.name()));
-        m_elapsed->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 11pt; color: %1; border-radius: 10px;"
-                                                " padding: 3px 10px; background: rgba(%2, %3, %4, %5);")
+        // The task's own colour is no theme colour; the rest of the look is
+        // the theme's (#RecordingBanner).
+        m_label->setStyleSheet(QStringLiteral("color: %1;").arg(text.name()));
+        m_elapsed->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2, %3, %4, %5);")
                                      .arg(text.name())
                                      .arg(chip.red())
                                      .arg(chip.green())

@@ -14,7 +14,7 @@ QMessageBox* createBox(QWidget* parent, const QString& question, const QString& 
     box->setText(QStringLiteral("Recording in progress"));
     box->setInformativeText(question);
     box->setIcon(QMessageBox::NoIcon);
-    box->setStyleSheet(QStringLiteral("QLabel { min-width: 300px; }"));
+    box->setObjectName(QStringLiteral("RecordingQuestion"));
     QPushButton* stay = box->addButton(QStringLiteral("Stay"), QMessageBox::RejectRole);
     QPushButton* leave = box->addButton(leaveText, QMessageBox::AcceptRole);
     stay->setObjectName(QStringLiteral("stay"));

@@ -28,6 +28,7 @@ QString titleFor(TaskEntryDialog::Mode mode) {
 
 TaskEntryDialog::TaskEntryDialog(Mode mode, const TaskList& tasks, QWidget* parent)
     : QDialog(parent), m_mode(mode), m_selection(tasks) {
+    setObjectName(QStringLiteral("TaskEntryDialog"));
     setWindowTitle(titleFor(mode));
     setMinimumWidth(460);
     auto* outer = new QVBoxLayout(this);
@@ -35,7 +36,7 @@ TaskEntryDialog::TaskEntryDialog(Mode mode, const TaskList& tasks, QWidget* pare
     outer->setSpacing(14);
 
     auto* title = new QLabel(titleFor(mode), this);
-    title->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: 600;"));
+    title->setObjectName(QStringLiteral("DialogTitle"));
     outer->addWidget(title);
 
     auto* scroll = new QScrollArea(this);
@@ -84,7 +85,7 @@ TaskEntryDialog::TaskEntryDialog(Mode mode, const TaskList& tasks, QWidget* pare
     layout->addWidget(m_subTaskCombo);
 
     m_activityHeading = new QLabel(QStringLiteral("Activity (optional)"), body);
-    m_activityHeading->setStyleSheet(QStringLiteral("font-weight: 600; margin-top: 4px;"));
+    m_activityHeading->setObjectName(QStringLiteral("ActivityHeading"));
     layout->addWidget(m_activityHeading);
     m_chipBox = new QWidget(body);
     new FlowLayout(m_chipBox);
@@ -97,7 +98,7 @@ TaskEntryDialog::TaskEntryDialog(Mode mode, const TaskList& tasks, QWidget* pare
     buttons->setSpacing(8);
     if (mode == Mode::Edit) {
         m_delete = new QPushButton(QStringLiteral("Delete"), this);
-        m_delete->setStyleSheet(QStringLiteral("QPushButton { color: #D32F2F; border-color: #F1C4C4; }"));
+        m_delete->setObjectName(QStringLiteral("DeleteEntryButton"));
         connect(m_delete, &QPushButton::clicked, this, [this] {
             m_action = Action::Delete;  // at once, without asking
             done(QDialog::Accepted);

@@ -10,18 +10,19 @@
 
 TimePickerDialog::TimePickerDialog(const QString& title, QTime initial, QWidget* parent)
     : QDialog(parent), m_edit(new QTimeEdit(this)) {
+    setObjectName(QStringLiteral("TimePickerDialog"));
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(12);
     auto* heading = new QLabel(title, this);
-    heading->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 600;"));
+    heading->setObjectName(QStringLiteral("DialogTitle"));
     layout->addWidget(heading);
     m_edit->setLocale(appLocale());  // AM/PM in the app's language, not the system's
     m_edit->setDisplayFormat(QStringLiteral("h:mm AP"));
     m_edit->setTime(QTime(initial.hour(), initial.minute()));
     m_edit->setMinimumHeight(40);
-    m_edit->setStyleSheet(QStringLiteral("font-size: 16pt;"));
+    m_edit->setObjectName(QStringLiteral("TimeField"));
     layout->addWidget(m_edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setProperty("primary", true);

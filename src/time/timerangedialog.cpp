@@ -13,12 +13,13 @@ TimeRangeDialog::TimeRangeDialog(double visibleStartHour, double visibleEndHour,
       m_range(m_initial),
       m_start(new QComboBox(this)),
       m_end(new QComboBox(this)) {
+    setObjectName(QStringLiteral("TimeRangeDialog"));
     setWindowTitle(QStringLiteral("Set Time Range"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(14);
     auto* title = new QLabel(QStringLiteral("Set Time Range"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: 600;"));
+    title->setObjectName(QStringLiteral("DialogTitle"));
     layout->addWidget(title);
 
     for (int h = 0; h <= 23; ++h) m_start->addItem(timefmt::formatHour(h), h);

@@ -20,22 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* const PageStyle = R"(
-#ToDoListBody, #TodoListArea { background: white; }
-#TodoRow { background: white; border-left: 3px solid transparent; }
-#TodoRow:hover { background: #F4F7FB; }
-#TodoRow[completed="true"] { background: #C8E6C9; }
-#TodoRow[completed="true"]:hover { background: #BCDDBD; }
-#TodoRow:focus { border-left: 3px solid #2196F3; }
-QToolButton#TodoRowButton { border: none; border-radius: 16px; padding: 5px; background: transparent; }
-QToolButton#TodoRowButton:hover { background: rgba(0, 0, 0, 0.07); }
-QToolButton#TodoRowButton:focus { background: #DCEBFA; }
-#Divider { background: #E6EBF1; }
-QLabel#AllDoneBadge { background: #43A047; color: white; font-weight: bold; border-radius: 11px; padding: 2px 12px; }
-QLabel#ErrorText { color: #D32F2F; }
-QLabel#EmptyText { color: #5F6B7A; }
-)";
-
 QFrame* divider(QWidget* parent = nullptr) {
     auto* line = new QFrame(parent);
     line->setObjectName(QStringLiteral("Divider"));
@@ -63,7 +47,6 @@ ToDoListPage::ToDoListPage(AppContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("ToDoListPage"));
     content()->setObjectName(QStringLiteral("ToDoListBody"));
     content()->setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QString::fromLatin1(PageStyle));
     textscale::apply(this);
 
     m_pickDate = addTitleAction(icons::calendar(Qt::white), tr("Pick date"), [this] { pickDate(); });

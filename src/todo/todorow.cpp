@@ -12,7 +12,6 @@
 
 namespace {
 const QColor CheckGreen(0x38, 0x8E, 0x3C);      // green 700
-const QColor CompletedGreen(0x2E, 0x7D, 0x32);  // green 800
 const QColor OpenCircle(0x9E, 0xA7, 0xB3);
 
 QString rgba(const QColor& c, double alpha) {
@@ -68,8 +67,8 @@ TodoRow::TodoRow(const TodoItem& item, QWidget* parent)
     const QColor color = QColor::fromRgba(todo::priorityColor(item.priority));
     m_badge->setObjectName(QStringLiteral("PriorityBadge"));
     m_badge->setTextFormat(Qt::PlainText);
-    m_badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3;"
-                                          " border-radius: 10px; padding: 1px 10px; }")
+    // The priority's colour; the badge's shape is the theme's.
+    m_badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-color: %3; }")
                                .arg(color.name(), rgba(color, 0.12), rgba(color, 0.45)));
     auto* details = new QHBoxLayout;
     details->setSpacing(10);
@@ -77,7 +76,6 @@ TodoRow::TodoRow(const TodoItem& item, QWidget* parent)
     if (item.completed) {
         m_completed = new QLabel(tr("Completed!"));
         m_completed->setObjectName(QStringLiteral("CompletedText"));
-        m_completed->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; }").arg(CompletedGreen.name()));
         details->addWidget(m_completed);
     }
     details->addStretch(1);

@@ -6,6 +6,8 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 
+#include <utility>
+
 namespace {
 // Fusion with the few hints a tidy desktop app wants: dialog buttons carry
 // their words only, and mnemonics are underlined only while Alt is held.
@@ -21,6 +23,22 @@ public:
         }
     }
 };
+
+// The style sheet names the theme's colours as @name; a screen's rules are
+// scoped by its object name so that shared names (#EmptyText, #Divider)
+// keep each screen's look.
+QString withThemeColours(QString sheet) {
+    using namespace theme;
+    // Longer names first, so "@primary" does not eat "@primaryDark".
+    const std::pair<const char*, QColor> colours[] = {
+        {"@primaryDark", primaryDark}, {"@primaryLight", primaryLight}, {"@primary", primary},
+        {"@background", background},   {"@onSurface", onSurface},       {"@muted", muted},
+        {"@danger", danger},
+    };
+    for (const auto& [name, colour] : colours)
+        sheet.replace(QLatin1String(name), colour.name(QColor::HexRgb).toUpper());
+    return sheet;
+}
 }  // namespace
 
 namespace theme {
@@ -59,9 +77,9 @@ void apply(QApplication& app) {
     font.setHintingPreference(QFont::PreferNoHinting);
     app.setFont(font);
 
-    app.setStyleSheet(QStringLiteral(R"(
+    app.setStyleSheet(withThemeColours(QStringLiteral(R"(
 QToolTip { padding: 4px 8px; border: none; }
-#TitleBar { background: #2196F3; border-bottom: 1px solid #1E88E5; }
+#TitleBar { background: @primary; border-bottom: 1px solid #1E88E5; }
 #TitleBar QLabel#TitleText { color: white; font-size: 15pt; font-weight: 600; }
 #TitleBar QToolButton { color: white; border: none; border-radius: 18px; padding: 6px; background: transparent; }
 #TitleBar QToolButton:hover { background: rgba(255,255,255,0.18); }
@@ -74,24 +92,24 @@ QPushButton, QToolButton { outline: none; }
 QPushButton { border: 1px solid #C9D3DF; border-radius: 6px; padding: 6px 14px; background: white; }
 QPushButton:hover { background: #EEF5FD; }
 QPushButton:pressed { background: #DCEBFA; }
-QPushButton:focus { border: 2px solid #2196F3; }
+QPushButton:focus { border: 2px solid @primary; }
 QPushButton:disabled { color: #A0A7B0; background: #F2F4F7; }
-QPushButton[primary="true"] { background: #2196F3; color: white; border: none; }
+QPushButton[primary="true"] { background: @primary; color: white; border: none; }
 QPushButton[primary="true"]:hover { background: #1E88E5; }
-QPushButton[primary="true"]:pressed { background: #1976D2; }
+QPushButton[primary="true"]:pressed { background: @primaryDark; }
 QPushButton[primary="true"]:focus { border: 2px solid #0D47A1; }
-QPushButton#BigNavButton { background: #2196F3; color: white; border: none; border-radius: 10px; font-weight: 600; }
+QPushButton#BigNavButton { background: @primary; color: white; border: none; border-radius: 10px; font-weight: 600; }
 QPushButton#BigNavButton:hover { background: #1E88E5; }
 QPushButton#BigNavButton:pressed { background: #1565C0; }
 QPushButton#BigNavButton:focus { border: 3px solid #0D47A1; background: #1E88E5; }
 QLineEdit, QComboBox, QSpinBox, QTimeEdit, QDateEdit, QPlainTextEdit, QTextEdit {
   border: 1px solid #C9D3DF; border-radius: 6px; padding: 5px 8px; background: white; }
 QLineEdit:focus, QComboBox:focus, QSpinBox:focus, QTimeEdit:focus, QDateEdit:focus, QPlainTextEdit:focus {
-  border: 2px solid #2196F3; }
-QComboBox QAbstractItemView { background: white; color: #1F2329; outline: none;
-  selection-background-color: #2196F3; selection-color: white; }
-QComboBox::item { color: #1F2329; background: white; }
-QComboBox::item:selected { background: #2196F3; color: white; }
+  border: 2px solid @primary; }
+QComboBox QAbstractItemView { background: white; color: @onSurface; outline: none;
+  selection-background-color: @primary; selection-color: white; }
+QComboBox::item { color: @onSurface; background: white; }
+QComboBox::item:selected { background: @primary; color: white; }
 QScrollArea { border: none; background: transparent; }
 QScrollArea > QWidget > QWidget { background: transparent; }
 QScrollBar:vertical { background: transparent; width: 12px; margin: 2px 2px 2px 0; }
@@ -102,43 +120,44 @@ QScrollBar::handle:hover { background: #9AA5B3; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QDialog, QMessageBox { background: white; }
-QMessageBox QLabel#qt_msgbox_label { font-size: 12pt; font-weight: 600; color: #1F2329; }
+QMessageBox QLabel#qt_msgbox_label { font-size: 12pt; font-weight: 600; color: @onSurface; }
 QMessageBox QLabel#qt_msgbox_informativelabel { color: #4A5563; }
 QDialogButtonBox QPushButton { min-width: 88px; }
 #Card { background: white; border: 1px solid #E3E8EF; border-radius: 14px; }
 #Card QLabel { background: transparent; }
-#HomeHeading { color: #1F2329; }
-#InfoHeading { color: #1F2329; font-size: 20pt; font-weight: 700; }
+#HomeHeading { color: @onSurface; }
+#InfoHeading { color: @onSurface; font-size: 20pt; font-weight: 700; }
 #InfoDescription { color: #4A5563; font-size: 12pt; }
-#InfoVersion { color: #5F6B7A; font-size: 10.5pt; }
-#InfoCredit { color: #5F6B7A; font-size: 10.5pt; font-style: italic; }
-#ComingSoonHeading { color: #1F2329; font-size: 20pt; font-weight: 700; }
-#ComingSoonNote { color: #5F6B7A; font-size: 11.5pt; }
+#InfoVersion { color: @muted; font-size: 10.5pt; }
+#InfoCredit { color: @muted; font-size: 10.5pt; font-style: italic; }
+#ComingSoonHeading { color: @onSurface; font-size: 20pt; font-weight: 700; }
+#ComingSoonNote { color: @muted; font-size: 11.5pt; }
 #DataCard { background: #F5F5F5; border: none; border-radius: 12px; }
 #DataCard QLabel { background: transparent; color: #212121; font-size: 13pt; }
 #DataCard QLabel#DataCardHeading { font-size: 18pt; font-weight: 700; }
-QPushButton#WipeButton { background: #D32F2F; color: white; border: none; border-radius: 10px; font-weight: 700; }
+QPushButton#WipeButton { background: @danger; color: white; border: none; border-radius: 10px; font-weight: 700; }
 QPushButton#WipeButton:hover { background: #C62828; }
 QPushButton#WipeButton:pressed { background: #B71C1C; }
 QPushButton#WipeButton:focus { border: 3px solid #7F0000; background: #C62828; }
-#ActionDialog QLabel#DialogHeading { font-size: 14pt; font-weight: 600; color: #1F2329; }
+#ActionDialog QLabel#DialogHeading { font-size: 14pt; font-weight: 600; color: @onSurface; }
 #ActionDialog QLabel#DialogMessage { color: #3A4350; font-size: 11pt; }
 #ActionDialog QPushButton { min-width: 72px; min-height: 20px; }
-#ActionDialog QPushButton#TextButton { border: none; background: transparent; color: #1976D2; font-weight: 600; }
+#ActionDialog QPushButton#TextButton { border: none; background: transparent; color: @primaryDark; font-weight: 600; }
 #ActionDialog QPushButton#TextButton:hover { background: #EEF5FD; }
-#ActionDialog QPushButton#TextButton:focus { border: 2px solid #2196F3; }
-#ActionDialog QPushButton#DangerButton { border: none; background: #D32F2F; color: white; font-weight: 600; }
+#ActionDialog QPushButton#TextButton:focus { border: 2px solid @primary; }
+#ActionDialog QPushButton#DangerButton { border: none; background: @danger; color: white; font-weight: 600; }
 #ActionDialog QPushButton#DangerButton:hover { background: #C62828; }
 #ActionDialog QPushButton#DangerButton:focus { border: 2px solid #7F0000; }
 #ActionDialog QPushButton[primary="true"] { font-weight: 600; }
-QPushButton#Chip { border: 1px solid #C9D3DF; border-radius: 16px; padding: 5px 14px; background: white; color: #1F2329; }
+QPushButton#Chip { border: 1px solid #C9D3DF; border-radius: 16px; padding: 5px 14px; background: white;
+  color: @onSurface; }
 QPushButton#Chip:hover { background: #EEF5FD; }
-QPushButton#Chip:focus { border: 2px solid #2196F3; }
-QPushButton#Chip:checked { background: #BBDEFB; border: 1px solid #2196F3; color: #0D47A1; font-weight: 600; }
+QPushButton#Chip:focus { border: 2px solid @primary; }
+QPushButton#Chip:checked { background: @primaryLight; border: 1px solid @primary; color: #0D47A1; font-weight: 600; }
 QPushButton#Chip:checked:focus { border: 2px solid #0D47A1; }
-QPushButton#Chip[action="true"] { color: #1976D2; border-style: dashed; }
+QPushButton#Chip[action="true"] { color: @primaryDark; border-style: dashed; }
 QPushButton#FloatingActionButton { color: white; border: none; border-radius: 28px; padding: 0 24px 0 18px;
-  font-size: 12pt; font-weight: 600; background: #2196F3; }
+  font-size: 12pt; font-weight: 600; background: @primary; }
 QPushButton#FloatingActionButton:hover { background: #1E88E5; }
 QPushButton#FloatingActionButton:focus { border: 3px solid #0D47A1; }
 QPushButton#FloatingActionButton[tone="start"] { background: #4CAF50; }
@@ -147,12 +166,115 @@ QPushButton#FloatingActionButton[tone="start"]:focus { border: 3px solid #337535
 QPushButton#FloatingActionButton[tone="stop"] { background: #F44336; }
 QPushButton#FloatingActionButton[tone="stop"]:hover { background: #DE3D31; }
 QPushButton#FloatingActionButton[tone="stop"]:focus { border: 3px solid #A32D24; }
-#DayHeaderRow QLabel#DayHeaderDate { color: #1F2329; font-weight: 600; }
-#DayHeaderRow QLabel#DayHeaderToday { color: #1976D2; }
+#DayHeaderRow QLabel#DayHeaderDate { color: @onSurface; font-weight: 600; }
+#DayHeaderRow QLabel#DayHeaderToday { color: @primaryDark; }
 #DayHeaderRow QToolButton { border: none; border-radius: 20px; padding: 4px; }
 #DayHeaderRow QToolButton:hover { background: #EEF5FD; }
 #DayHeaderRow QToolButton:focus { background: #DCEBFA; }
 QPushButton#WebsiteButton { font-size: 12pt; font-weight: 600; padding: 10px 18px; border-radius: 8px; }
-)"));
+/* Task settings */
+#TaskSettingsBody { background: @background; }
+#TaskSettingsPage #TaskCard { background: white; border: 1px solid #E1E7EF; border-radius: 10px; }
+#TaskSettingsPage #CardHeader { border-radius: 10px; background: transparent; }
+#TaskSettingsPage #CardHeader:hover { background: #F4F7FB; }
+#TaskSettingsPage #CardHeader:focus { background: #E8F2FD; }
+#TaskSettingsPage #CardHeader[expanded="true"] { border-bottom-left-radius: 0; border-bottom-right-radius: 0; }
+#TaskSettingsPage QLabel#TaskName { font-size: 12pt; font-weight: 600; color: @onSurface; }
+#TaskSettingsPage QLabel#SectionTitle { font-size: 9.5pt; font-weight: 700; color: @muted; letter-spacing: 0.5px; }
+#TaskSettingsPage QLabel#RowSubtitle { color: #6B7685; font-size: 9pt; }
+#TaskSettingsPage QLabel#EmptyText { color: #8A94A3; font-style: italic; }
+#TaskSettingsPage #ItemRow { border-radius: 6px; background: transparent; }
+#TaskSettingsPage #ItemRow:hover { background: #F4F7FB; }
+#TaskSettingsPage #Divider { background: #E6EBF1; }
+#TaskSettingsPage QToolButton#Chevron { border: none; background: transparent; padding: 0; }
+#TaskSettingsPage QToolButton#RowButton { border: none; border-radius: 16px; padding: 5px; background: transparent; }
+#TaskSettingsPage QToolButton#RowButton:hover { background: #E9EEF5; }
+#TaskSettingsPage QToolButton#RowButton:focus { background: #DCEBFA; }
+#TaskSettingsPage QPushButton#TextButton { border: none; background: transparent; color: @primaryDark; font-weight: 600;
+  padding: 6px 12px; }
+#TaskSettingsPage QPushButton#TextButton:hover { background: #EEF5FD; }
+#TaskSettingsPage QPushButton#TextButton:focus { border: 2px solid @primary; }
+#TaskSettingsPage QPushButton#DangerTextButton { border: none; background: transparent; color: @danger;
+  font-weight: 600; padding: 6px 12px; }
+#TaskSettingsPage QPushButton#DangerTextButton:hover { background: #FDECEC; }
+#TaskSettingsPage QPushButton#DangerTextButton:focus { border: 2px solid @danger; }
+#TaskSettingsPage QPushButton#AddTaskRow { text-align: left; padding: 14px 18px; border: 1px dashed #B8C4D3;
+  border-radius: 10px; background: white; color: @primaryDark; font-weight: 600; font-size: 11pt; }
+#TaskSettingsPage QPushButton#AddTaskRow:hover { background: #EEF5FD; }
+#TaskSettingsPage QPushButton#AddTaskRow:focus { border: 2px solid @primary; }
+#TaskSettingsPage QLabel#FailedText { color: #B3261E; font-size: 11pt; }
+/* The reorder screens */
+#ReorderBody { background: @background; }
+#ReorderPage #ReorderCard { background: white; border: 1px solid #E1E7EF; border-radius: 10px; }
+#ReorderPage #ReorderCard QListWidget { border: none; background: transparent; outline: none; }
+#ReorderPage QLabel#ReorderHint { color: @muted; }
+#ReorderPage QLabel#EmptyText { color: #8A94A3; font-style: italic; padding: 18px 20px; }
+#ReorderPage QLabel#LockedTitle { font-size: 11pt; color: @onSurface; }
+#ReorderPage QLabel#LockedSubtitle { color: #6B7685; font-size: 9pt; }
+#ReorderPage #Divider { background: #E1E7EF; }
+#TitleBar QToolButton#SaveText { font-weight: 700; padding: 6px 14px; border-radius: 6px; }
+/* The colour picker */
+#ColorPickerDialog QLabel#DialogHeading { font-size: 14pt; font-weight: 600; }
+#ColorPickerDialog QLabel#ReadoutName { color: @muted; font-weight: 600; }
+/* The day calendar and its dialogs */
+#RecordingBanner QLabel#RecordingLabel { font-weight: 600; font-size: 11pt; }
+#RecordingBanner QLabel#RecordingElapsed { font-weight: 700; font-size: 11pt; border-radius: 10px; padding: 3px 10px; }
+#TaskEntryDialog QLabel#DialogTitle { font-size: 15pt; font-weight: 600; }
+#TaskEntryDialog QLabel#ActivityHeading { font-weight: 600; margin-top: 4px; }
+#TaskEntryDialog QPushButton#DeleteEntryButton { color: @danger; border-color: #F1C4C4; }
+#ActivityChooser QLabel#DialogTitle { font-size: 13pt; font-weight: 600; }
+#TimePickerDialog QLabel#DialogTitle { font-size: 12pt; font-weight: 600; }
+#TimePickerDialog QTimeEdit#TimeField { font-size: 16pt; }
+#TimeRangeDialog QLabel#DialogTitle { font-size: 15pt; font-weight: 600; }
+QMessageBox#RecordingQuestion QLabel { min-width: 300px; }
+QMessageBox#KeepInTrayQuestion QLabel { min-width: 300px; }
+QMessageBox#ComingBackQuestion QLabel { min-width: 360px; }
+/* Visualisations */
+QComboBox#DayWindowBox { border: none; border-bottom: 2px solid #C9D3DF; padding: 2px 24px 2px 4px;
+  background: transparent; }
+#SpanPresets QPushButton#TextButton { border: none; color: @primaryDark; font-weight: 600; }
+#SpanPresets QPushButton#TextButton:hover { background: #EEF5FD; }
+#SpanPresets QPushButton#TextButton:focus { border: 2px solid @primary; }
+QFrame#TotalsDivider { color: #DDE3EA; }
+/* The to-do list */
+#ToDoListBody, #TodoListArea { background: white; }
+#ToDoListPage #TodoRow { background: white; border-left: 3px solid transparent; }
+#ToDoListPage #TodoRow:hover { background: #F4F7FB; }
+#ToDoListPage #TodoRow[completed="true"] { background: #C8E6C9; }
+#ToDoListPage #TodoRow[completed="true"]:hover { background: #BCDDBD; }
+#ToDoListPage #TodoRow:focus { border-left: 3px solid @primary; }
+#ToDoListPage QToolButton#TodoRowButton { border: none; border-radius: 16px; padding: 5px; background: transparent; }
+#ToDoListPage QToolButton#TodoRowButton:hover { background: rgba(0, 0, 0, 0.07); }
+#ToDoListPage QToolButton#TodoRowButton:focus { background: #DCEBFA; }
+#ToDoListPage #Divider { background: #E6EBF1; }
+#ToDoListPage QLabel#AllDoneBadge { background: #43A047; color: white; font-weight: bold; border-radius: 11px;
+  padding: 2px 12px; }
+#ToDoListPage QLabel#ErrorText { color: @danger; }
+#ToDoListPage QLabel#EmptyText { color: @muted; }
+#ToDoListPage QLabel#CompletedText { color: #2E7D32; font-weight: bold; }
+#ToDoListPage QLabel#PriorityBadge { border-width: 1px; border-style: solid; border-radius: 10px; padding: 1px 10px; }
+/* Meetings */
+#MeetingsPage #TitleBar QToolButton#SegmentButton { border: 1px solid rgba(255,255,255,0.7); border-radius: 0;
+  padding: 4px 10px; }
+#MeetingsPage #TitleBar QToolButton#SegmentButton:checked { background: rgba(255,255,255,0.32); }
+#MeetingsPage #TitleBar QToolButton#SegmentFirst { border: 1px solid rgba(255,255,255,0.7);
+  border-top-left-radius: 16px; border-bottom-left-radius: 16px; border-top-right-radius: 0;
+  border-bottom-right-radius: 0; padding: 4px 10px; }
+#MeetingsPage #TitleBar QToolButton#SegmentFirst:checked { background: rgba(255,255,255,0.32); }
+#MeetingsPage #TitleBar QToolButton#SegmentLast { border: 1px solid rgba(255,255,255,0.7); border-left: none;
+  border-top-right-radius: 16px; border-bottom-right-radius: 16px; border-top-left-radius: 0;
+  border-bottom-left-radius: 0; padding: 4px 10px; }
+#MeetingsPage #TitleBar QToolButton#SegmentLast:checked { background: rgba(255,255,255,0.32); }
+#MeetingsPage #FallbackNotice { color: @muted; background: #EEF2F6; padding: 6px 16px; }
+#MeetingsPage #MeetingsError { color: @danger; }
+#MeetingsPage #MeetingsEmpty { color: @muted; }
+#MeetingsPage #MeetingTile { background: white; }
+#MeetingsPage #MeetingTile[past="true"] { background: #F5F5F5; }
+#MeetingsPage #MeetingNotes { color: #4A5563; }
+#MeetingsPage #ReminderBadge { border-radius: 8px; padding: 2px 8px; color: #424242; background: #EEEEEE; }
+#MeetingsPage #ReminderBadge[on="true"] { color: #3F51B5; background: #E8EAF6; }
+#MeetingsPage #PastLabel { color: #757575; }
+#MeetingsPage #Divider { background: #E3E8EF; border: none; }
+)")));
 }
 }  // namespace theme

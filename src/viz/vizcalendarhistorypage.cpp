@@ -136,9 +136,6 @@ QWidget* VizCalendarHistoryPage::buildWindowRow() {
     m_windowBox->setObjectName(QStringLiteral("DayWindowBox"));
     m_windowBox->setFont(pixelFont(font(), 20, QFont::DemiBold));
     m_windowBox->setAccessibleName(QStringLiteral("Day window"));
-    m_windowBox->setStyleSheet(QStringLiteral(
-        "QComboBox#DayWindowBox { border: none; border-bottom: 2px solid #C9D3DF; padding: 2px 24px 2px 4px; "
-        "background: transparent; }"));
     for (DayTimeWindow w : {DayTimeWindow::sixToNine, DayTimeWindow::sixToMidnight, DayTimeWindow::midnightToMidnight})
         m_windowBox->addItem(dayTimeWindowLabel(w), int(w));
     label->setBuddy(m_windowBox);

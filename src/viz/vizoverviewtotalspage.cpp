@@ -40,6 +40,7 @@ VizOverviewTotalsPage::VizOverviewTotalsPage(AppContext& context, QWidget* paren
     layout->setSpacing(10);
 
     auto* spanControls = new QWidget(body);
+    spanControls->setObjectName(QStringLiteral("SpanPresets"));
     auto* spanFlow = new FlowLayout(spanControls, 12);
     spanFlow->setContentsMargins(0, 0, 0, 0);
     m_start = new QPushButton(spanControls);
@@ -52,9 +53,6 @@ VizOverviewTotalsPage::VizOverviewTotalsPage(AppContext& context, QWidget* paren
         auto* b = new QPushButton(OverviewTotalsState::presetLabel(preset), spanControls);
         b->setFlat(true);
         b->setObjectName(QStringLiteral("TextButton"));
-        b->setStyleSheet(QStringLiteral("QPushButton#TextButton { border: none; color: #1976D2; font-weight: 600; }"
-                                        "QPushButton#TextButton:hover { background: #EEF5FD; }"
-                                        "QPushButton#TextButton:focus { border: 2px solid #2196F3; }"));
         connect(b, &QPushButton::clicked, this, [this, preset] { applyPreset(preset); });
         spanFlow->addWidget(b);
         m_presets.append(b);
@@ -109,7 +107,7 @@ VizOverviewTotalsPage::VizOverviewTotalsPage(AppContext& context, QWidget* paren
     auto* divider = new QFrame(body);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    divider->setStyleSheet(QStringLiteral("color: #DDE3EA;"));
+    divider->setObjectName(QStringLiteral("TotalsDivider"));
     layout->addWidget(divider);
 
     m_empty = new QLabel(tr("No data in this date range."), body);
