@@ -1,13 +1,9 @@
 #include "model/datetext.h"
-#include "platform/clock.h"
-#include "platform/filedialogs.h"
-#include "platform/urlopener.h"
-#include "store/storemanager.h"
-#include "time/recordingcontroller.h"
+#include "store/apperror.h"
+#include "support/tempstores.h"
 #include "todo/tododialogs.h"
 #include "todo/todolistpage.h"
 #include "todo/todorow.h"
-#include "ui/appcontext.h"
 #include "ui/dayheaderrow.h"
 #include "ui/floatingactionbutton.h"
 #include "ui/snackbar.h"
@@ -18,19 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
-struct NoUrls : UrlOpener {
-    bool open(const QUrl&) override { return false; }
-};
-struct NoFiles : FileDialogs {
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openFile(const QString&, const QString&) override { return {}; }
-};
-
 QStringList titles(const ToDoListPage& page) {
     QStringList out;
     for (TodoRow* row : page.rows()) out << row->titleLabel()->text();
@@ -41,16 +28,10 @@ QStringList titles(const ToDoListPage& page) {
 class TestToDoListPage : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    ManualClock m_clock{QDateTime(QDate(2026, 3, 10), QTime(10, 30))};
-    NoUrls m_urls;
-    RecordingController m_recorder{&m_clock};
-    NoFiles m_files;
-    std::unique_ptr<StoreManager> m_stores;
-    std::unique_ptr<AppContext> m_ctx;
+    std::unique_ptr<ScreenContext> m_screen;  // new for each test
 
     std::unique_ptr<ToDoListPage> openPage() {
-        auto page = std::make_unique<ToDoListPage>(*m_ctx);
+        auto page = std::make_unique<ToDoListPage>(m_screen->context);
         page->resize(800, 600);
         page->show();
         if (!QTest::qWaitForWindowExposed(page.get())) return nullptr;
@@ -70,11 +51,8 @@ class TestToDoListPage : public QObject {
 
 private slots:
     void init() {
-        m_ctx.reset();
-        m_stores.reset();
-        QDir(m_dir.path()).removeRecursively();
-        m_stores = std::make_unique<StoreManager>(m_dir.path());
-        m_ctx = std::make_unique<AppContext>(AppContext{*m_stores, m_clock, m_urls, m_files, m_recorder});
+        m_screen.reset();
+        m_screen = std::make_unique<ScreenContext>(QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
     }
 
     void emptyDay() {
@@ -90,7 +68,8 @@ private slots:
         QCOMPARE(page->progressLabel()->text(), QStringLiteral("0 / 0 completed"));
         QVERIFY(!page->allDoneBadge()->isVisible());
         QVERIFY(page->emptyLabel()->isVisible());
-        QCOMPARE(page->emptyLabel()->text(), QStringLiteral("No tasks for this day.\nTap \u201CAdd Task\u201D to create one."));
+        QCOMPARE(page->emptyLabel()->text(),
+                 QStringLiteral("No tasks for this day.\nTap \u201CAdd Task\u201D to create one."));
     }
 
     // Add, edit, toggle and delete, each through the widgets.
@@ -154,7 +133,7 @@ private slots:
         page->rows()[0]->setFocus();
         QTest::keyClick(page->rows()[0], Qt::Key_Delete);
         QVERIFY(page->rows().isEmpty());
-        QVERIFY(m_stores->store(QStringLiteral("todoItems")).isEmpty());
+        QVERIFY(m_screen->stores.store(QStringLiteral("todoItems")).isEmpty());
     }
 
     void dayPagingAndPicker() {
@@ -182,7 +161,9 @@ private slots:
     void failingWriteShowsASnackBar() {
         auto page = openPage();
         QVERIFY(page);
-        m_stores->store(QStringLiteral("todoItems")).setAppendFaultForTesting([] { throw AppError("disk full"); });
+        m_screen->stores.store(QStringLiteral("todoItems")).setAppendFaultForTesting([] {
+            throw AppError("disk full");
+        });
         addThroughDialog(*page, QStringLiteral("Lost?"), 0);
         QVERIFY(page->snackBar()->isShowing());
         QCOMPARE(page->snackBar()->text(), QStringLiteral("Could not add the task: disk full"));
@@ -190,7 +171,7 @@ private slots:
     }
 
     void failingOpenShowsTheError() {
-        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("todoitems.plum")));
+        QVERIFY(QDir(m_screen->path()).mkpath(QStringLiteral("todoitems.plum")));
         auto page = openPage();
         QVERIFY(page);
         QVERIFY(page->errorLabel()->isVisible());

@@ -7,14 +7,7 @@
 #include "viz/vizmenubutton.h"
 
 #include "viz/dailychartmodel.h"
-#include "cli/demodata.h"
-#include "model/recordtypes.h"
-#include "platform/clock.h"
-#include "platform/filedialogs.h"
-#include "platform/urlopener.h"
-#include "store/storemanager.h"
-#include "time/recordingcontroller.h"
-#include "ui/appcontext.h"
+#include "support/demoscreen.h"
 #include "ui/calendar/calendarcontroller.h"
 #include "ui/calendar/calendardatasource.h"
 #include "ui/screenstack.h"
@@ -22,36 +15,18 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
 namespace {
 const QDate Today(2026, 3, 11);  // a Wednesday
 
-struct NoUrls : UrlOpener {
-    bool open(const QUrl&) override { return false; }
-};
-struct NoFiles : FileDialogs {
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openFile(const QString&, const QString&) override { return {}; }
-};
-
 // 120 days of demo data ending today, under a menu on a screen stack.
-struct Fixture {
-    QTemporaryDir dir;
-    StoreManager stores{dir.path()};
-    ManualClock clock{QDateTime(Today, QTime(16, 0))};
-    NoUrls urls;
-    NoFiles files;
-    RecordingController recorder{&clock};
-    AppContext context{stores, clock, urls, files, recorder};
+struct Fixture : DemoScreenContext {
     ScreenStack stack;
     VisualisationsPage* menu = nullptr;
 
-    Fixture() {
-        registerRecordTypes(stores.registry());
-        DemoData(7).writeTo(stores, Today, 120);
+    Fixture() : DemoScreenContext(QDateTime(Today, QTime(16, 0)), 7) {
         menu = new VisualisationsPage(context);
         stack.push(menu);
         stack.resize(1280, 800);

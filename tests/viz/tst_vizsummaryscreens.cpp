@@ -8,45 +8,19 @@
 #include "viz/vizoverviewperiodspage.h"
 #include "viz/vizoverviewtotalspage.h"
 
-#include "cli/demodata.h"
-#include "model/recordtypes.h"
-#include "platform/clock.h"
-#include "platform/filedialogs.h"
-#include "platform/urlopener.h"
-#include "store/storemanager.h"
-#include "time/recordingcontroller.h"
-#include "ui/appcontext.h"
+#include "support/demoscreen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-struct NoUrls : UrlOpener {
-    bool open(const QUrl&) override { return false; }
-};
-struct NoFiles : FileDialogs {
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openFile(const QString&, const QString&) override { return {}; }
-};
-
 // 120 days of demo entries ending on the clock's day.
-struct Fixture {
-    QTemporaryDir dir;
-    ManualClock clock{QDateTime(QDate(2026, 3, 18), QTime(17, 0))};
-    NoUrls urls;
-    NoFiles files;
-    StoreManager stores{dir.path()};
-    RecordingController recorder{&clock};
-    AppContext ctx{stores, clock, urls, files, recorder};
-    Fixture() {
-        registerRecordTypes(stores.registry());
-        DemoData().writeTo(stores, QDate(2026, 3, 18), 120);
-    }
+struct Fixture : DemoScreenContext {
+    Fixture() : DemoScreenContext(QDateTime(QDate(2026, 3, 18), QTime(17, 0))) {}
 };
 
 double hoursIn(const QString& text) {
@@ -65,7 +39,7 @@ private slots:
 
 void TestVizSummaryScreens::workloadSummary() {
     Fixture f;
-    VizOverviewTotalsPage page(f.ctx);
+    VizOverviewTotalsPage page(f.context);
     page.resize(1280, 800);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -102,7 +76,7 @@ void TestVizSummaryScreens::workloadSummary() {
 
 void TestVizSummaryScreens::cumulativeHours() {
     Fixture f;
-    VizCumulativeHoursPage page(f.ctx);
+    VizCumulativeHoursPage page(f.context);
     page.resize(1280, 800);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -136,7 +110,7 @@ void TestVizSummaryScreens::cumulativeHours() {
 
 void TestVizSummaryScreens::weeklyMonthlyOverview() {
     Fixture f;
-    VizOverviewPeriodsPage page(f.ctx);
+    VizOverviewPeriodsPage page(f.context);
     page.resize(1280, 800);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
