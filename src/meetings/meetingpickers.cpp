@@ -1,6 +1,5 @@
 #include "meetingpickers.h"
 
-#include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -16,27 +15,6 @@ QDialogButtonBox* okCancel(QDialog* dialog) {
     return buttons;
 }
 }  // namespace
-
-MeetingDatePicker::MeetingDatePicker(const QDate& initial, const QDate& first, const QDate& last, QWidget* parent)
-    : QDialog(parent), m_calendar(new QCalendarWidget(this)) {
-    setObjectName(QStringLiteral("MeetingDatePicker"));
-    setWindowTitle(tr("Pick date"));
-    setModal(true);
-    m_calendar->setDateRange(first, last);
-    m_calendar->setFirstDayOfWeek(Qt::Monday);
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setSelectedDate(initial);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_calendar);
-    layout->addWidget(okCancel(this));
-    // Enter or a double click on a day picks it.
-    connect(m_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
-    m_calendar->setFocus();
-}
-
-QDate MeetingDatePicker::date() const { return m_calendar->selectedDate(); }
-
-void MeetingDatePicker::setDate(const QDate& date) { m_calendar->setSelectedDate(date); }
 
 MeetingTimePicker::MeetingTimePicker(const QString& title, const QTime& initial, QWidget* parent)
     : QDialog(parent), m_edit(new QTimeEdit(this)) {

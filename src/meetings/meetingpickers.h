@@ -1,23 +1,9 @@
 #pragma once
 
-#include <QDate>
 #include <QDialog>
 #include <QTime>
 
-class QCalendarWidget;
 class QTimeEdit;
-
-// A date picker limited to a range; modal, opened with open().
-class MeetingDatePicker : public QDialog {
-    Q_OBJECT
-public:
-    MeetingDatePicker(const QDate& initial, const QDate& first, const QDate& last, QWidget* parent = nullptr);
-    QDate date() const;
-    void setDate(const QDate& date);
-
-private:
-    QCalendarWidget* m_calendar;
-};
 
 // A time-of-day picker on the 24-hour clock; modal, opened with open().
 class MeetingTimePicker : public QDialog {

@@ -1,12 +1,12 @@
 #include "meetingspage.h"
 
 #include "meetingdialog.h"
-#include "meetingpickers.h"
 #include "meetingreminderengine.h"
 #include "meetingtile.h"
 #include "notificationservice.h"
 #include "store/apperror.h"
 #include "ui/appcontext.h"
+#include "ui/datepickerdialog.h"
 #include "ui/dayheaderrow.h"
 #include "ui/floatingactionbutton.h"
 #include "ui/icons.h"
@@ -257,22 +257,22 @@ void MeetingsPage::run(const std::function<QString()>& change, const QString& fa
 }
 
 void MeetingsPage::pickDate() {
-    auto* picker = new MeetingDatePicker(m_diary->selectedDay(), MeetingDiary::FirstPickableDate,
-                                         MeetingDiary::LastPickableDate, this);
+    auto* picker = new DatePickerDialog(tr("Pick date"), m_diary->selectedDay(), MeetingDiary::FirstPickableDate,
+                                        MeetingDiary::LastPickableDate, this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &QDialog::accepted, this, [this, picker] {
-        m_diary->pickDate(picker->date());
+        m_diary->pickDate(picker->chosenDate());
         refresh();
     });
     picker->open();
 }
 
 void MeetingsPage::addMeetingDialog() {
-    auto* picker = new MeetingDatePicker(m_diary->selectedDay(), MeetingDiary::FirstPickableDate,
-                                         MeetingDiary::LastPickableDate, this);
+    auto* picker = new DatePickerDialog(tr("Pick date"), m_diary->selectedDay(), MeetingDiary::FirstPickableDate,
+                                        MeetingDiary::LastPickableDate, this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &QDialog::accepted, this, [this, picker] {
-        const QDate date = picker->date();
+        const QDate date = picker->chosenDate();
         m_diary->pickDate(date);
         refresh();
         openDetailsDialog(date);

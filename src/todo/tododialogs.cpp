@@ -3,7 +3,6 @@
 #include "todoitem.h"
 #include "ui/textscale.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,19 +48,3 @@ void TodoTaskDialog::confirm() {
     }
     accept();
 }
-
-DatePickerDialog::DatePickerDialog(const QString& title, const QDate& initial, const QDate& first, const QDate& last,
-                                   QWidget* parent)
-    : ActionDialog(title, tr("OK"), ConfirmStyle::Primary, parent), m_calendar(new QCalendarWidget) {
-    textscale::apply(this);
-    m_calendar->setDateRange(first, last);
-    m_calendar->setSelectedDate(initial);
-    m_calendar->setFirstDayOfWeek(Qt::Monday);
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    body()->addWidget(m_calendar);
-    m_calendar->setFocus();
-    // A double click or Enter on a day picks it.
-    connect(m_calendar, &QCalendarWidget::activated, this, [this] { confirm(); });
-}
-
-QDate DatePickerDialog::chosenDate() const { return m_calendar->selectedDate(); }

@@ -2,9 +2,6 @@
 
 #include "ui/actiondialog.h"
 
-#include <QDate>
-
-class QCalendarWidget;
 class QComboBox;
 class QLineEdit;
 
@@ -27,19 +24,4 @@ public:
 private:
     QLineEdit* m_task;
     QComboBox* m_priority;
-};
-
-// A month calendar for choosing one date within a range, in larger text.
-class DatePickerDialog : public ActionDialog {
-    Q_OBJECT
-public:
-    DatePickerDialog(const QString& title, const QDate& initial, const QDate& first, const QDate& last,
-                     QWidget* parent = nullptr);
-
-    QCalendarWidget* calendar() const { return m_calendar; }
-    QDate chosenDate() const;
-    void confirm() override { accept(); }
-
-private:
-    QCalendarWidget* m_calendar;
 };

@@ -149,6 +149,7 @@ void ToDoListPage::pickDate() {
     if (m_state.isLoading() || m_picker) return;
     m_picker = new DatePickerDialog(tr("Pick date"), m_state.selectedDay(), ToDoListState::FirstDate,
                                     ToDoListState::LastDate, this);
+    textscale::apply(m_picker);
     m_picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_picker, &QDialog::accepted, this, [this, picker = m_picker] {
         const QDate chosen = picker->chosenDate();

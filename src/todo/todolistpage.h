@@ -2,6 +2,7 @@
 
 #include "tododialogs.h"
 #include "todoliststate.h"
+#include "ui/datepickerdialog.h"
 #include "ui/page.h"
 
 #include <QList>

@@ -1,11 +1,11 @@
 #include "chartcumulativehours.h"
 
-#include "daterangedialog.h"
 #include "vizdates.h"
 #include "vizstores.h"
 
 #include "platform/clock.h"
 #include "ui/chip.h"
+#include "ui/datepickerdialog.h"
 #include "ui/flowlayout.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
@@ -206,9 +206,12 @@ void ChartCumulativeHours::pickRange() {
     const QDate first(2000, 1, 1), last(today.year() + 2, 1, 1);
     const QDate start = m_model.range ? localDateOf(m_model.range->start) : today;
     const QDate end = m_model.range ? localDateOf(m_model.range->end) : today;
-    auto* dialog = new DateRangeDialog(first, last, start, end, this);
+    auto* dialog = new DatePickerDialog(tr("Select date range"), DateSpan{start, end}, first, last, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] { chooseRange(dialog->startDate(), dialog->endDate()); });
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const DateSpan span = dialog->chosenSpan();
+        chooseRange(span.start, span.end);
+    });
     dialog->open();
 }
 

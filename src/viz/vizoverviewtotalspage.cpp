@@ -1,12 +1,12 @@
 #include "vizoverviewtotalspage.h"
 
-#include "daterangedialog.h"
 #include "rankrowwidget.h"
 #include "vizdates.h"
 #include "vizstores.h"
 
 #include "platform/clock.h"
 #include "ui/appcontext.h"
+#include "ui/datepickerdialog.h"
 #include "ui/flowlayout.h"
 
 #include <QCheckBox>
@@ -170,22 +170,22 @@ void VizOverviewTotalsPage::applyPreset(Preset preset) {
 }
 
 void VizOverviewTotalsPage::pickStart() {
-    auto* d = new SingleDateDialog(tr("Start date"), OverviewTotalsState::firstStartDate(), m_state.startDate,
+    auto* d = new DatePickerDialog(tr("Start date"), m_state.startDate, OverviewTotalsState::firstStartDate(),
                                    m_state.endDate, this);
     d->setAttribute(Qt::WA_DeleteOnClose);
     connect(d, &QDialog::accepted, this, [this, d] {
-        m_state.chooseStart(d->date());
+        m_state.chooseStart(d->chosenDate());
         redraw();
     });
     d->open();
 }
 
 void VizOverviewTotalsPage::pickEnd() {
-    auto* d = new SingleDateDialog(tr("End date"), m_state.startDate, m_state.endDate,
+    auto* d = new DatePickerDialog(tr("End date"), m_state.endDate, m_state.startDate,
                                    m_state.lastEndDate(m_ctx.clock.now()), this);
     d->setAttribute(Qt::WA_DeleteOnClose);
     connect(d, &QDialog::accepted, this, [this, d] {
-        m_state.chooseEnd(d->date(), m_ctx.clock.now());
+        m_state.chooseEnd(d->chosenDate(), m_ctx.clock.now());
         redraw();
     });
     d->open();

@@ -1,11 +1,11 @@
 #include "fakenotifications.h"
 #include "meetings/meetingdialog.h"
-#include "meetings/meetingpickers.h"
 #include "meetings/meetingreminderengine.h"
 #include "meetings/meetingspage.h"
 #include "meetings/meetingtile.h"
 #include "meetings/notificationservice.h"
 #include "support/tempstores.h"
+#include "ui/datepickerdialog.h"
 #include "ui/dayheaderrow.h"
 #include "ui/floatingactionbutton.h"
 #include "ui/snackbar.h"
@@ -75,7 +75,7 @@ private slots:
     void addForNextMonth() {
         Fixture f;
         f.page->addButton()->click();
-        auto* picker = f.dialog<MeetingDatePicker>();
+        auto* picker = f.dialog<DatePickerDialog>();
         QVERIFY(picker);
         picker->setDate(QDate(2026, 4, 2));
         picker->accept();
@@ -146,7 +146,7 @@ private slots:
         Fixture f;
         f.store().setAppendFaultForTesting([] { throw AppError(QStringLiteral("disk full")); });
         f.page->addButton()->click();
-        f.dialog<MeetingDatePicker>()->accept();
+        f.dialog<DatePickerDialog>()->accept();
         auto* add = f.dialog<MeetingDialog>();
         add->titleEdit()->setText(QStringLiteral("Lost?"));
         add->confirmButton()->click();

@@ -1,6 +1,7 @@
 #include "model/daypager.h"
 #include "platform/clock.h"
 #include "store/apperror.h"
+#include "ui/datepickerdialog.h"
 #include "ui/dayheaderrow.h"
 #include "ui/floatingactionbutton.h"
 #include "ui/icons.h"
@@ -8,6 +9,7 @@
 #include "ui/snackbar.h"
 #include "ui/textscale.h"
 
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -106,6 +108,26 @@ private slots:
         QCOMPARE(screen.font().pointSizeF(), normal * 1.25);
         QCOMPARE(before->font().pointSizeF(), normal * 1.25);
         QCOMPARE(after->font().pointSizeF(), normal * 1.25);
+    }
+
+    // One day: the limits hold and Enter on the calendar picks the day. A
+    // span: its last day follows the first, so it is never reversed.
+    void datePickerPicksADayOrASpan() {
+        DatePickerDialog day(QStringLiteral("Pick date"), QDate(2026, 3, 11), QDate(2026, 1, 1), QDate(2026, 12, 31));
+        QVERIFY(!day.endCalendar());
+        day.setDate(QDate(2027, 5, 1));
+        QCOMPARE(day.chosenDate(), QDate(2026, 12, 31));
+        QSignalSpy accepted(&day, &QDialog::accepted);
+        day.show();
+        QTest::keyClick(day.calendar(), Qt::Key_Return);
+        QCOMPARE(accepted.size(), 1);
+
+        DatePickerDialog span(QStringLiteral("Select date range"), DateSpan{QDate(2026, 3, 2), QDate(2026, 3, 8)},
+                              QDate(2026, 1, 1), QDate(2026, 12, 31));
+        span.calendar()->setSelectedDate(QDate(2026, 3, 20));
+        QCOMPARE(span.chosenSpan().start, QDate(2026, 3, 20));
+        QCOMPARE(span.chosenSpan().end, QDate(2026, 3, 20));
+        QCOMPARE(span.endCalendar()->minimumDate(), QDate(2026, 3, 20));
     }
 };
 
