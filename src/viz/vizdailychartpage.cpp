@@ -2,7 +2,6 @@
 
 #include "chartlegend.h"
 #include "chartrules.h"
-#include "entrystorewatch.h"
 #include "stackedbarchart.h"
 #include "vizdates.h"
 #include "vizstores.h"
@@ -11,7 +10,6 @@
 #include "ui/appcontext.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
-#include "ui/toggleswitch.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -25,28 +23,12 @@ QLabel* iconLabel(const QIcon& icon, QWidget* parent) {
     l->setPixmap(icon.pixmap(QSize(24, 24)));
     return l;
 }
-
-QToolButton* pagingButton(const QIcon& icon, const QString& tip, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setIcon(icon);
-    b->setIconSize(QSize(26, 26));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
 }  // namespace
 
 VizDailyChartPage::VizDailyChartPage(AppContext& context, DailyChartKind kind, const QString& title, QWidget* parent)
-    : Page(title, parent), m_ctx(context), m_model(kind, localDateOf(context.clock.now())) {
-    QVBoxLayout* layout = contentLayout();
-    auto* body = new QWidget(content());
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 12, 16, 12);
-    column->setSpacing(8);
-    layout->addWidget(body);
-
+    : VizChartPage(context, title, parent), m_model(kind, localDateOf(context.clock.now())) {
+    QVBoxLayout* column = this->column();
+    QWidget* body = column->parentWidget();
     column->addWidget(buildControls());
     m_rangeText = new QLabel(body);
     m_rangeText->setObjectName(QStringLiteral("VizRangeText"));
@@ -63,13 +45,7 @@ VizDailyChartPage::VizDailyChartPage(AppContext& context, DailyChartKind kind, c
     muted.setColor(QPalette::WindowText, theme::muted);
     m_pagedNote->setPalette(muted);
     column->addWidget(m_pagedNote);
-    m_chart = new StackedBarChart(body);
-    column->addWidget(m_chart, 1);
-    m_legend = new ChartLegend(body);
-    column->addWidget(m_legend);
-
-    watchEntryStore(m_ctx.stores, this, [this] { redraw(); });
-    redraw();
+    finishLayout();
 }
 
 QWidget* VizDailyChartPage::buildControls() {
@@ -89,6 +65,7 @@ QWidget* VizDailyChartPage::buildControls() {
 
     m_back = pagingButton(icons::chevronLeft(theme::onSurface), QStringLiteral("Back window"), row);
     m_forward = pagingButton(icons::chevronRight(theme::onSurface), QStringLiteral("Forward window"), row);
+    for (QToolButton* b : {m_back, m_forward}) b->setIconSize(QSize(26, 26));
     m_window = new QComboBox(row);
     m_window->setAccessibleName(QStringLiteral("Days per page"));
     for (AllTimeWindow w : {AllTimeWindow::days7, AllTimeWindow::days14, AllTimeWindow::days30, AllTimeWindow::days90})
@@ -99,26 +76,14 @@ QWidget* VizDailyChartPage::buildControls() {
     h->addWidget(m_window);
 
     if (stacked) h->addWidget(iconLabel(icons::layers(iconColor), row));
-    m_level = new QComboBox(row);
-    m_level->setAccessibleName(QStringLiteral("Detail level"));
-    for (VizDetailLevel l : {VizDetailLevel::task, VizDetailLevel::taskSubtask, VizDetailLevel::taskSubtaskActivity})
-        m_level->addItem(detailLevelLabel(l), int(l));
-    h->addWidget(m_level);
+    h->addWidget(makeLevelBox(row, [this](VizDetailLevel level) { m_model.level = level; }));
     h->addStretch(1);
 
-    m_switchGroup = new QWidget(row);
-    auto* g = new QHBoxLayout(m_switchGroup);
-    g->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(QStringLiteral("Include Not Classified"), m_switchGroup);
-    m_switch = new ToggleSwitch(m_switchGroup);
-    m_switch->setChecked(m_model.includeNotClassified);
-    m_switch->setAccessibleName(label->text());
-    label->setBuddy(m_switch);
-    g->addWidget(label);
-    g->addWidget(m_switch);
+    m_switchGroup = makeNotClassifiedSwitch(row, m_model.includeNotClassified,
+                                            [this](bool on) { m_model.includeNotClassified = on; });
     h->addWidget(m_switchGroup);
     m_controlsRow = h;
-    for (QComboBox* box : {m_preset, m_window, m_level}) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (QComboBox* box : {m_preset, m_window}) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     connect(m_preset, &QComboBox::activated, this, [this](int i) {
         m_model.range().choosePreset(ChartRangePreset(m_preset->itemData(i).toInt()), today());
@@ -126,15 +91,6 @@ QWidget* VizDailyChartPage::buildControls() {
     });
     connect(m_window, &QComboBox::activated, this, [this](int i) {
         m_model.range().chooseWindow(AllTimeWindow(m_window->itemData(i).toInt()));
-        redraw();
-    });
-    connect(m_level, &QComboBox::activated, this, [this](int i) {
-        if (i < 0) return;
-        m_model.level = VizDetailLevel(m_level->itemData(i).toInt());
-        redraw();
-    });
-    connect(m_switch, &ToggleSwitch::toggled, this, [this](bool on) {
-        m_model.includeNotClassified = on;
         redraw();
     });
     connect(m_back, &QToolButton::clicked, this, [this] {
@@ -165,13 +121,11 @@ void VizDailyChartPage::placeSwitch() {
 QDate VizDailyChartPage::today() const { return localDateOf(m_ctx.clock.now()); }
 
 void VizDailyChartPage::redraw() {
-    try {
+    const bool read = runShowingError([this] {
         const VizRecords records = readVizRecords(m_ctx.stores);
         m_content = m_model.compute(records.entries, records.tasks, today());
-    } catch (const std::exception& e) {
-        showSnackBar(QString::fromUtf8(e.what()));
-        return;
-    }
+    });
+    if (!read) return;
     const bool paged = m_content.range.paged;
     m_back->setVisible(paged);
     m_forward->setVisible(paged);
@@ -182,8 +136,8 @@ void VizDailyChartPage::redraw() {
     m_rangeText->setText(m_content.rangeText);
     m_pagedNote->setText(m_content.pagedNote);
     m_pagedNote->setVisible(paged);
-    m_chart->setData(m_content.chart);
-    m_legend->setItems(m_content.legend);
+    chart()->setData(m_content.chart);
+    legend()->setItems(m_content.legend);
 }
 
 VizDailyStackedHoursPage::VizDailyStackedHoursPage(AppContext& context, QWidget* parent)

@@ -2,40 +2,32 @@
 
 #include "dailychartmodel.h"
 
-#include "ui/page.h"
+#include "vizchartpage.h"
 
-class ChartLegend;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
-class StackedBarChart;
-class ToggleSwitch;
-struct AppContext;
 
 // A chart of recorded time per calendar day: the range, detail level and
 // Not Classified controls, the range text, the stacked bars and the legend.
 // Recomputed from the stores on every change of a control or of the time
 // entries.
-class VizDailyChartPage : public Page {
+class VizDailyChartPage : public VizChartPage {
     Q_OBJECT
 public:
     VizDailyChartPage(AppContext& context, DailyChartKind kind, const QString& title, QWidget* parent = nullptr);
 
     DailyChartModel& model() { return m_model; }
     const DailyChartContent& chartContent() const { return m_content; }
-    StackedBarChart* chart() const { return m_chart; }
-    ChartLegend* legend() const { return m_legend; }
     QComboBox* presetBox() const { return m_preset; }
     QComboBox* windowBox() const { return m_window; }
-    QComboBox* levelBox() const { return m_level; }
     QToolButton* backWindowButton() const { return m_back; }
     QToolButton* forwardWindowButton() const { return m_forward; }
-    ToggleSwitch* notClassifiedSwitch() const { return m_switch; }
     QLabel* rangeLabel() const { return m_rangeText; }
     QLabel* pagedNoteLabel() const { return m_pagedNote; }
 
-    void redraw();
+    void redraw() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -45,22 +37,17 @@ private:
     QWidget* buildControls();
     QDate today() const;
 
-    AppContext& m_ctx;
     DailyChartModel m_model;
     DailyChartContent m_content;
     QComboBox* m_preset = nullptr;
     QToolButton* m_back = nullptr;
     QToolButton* m_forward = nullptr;
     QComboBox* m_window = nullptr;
-    QComboBox* m_level = nullptr;
-    ToggleSwitch* m_switch = nullptr;
     QWidget* m_switchGroup = nullptr;  // the switch and its label
     QHBoxLayout* m_controlsRow = nullptr;
     QHBoxLayout* m_rangeRow = nullptr;
     QLabel* m_rangeText = nullptr;
     QLabel* m_pagedNote = nullptr;
-    StackedBarChart* m_chart = nullptr;
-    ChartLegend* m_legend = nullptr;
 };
 
 // Hours recorded per day, one stacked bar per day.

@@ -2,7 +2,6 @@
 
 #include "chartlegend.h"
 #include "chartrules.h"
-#include "entrystorewatch.h"
 #include "stackedbarchart.h"
 #include "vizdates.h"
 #include "vizstores.h"
@@ -11,7 +10,6 @@
 #include "ui/appcontext.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
-#include "ui/toggleswitch.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -21,16 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QToolButton* pagingButton(const QIcon& icon, const QString& tip, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setIcon(icon);
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
 QComboBox* comboBox(const QString& name, const QStringList& items, QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setAccessibleName(name);
@@ -41,26 +29,16 @@ QComboBox* comboBox(const QString& name, const QStringList& items, QWidget* pare
 }  // namespace
 
 VizOverviewPeriodsPage::VizOverviewPeriodsPage(AppContext& context, QWidget* parent)
-    : Page(QStringLiteral("Weekly / Monthly Overview"), parent), m_ctx(context), m_state(context.clock.now()) {
+    : VizChartPage(context, QStringLiteral("Weekly / Monthly Overview"), parent), m_state(context.clock.now()) {
     setObjectName(QStringLiteral("VizOverviewPeriodsPage"));
-    auto* body = new QWidget(Page::content());
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 12, 16, 12);
-    column->setSpacing(8);
-    contentLayout()->addWidget(body);
+    QVBoxLayout* column = this->column();
     column->addWidget(buildFirstRow());
     column->addWidget(buildSecondRow());
     m_rangeRow = new QHBoxLayout;
     m_rangeRow->setContentsMargins(0, 0, 0, 0);
     m_rangeRow->addStretch(1);
     column->addLayout(m_rangeRow);
-    m_chart = new StackedBarChart(body);
-    column->addWidget(m_chart, 1);
-    m_legend = new ChartLegend(body);
-    column->addWidget(m_legend);
-
-    watchEntryStore(m_ctx.stores, this, [this] { redraw(); });
-    redraw();
+    finishLayout();
 }
 
 QWidget* VizOverviewPeriodsPage::buildFirstRow() {
@@ -80,24 +58,11 @@ QWidget* VizOverviewPeriodsPage::buildFirstRow() {
     m_metric = comboBox(QStringLiteral("Metric"), {QStringLiteral("Hours"), QStringLiteral("Proportion (100%)")}, row);
     h->addWidget(m_metric);
     icon(icons::layers(theme::muted));
-    m_level = new QComboBox(row);
-    m_level->setAccessibleName(QStringLiteral("Detail level"));
-    m_level->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    for (VizDetailLevel l : {VizDetailLevel::task, VizDetailLevel::taskSubtask, VizDetailLevel::taskSubtaskActivity})
-        m_level->addItem(detailLevelLabel(l), int(l));
-    h->addWidget(m_level);
+    h->addWidget(makeLevelBox(row, [this](VizDetailLevel level) { m_state.level = level; }));
     h->addStretch(1);
-    m_switchGroup = new QWidget(row);
-    auto* g = new QHBoxLayout(m_switchGroup);
-    g->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(QStringLiteral("Include Not Classified"), m_switchGroup);
-    m_texts.append(label);
-    m_switch = new ToggleSwitch(m_switchGroup);
-    m_switch->setChecked(m_state.includeNotClassified);
-    m_switch->setAccessibleName(label->text());
-    label->setBuddy(m_switch);
-    g->addWidget(label);
-    g->addWidget(m_switch);
+    m_switchGroup = makeNotClassifiedSwitch(row, m_state.includeNotClassified,
+                                            [this](bool on) { m_state.includeNotClassified = on; });
+    m_texts.append(notClassifiedLabel());
     h->addWidget(m_switchGroup);
     m_firstRow = h;
 
@@ -109,15 +74,6 @@ QWidget* VizOverviewPeriodsPage::buildFirstRow() {
         m_state.metric = i == 1 ? OverviewMetric::proportion : OverviewMetric::hours;
         redraw();
     });
-    connect(m_level, &QComboBox::activated, this, [this](int i) {
-        if (i < 0) return;
-        m_state.level = VizDetailLevel(m_level->itemData(i).toInt());
-        redraw();
-    });
-    connect(m_switch, &ToggleSwitch::toggled, this, [this](bool on) {
-        m_state.includeNotClassified = on;
-        redraw();
-    });
     return row;
 }
 
@@ -126,15 +82,15 @@ QWidget* VizOverviewPeriodsPage::buildSecondRow() {
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(8);
-    m_preset = comboBox(QStringLiteral("Range"), {QStringLiteral("Last 12 periods"), QStringLiteral("All time (paged)")},
-                        row);
+    m_preset =
+        comboBox(QStringLiteral("Range"), {QStringLiteral("Last 12 periods"), QStringLiteral("All time (paged)")}, row);
     h->addWidget(m_preset);
     m_back = pagingButton(icons::chevronLeft(theme::onSurface), QStringLiteral("Back window"), row);
     m_forward = pagingButton(icons::chevronRight(theme::onSurface), QStringLiteral("Forward window"), row);
     m_windowLabel = new QLabel(QStringLiteral("Window:"), row);
     m_texts.append(m_windowLabel);
-    m_window = comboBox(QStringLiteral("Periods per page"), {QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("52")},
-                        row);
+    m_window = comboBox(QStringLiteral("Periods per page"),
+                        {QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("52")}, row);
     m_windowLabel->setBuddy(m_window);
     h->addWidget(m_back);
     h->addWidget(m_forward);
@@ -167,13 +123,11 @@ QWidget* VizOverviewPeriodsPage::buildSecondRow() {
 }
 
 void VizOverviewPeriodsPage::redraw() {
-    try {
+    const bool read = runShowingError([this] {
         const VizRecords records = readVizRecords(m_ctx.stores);
         m_content = computeOverview(m_state, records.entries, records.tasks, m_ctx.clock.now(), m_scale);
-    } catch (const std::exception& e) {
-        showSnackBar(QString::fromUtf8(e.what()));
-        return;
-    }
+    });
+    if (!read) return;
     const bool paged = m_state.preset == OverviewRangePreset::allTimePaged;
     for (QWidget* w : {static_cast<QWidget*>(m_back), static_cast<QWidget*>(m_forward),
                        static_cast<QWidget*>(m_windowLabel), static_cast<QWidget*>(m_window)})
@@ -182,12 +136,12 @@ void VizOverviewPeriodsPage::redraw() {
     m_forward->setEnabled(m_content.window.canGoForward);
     m_period->setCurrentIndex(m_state.period == VizPeriod::month ? 1 : 0);
     m_metric->setCurrentIndex(m_state.metric == OverviewMetric::proportion ? 1 : 0);
-    m_level->setCurrentIndex(int(m_state.level));
+    levelBox()->setCurrentIndex(int(m_state.level));
     m_preset->setCurrentIndex(paged ? 1 : 0);
     m_window->setCurrentIndex(int(m_state.periodWindow));
     m_rangeText->setText(m_content.rangeText);
-    m_chart->setData(m_content.chart);
-    m_legend->setItems(m_content.legend);
+    chart()->setData(m_content.chart);
+    legend()->setItems(m_content.legend);
     applyScale();
 }
 
@@ -203,7 +157,7 @@ void VizOverviewPeriodsPage::applyScale() {
     };
     for (QLabel* l : m_texts) l->setFont(sized(14 * s));
     // The closed drop-downs read as row text; their opened entries are larger.
-    for (QComboBox* b : {m_period, m_metric, m_level, m_preset, m_window}) {
+    for (QComboBox* b : {m_period, m_metric, levelBox(), m_preset, m_window}) {
         b->setFont(sized(14 * s));
         b->view()->setFont(sized(16 * s));
     }
@@ -214,9 +168,9 @@ void VizOverviewPeriodsPage::applyScale() {
     m_back->setIconSize(QSize(chevron, chevron));
     m_forward->setIconSize(QSize(chevron, chevron));
     placeControls();
-    m_chart->setAxisFont(sized(12 * s, QFont::Bold));
-    m_chart->setTooltipFont(sized(13 * s, QFont::DemiBold));
-    m_legend->setLabelFont(sized(13 * s, QFont::Bold));
+    chart()->setAxisFont(sized(12 * s, QFont::Bold));
+    chart()->setTooltipFont(sized(13 * s, QFont::DemiBold));
+    legend()->setLabelFont(sized(13 * s, QFont::Bold));
 }
 
 // When the first row cannot hold every control, the switch moves to the end

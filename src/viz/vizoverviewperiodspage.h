@@ -2,20 +2,16 @@
 
 #include "overviewchart.h"
 
-#include "ui/page.h"
+#include "vizchartpage.h"
 
-class ChartLegend;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
-class StackedBarChart;
-class ToggleSwitch;
-struct AppContext;
 
 // "Weekly / Monthly Overview": one stacked bar per week or month, in hours
 // or as shares, paging through the history a window of periods at a time.
-class VizOverviewPeriodsPage : public Page {
+class VizOverviewPeriodsPage : public VizChartPage {
     Q_OBJECT
 public:
     explicit VizOverviewPeriodsPage(AppContext& context, QWidget* parent = nullptr);
@@ -24,17 +20,13 @@ public:
     const OverviewContent& content() const { return m_content; }
     QComboBox* periodBox() const { return m_period; }
     QComboBox* metricBox() const { return m_metric; }
-    QComboBox* levelBox() const { return m_level; }
     QComboBox* presetBox() const { return m_preset; }
     QComboBox* windowBox() const { return m_window; }
     QToolButton* backButton() const { return m_back; }
     QToolButton* forwardButton() const { return m_forward; }
-    ToggleSwitch* notClassifiedSwitch() const { return m_switch; }
     QLabel* rangeLabel() const { return m_rangeText; }
-    StackedBarChart* chart() const { return m_chart; }
-    ChartLegend* legend() const { return m_legend; }
 
-    void redraw();
+    void redraw() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -45,7 +37,6 @@ private:
     void applyScale();
     void placeControls();
 
-    AppContext& m_ctx;
     OverviewPeriodsState m_state;
     OverviewContent m_content;
     double m_scale = 1.0;
@@ -53,18 +44,14 @@ private:
     QList<QLabel*> m_texts;
     QComboBox* m_period = nullptr;
     QComboBox* m_metric = nullptr;
-    QComboBox* m_level = nullptr;
     QComboBox* m_preset = nullptr;
     QComboBox* m_window = nullptr;
     QLabel* m_windowLabel = nullptr;
     QToolButton* m_back = nullptr;
     QToolButton* m_forward = nullptr;
-    ToggleSwitch* m_switch = nullptr;
     QWidget* m_switchGroup = nullptr;  // the switch and its label
     QHBoxLayout* m_firstRow = nullptr;
     QHBoxLayout* m_secondRow = nullptr;
     QHBoxLayout* m_rangeRow = nullptr;  // holds the range text on narrow windows
     QLabel* m_rangeText = nullptr;
-    StackedBarChart* m_chart = nullptr;
-    ChartLegend* m_legend = nullptr;
 };

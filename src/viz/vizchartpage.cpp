@@ -1,0 +1,76 @@
+#include "vizchartpage.h"
+
+#include "chartlegend.h"
+#include "chartrules.h"
+#include "entrystorewatch.h"
+#include "stackedbarchart.h"
+
+#include "ui/appcontext.h"
+#include "ui/toggleswitch.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+VizChartPage::VizChartPage(AppContext& context, const QString& title, QWidget* parent)
+    : Page(title, parent), m_ctx(context) {
+    auto* body = new QWidget(content());
+    m_column = new QVBoxLayout(body);
+    m_column->setContentsMargins(16, 12, 16, 12);
+    m_column->setSpacing(8);
+    contentLayout()->addWidget(body);
+}
+
+void VizChartPage::finishLayout() {
+    QWidget* body = m_column->parentWidget();
+    m_chart = new StackedBarChart(body);
+    m_column->addWidget(m_chart, 1);
+    m_legend = new ChartLegend(body);
+    m_column->addWidget(m_legend);
+    watchEntryStore(m_ctx.stores, this, [this] { redraw(); });
+    redraw();
+}
+
+QComboBox* VizChartPage::makeLevelBox(QWidget* parent, std::function<void(VizDetailLevel)> choose) {
+    m_level = new QComboBox(parent);
+    m_level->setAccessibleName(QStringLiteral("Detail level"));
+    m_level->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (VizDetailLevel l : {VizDetailLevel::task, VizDetailLevel::taskSubtask, VizDetailLevel::taskSubtaskActivity})
+        m_level->addItem(detailLevelLabel(l), int(l));
+    connect(m_level, &QComboBox::activated, this, [this, choose = std::move(choose)](int i) {
+        if (i < 0) return;
+        choose(VizDetailLevel(m_level->itemData(i).toInt()));
+        redraw();
+    });
+    return m_level;
+}
+
+QWidget* VizChartPage::makeNotClassifiedSwitch(QWidget* parent, bool on, std::function<void(bool)> toggle) {
+    auto* group = new QWidget(parent);
+    auto* g = new QHBoxLayout(group);
+    g->setContentsMargins(0, 0, 0, 0);
+    m_switchLabel = new QLabel(QStringLiteral("Include Not Classified"), group);
+    m_switch = new ToggleSwitch(group);
+    m_switch->setChecked(on);
+    m_switch->setAccessibleName(m_switchLabel->text());
+    m_switchLabel->setBuddy(m_switch);
+    g->addWidget(m_switchLabel);
+    g->addWidget(m_switch);
+    connect(m_switch, &ToggleSwitch::toggled, this, [this, toggle = std::move(toggle)](bool checked) {
+        toggle(checked);
+        redraw();
+    });
+    return group;
+}
+
+QToolButton* VizChartPage::pagingButton(const QIcon& icon, const QString& tip, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setIcon(icon);
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
