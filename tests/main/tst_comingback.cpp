@@ -48,44 +48,83 @@ class TestComingBack : public QObject {
     }
 
 private slots:
+    // Recording "Research • Writing" since 09:12; the app last ran at 11:40.
+    // Either it starts again days later (the start-up question), or the
+    // machine slept from 11:40 to 13:05 while it ran (the sleep question).
     void answers_data() {
+        QTest::addColumn<bool>("asleep");  // the sleep question, else the start-up one
         QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<bool>("recording");
+        QTest::addColumn<int>("startedMin");  // minutes after 09:12 of the running recording, -1: none
         QTest::addColumn<bool>("entrySaved");
-        QTest::newRow("keep recording") << QStringList{"keep"} << true << false;
-        QTest::newRow("escape keeps it") << QStringList{"Escape"} << true << false;
-        QTest::newRow("stop at last seen is the default") << QStringList{"Return"} << false << true;
-        QTest::newRow("discard, confirmed") << QStringList{"discard", "confirmDiscard"} << false << false;
-        QTest::newRow("discard, then thought better")
-            << QStringList{"discard", "Escape", "stopAtLastSeen"} << false << true;
+        const int again = (13 * 60 + 5) - (9 * 60 + 12);
+        QTest::newRow("start-up: keep recording") << false << QStringList{"keep"} << 0 << false;
+        QTest::newRow("start-up: escape keeps it") << false << QStringList{"Escape"} << 0 << false;
+        QTest::newRow("start-up: stop at last seen is the default") << false << QStringList{"Return"} << -1 << true;
+        QTest::newRow("start-up: discard, confirmed")
+            << false << QStringList{"discard", "confirmDiscard"} << -1 << false;
+        QTest::newRow("start-up: discard, then thought better")
+            << false << QStringList{"discard", "Escape", "stopAtLastSeen"} << -1 << true;
+        QTest::newRow("sleep: keep the time") << true << QStringList{"keepTime"} << 0 << false;
+        QTest::newRow("sleep: escape keeps the time") << true << QStringList{"Escape"} << 0 << false;
+        QTest::newRow("sleep: stop at the start of the gap is the default")
+            << true << QStringList{"Return"} << -1 << true;
+        QTest::newRow("sleep: stop and start again now") << true << QStringList{"stopAndStartAgain"} << again << true;
     }
     void answers() {
+        QFETCH(bool, asleep);
         QFETCH(QStringList, steps);
-        QFETCH(bool, recording);
+        QFETCH(int, startedMin);
         QFETCH(bool, entrySaved);
         QTemporaryDir dir;
         StoreManager stores(dir.path());
         registerRecordTypes(stores.registry());
-        auto tasks = stores.openTyped<TaskCategory>("taskCategories");
+        stores.openTyped<TaskCategory>("taskCategories")
+            .add(std::make_shared<TaskCategory>("Research", QStringLiteral("task-r"), 0xFF4CAF50u, std::nullopt,
+                                                QList<ActivityTag>{ActivityTag("Writing", QStringLiteral("act-w"))},
+                                                0));
         auto entries = stores.openTyped<AppointmentModel>("appointmentsBox");
-        tasks.add(std::make_shared<TaskCategory>(
-            "Research", QStringLiteral("task-r"), 0xFF4CAF50u, std::nullopt,
-            QList<ActivityTag>{ActivityTag("Writing", QStringLiteral("act-w"))}, 0));
-        const ActiveRecording r{start, "task-r", std::nullopt, QStringLiteral("act-w"), "Research • Writing", 0xFF4CAF50u};
-        QVERIFY(RecordingPersistence(dir.path()).save(r, lastSeen));
+        const ActiveRecording r{start,      "task-r", std::nullopt, QStringLiteral("act-w"), "Research • Writing",
+                                0xFF4CAF50u};
+        if (!asleep) QVERIFY(RecordingPersistence(dir.path()).save(r, lastSeen));
 
-        ManualClock clock(now);
-        RecordingController recorder(&clock, std::make_unique<ManualTicker>());
+        ManualClock clock(asleep ? start : now);
+        auto ownTicker = std::make_unique<ManualTicker>();
+        ManualTicker* ticker = ownTicker.get();
+        RecordingController recorder(&clock, std::move(ownTicker));
         QStringList texts;
-        answer(steps, &texts);
-        comingback::resolveStoredRecording(recorder, stores, clock, dir.path());
+        if (asleep) {
+            QVERIFY(!recorder.attach(dir.path()));
+            recorder.setAwayHandler([&](const away::Gap&) { awayquestion::ask(recorder, stores, clock); });
+            recorder.resume(r);
+            for (QDateTime t = start; t < lastSeen;) {  // awake until 11:40, ticking
+                t = qMin(t.addSecs(300), lastSeen);
+                clock.set(t);
+                ticker->fire();
+            }
+            clock.set(QDateTime(start.date(), QTime(13, 5)));
+            answer(steps, &texts);
+            ticker->fire();
+            QCOMPARE(texts, QStringList{"You were away from 11:40 to 13:05 (1 h 25 min)|"
+                                        "Research • Writing went on recording while you were away."});
+            QVERIFY(!recorder.pendingAwayGap());
+        } else {
+            answer(steps, &texts);
+            comingback::resolveStoredRecording(recorder, stores, clock, dir.path());
+            QCOMPARE(texts.size(), steps.size());
+            QCOMPARE(texts.first(), QStringLiteral("A recording was still running|Research • Writing, started Fri 12 "
+                                                   "Dec at 09:12. The app was last running at 11:40, 2 days 21 hours "
+                                                   "ago."));
+        }
 
-        QCOMPARE(texts.size(), steps.size());
-        QCOMPARE(texts.first(), QStringLiteral("A recording was still running|Research • Writing, started Fri 12 Dec at "
-                                               "09:12. The app was last running at 11:40, 2 days 21 hours ago."));
-        QCOMPARE(recorder.isRecording(), recording);
-        if (recording) QCOMPARE(recorder.activeRecording()->startTime, start);
-        QCOMPARE(QFile::exists(RecordingPersistence(dir.path()).filePath()), recording);
+        QCOMPARE(recorder.isRecording(), startedMin >= 0);
+        QCOMPARE(QFile::exists(RecordingPersistence(dir.path()).filePath()), startedMin >= 0);
+        if (startedMin >= 0) {
+            QCOMPARE(recorder.activeRecording()->startTime, start.addSecs(startedMin * 60));
+            QCOMPARE(recorder.activeRecording()->taskId, QStringLiteral("task-r"));
+            QCOMPARE(recorder.activeRecording()->activityId, QStringLiteral("act-w"));
+            QCOMPARE(RecordingPersistence(dir.path()).loadStored()->recording.startTime,
+                     recorder.activeRecording()->startTime);
+        }
         const auto saved = entries.values();
         QCOMPARE(saved.size(), entrySaved ? 1 : 0);
         if (entrySaved) {
@@ -106,69 +145,6 @@ private slots:
         comingback::resolveStoredRecording(recorder, stores, clock, dir.path());
         QVERIFY(recorder.isRecording());
         QCOMPARE(recorder.activeRecording()->startTime, start);
-    }
-
-    // Recording since 09:12, the machine asleep from 11:40 to 13:05: the
-    // question, and what each answer stores.
-    void sleepAnswers_data() {
-        QTest::addColumn<QString>("step");
-        QTest::addColumn<int>("startedMin");  // minutes after 09:12 of the running recording, -1: none
-        QTest::addColumn<bool>("entrySaved");
-        QTest::newRow("keep the time") << "keepTime" << 0 << false;
-        QTest::newRow("escape keeps the time") << "Escape" << 0 << false;
-        QTest::newRow("stop at the start of the gap is the default") << "Return" << -1 << true;
-        QTest::newRow("stop and start again now") << "stopAndStartAgain" << (13 * 60 + 5) - (9 * 60 + 12) << true;
-    }
-    void sleepAnswers() {
-        QFETCH(QString, step);
-        QFETCH(int, startedMin);
-        QFETCH(bool, entrySaved);
-        QTemporaryDir dir;
-        StoreManager stores(dir.path());
-        registerRecordTypes(stores.registry());
-        auto tasks = stores.openTyped<TaskCategory>("taskCategories");
-        auto entries = stores.openTyped<AppointmentModel>("appointmentsBox");
-        tasks.add(std::make_shared<TaskCategory>(
-            "Research", QStringLiteral("task-r"), 0xFF4CAF50u, std::nullopt,
-            QList<ActivityTag>{ActivityTag("Writing", QStringLiteral("act-w"))}, 0));
-
-        ManualClock clock(start);
-        auto ownTicker = std::make_unique<ManualTicker>();
-        ManualTicker* ticker = ownTicker.get();
-        RecordingController recorder(&clock, std::move(ownTicker));
-        QVERIFY(!recorder.attach(dir.path()));
-        recorder.setAwayHandler([&](const away::Gap&) { awayquestion::ask(recorder, stores, clock); });
-        recorder.resume({start, "task-r", std::nullopt, QStringLiteral("act-w"), "Research • Writing", 0xFF4CAF50u});
-        for (QDateTime t = start; t < lastSeen;) {  // awake until 11:40, ticking
-            t = qMin(t.addSecs(300), lastSeen);
-            clock.set(t);
-            ticker->fire();
-        }
-        const QDateTime back(start.date(), QTime(13, 5));
-        clock.set(back);
-        QStringList texts;
-        answer({step}, &texts);
-        ticker->fire();
-
-        QCOMPARE(texts, QStringList{"You were away from 11:40 to 13:05 (1 h 25 min)|"
-                                    "Research • Writing went on recording while you were away."});
-        QVERIFY(!recorder.pendingAwayGap());
-        QCOMPARE(recorder.isRecording(), startedMin >= 0);
-        QCOMPARE(QFile::exists(RecordingPersistence(dir.path()).filePath()), startedMin >= 0);
-        if (startedMin >= 0) {
-            QCOMPARE(recorder.activeRecording()->startTime, start.addSecs(startedMin * 60));
-            QCOMPARE(recorder.activeRecording()->taskId, QStringLiteral("task-r"));
-            QCOMPARE(recorder.activeRecording()->activityId, QStringLiteral("act-w"));
-            QCOMPARE(RecordingPersistence(dir.path()).loadStored()->recording.startTime,
-                     recorder.activeRecording()->startTime);
-        }
-        const auto saved = entries.values();
-        QCOMPARE(saved.size(), entrySaved ? 1 : 0);
-        if (entrySaved) {
-            QCOMPARE(saved.first()->startTime, start);
-            QCOMPARE(saved.first()->endTime, lastSeen);
-            QCOMPARE(saved.first()->activityId, QStringLiteral("act-w"));
-        }
     }
 };
 
