@@ -107,8 +107,8 @@ struct Fixture {
         for (size_t i = 0; i < entries.size(); ++i) {
             const AppointmentModel& e = *entries[i];
             sqlite3_bind_int64(st, 1, qint64(i));
-            sqlite3_bind_int64(st, 2, e.startTime.toMSecsSinceEpoch());
-            sqlite3_bind_int64(st, 3, e.endTime.toMSecsSinceEpoch());
+            sqlite3_bind_int64(st, 2, e.startTime.ms);
+            sqlite3_bind_int64(st, 3, e.endTime.ms);
             bindText(4, e.taskId);
             bindText(5, e.subTaskId);
             bindText(6, e.activityId);
@@ -175,8 +175,7 @@ void BM_SqliteWalLoad(benchmark::State& state) {
         while (sqlite3_step(st) == SQLITE_ROW) {
             loaded.emplace_hint(loaded.end(), sqlite3_column_int64(st, 0),
                                 std::make_shared<AppointmentModel>(
-                                    QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(st, 1), Qt::LocalTime),
-                                    QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(st, 2), Qt::LocalTime), *text(3),
+                                    Instant(sqlite3_column_int64(st, 1)), Instant(sqlite3_column_int64(st, 2)), *text(3),
                                     text(4), *text(5), text(6)));
         }
         sqlite3_finalize(st);

@@ -26,7 +26,7 @@ void BM_Floor_ReadStartAndEnd(benchmark::State& state) {
     const Data& d = data();
     for (auto _ : state) {
         qint64 sum = 0;
-        for (const auto& e : d.entries) sum += e->startTime.toMSecsSinceEpoch() + e->endTime.toMSecsSinceEpoch();
+        for (const auto& e : d.entries) sum += e->startTime.ms + e->endTime.ms;
         benchmark::DoNotOptimize(sum);
     }
 }

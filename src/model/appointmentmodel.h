@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/instant.h"
 #include "store/storerecord.h"
 
 #include <QDateTime>
@@ -11,18 +12,23 @@
 class AppointmentModel : public StoreRecord {
 public:
     static constexpr int TypeId = 1;
-    AppointmentModel(QDateTime start, QDateTime end, QString task, std::optional<QString> subTask, QString activity,
+    AppointmentModel(Instant start, Instant end, QString task, std::optional<QString> subTask, QString activity,
                      std::optional<QString> noteText = std::nullopt)
-        : startTime(std::move(start)),
-          endTime(std::move(end)),
+        : startTime(start),
+          endTime(end),
           taskId(std::move(task)),
           subTaskId(std::move(subTask)),
           activityId(std::move(activity)),
           note(std::move(noteText)) {}
+    // From date-times typed in or built by hand (converted once, here).
+    AppointmentModel(const QDateTime& start, const QDateTime& end, QString task, std::optional<QString> subTask,
+                     QString activity, std::optional<QString> noteText = std::nullopt)
+        : AppointmentModel(Instant(start), Instant(end), std::move(task), std::move(subTask), std::move(activity),
+                           std::move(noteText)) {}
     QString typeName() const override { return QStringLiteral("AppointmentModel"); }
 
-    QDateTime startTime;
-    QDateTime endTime;
+    Instant startTime;
+    Instant endTime;
     QString taskId;
     std::optional<QString> subTaskId;
     QString activityId;

@@ -1,5 +1,6 @@
 #include "backupjson.h"
 
+#include "platform/localtime.h"
 #include "platform/localzone.h"
 #include "store/apperror.h"
 #include "store/valuecodec.h"
@@ -10,11 +11,13 @@
 
 namespace backupjson {
 
-QString isoDateTime(const QDateTime& t) {
-    const bool utc = t.timeSpec() == Qt::UTC;
-    const QDateTime v = utc || t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime();
-    const QDate d = v.date();
-    const QTime tm = v.time();
+QString isoDateTime(const QDateTime& t) { return isoDateTime(Instant(t)); }
+
+QString isoDateTime(Instant t) {
+    const LocalTime& zone = t.utc ? LocalTime::utc() : LocalTime::system();
+    const QDate d = zone.dateOf(t);
+    const QTime tm = zone.timeOf(t);
+    const bool utc = t.utc;
     QString s = QStringLiteral("%1-%2-%3T%4:%5:%6.%7")
                     .arg(d.year(), 4, 10, QLatin1Char('0'))
                     .arg(d.month(), 2, 10, QLatin1Char('0'))

@@ -22,6 +22,7 @@ inline QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), q
 // ISO-8601 without zone for local times, with "Z" for UTC ones; milliseconds
 // always, microseconds never (date-times carry none).
 QString isoDateTime(const QDateTime& t);
+QString isoDateTime(Instant t);
 // A date, optionally with a time, optionally with "Z" or an offset; no zone
 // gives local time, a zone gives the instant held as UTC. Digits beyond the
 // millisecond are dropped. Nothing when the text is not such a date-time.

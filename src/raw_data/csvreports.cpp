@@ -8,10 +8,11 @@
 
 namespace {
 // Whole minutes from a to b, the remainder dropped (toward zero).
-qint64 wholeMinutes(const QDateTime& a, const QDateTime& b) { return a.msecsTo(b) / 60000; }
+qint64 wholeMinutes(qint64 a, qint64 b) { return (b - a) / 60000; }
+qint64 wholeMinutes(Instant a, Instant b) { return wholeMinutes(a.ms, b.ms); }
 
-QDate weekStartOf(const QDateTime& t) {
-    const QDate d = localDateOf(t);
+QDate weekStartOf(const LocalTime& zone, Instant t) {
+    const QDate d = zone.dateOf(t);
     return d.addDays(-(d.dayOfWeek() - 1));
 }
 
@@ -79,9 +80,10 @@ private:
 std::vector<TotalRow> dailyTotals(const TaskList& tasks, const EntryList& entries, bool detailed) {
     const CsvReports::Lookup l = CsvReports::Lookup::build(tasks);
     RowGroups groups(l);
+    const LocalTime& zone = LocalTime::system();
     for (const auto& e : entries) {
         if (!e) continue;
-        forEachLocalDayPiece(e->startTime, e->endTime, [&](const QDate& day, const QDateTime& start, const QDateTime& end) {
+        forEachLocalDayPiece(zone, e->startTime.ms, e->endTime.ms, [&](const QDate& day, qint64 start, qint64 end) {
             const qint64 minutes = wholeMinutes(start, end);
             if (minutes > 0) groups.add(day, *e, detailed, minutes);
         });
@@ -106,7 +108,7 @@ QByteArray writeDetailedRows(const QString& firstColumn, std::vector<TotalRow> r
     out.line(detailedColumns(firstColumn));
     for (const TotalRow& r : rows) {
         if (withTime)
-            out.dateTime(localMidnight(r.key.day));
+            out.dateTime(Instant(LocalTime::system().dayStart(r.key.day)));
         else
             out.date(r.key.day);
         out.field(r.key.taskId).field(r.taskName).field(r.key.subTaskId).field(r.subTaskName);
@@ -150,11 +152,10 @@ QByteArray CsvReports::taskLookupCsv(const TaskList& tasks) {
 
 QByteArray CsvReports::rawTimeLogCsv(const TaskList& tasks, const EntryList& entries) {
     const Lookup l = Lookup::build(tasks);
-    // Sort once on the instants rather than comparing date-times n log n times.
     std::vector<std::pair<qint64, const AppointmentModel*>> order;
     order.reserve(size_t(entries.size()));
     for (const auto& e : entries)
-        if (e) order.emplace_back(e->startTime.toMSecsSinceEpoch(), e.get());
+        if (e) order.emplace_back(e->startTime.ms, e.get());
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     CsvWriter out(qsizetype(order.size()));
@@ -180,10 +181,11 @@ QByteArray CsvReports::rawTimeLogCsv(const TaskList& tasks, const EntryList& ent
 QByteArray CsvReports::weeklyTotalsCsv(const TaskList& tasks, const EntryList& entries) {
     const Lookup l = Lookup::build(tasks);
     RowGroups groups(l);
+    const LocalTime& zone = LocalTime::system();
     for (const auto& e : entries) {
         if (!e) continue;
         const qint64 minutes = wholeMinutes(e->startTime, e->endTime);
-        if (minutes > 0) groups.add(weekStartOf(e->startTime), *e, true, minutes);
+        if (minutes > 0) groups.add(weekStartOf(zone, e->startTime), *e, true, minutes);
     }
     return writeDetailedRows(QStringLiteral("week_start_local"), groups.sorted(), true);
 }

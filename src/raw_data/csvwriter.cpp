@@ -48,14 +48,13 @@ CsvWriter& CsvWriter::date(const QDate& d) {
     return *this;
 }
 
-CsvWriter& CsvWriter::dateTime(const QDateTime& t) {
-    const QDateTime local = t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime();
-    date(local.date());
-    const QTime tm = local.time();
+CsvWriter& CsvWriter::dateTime(Instant t) {
+    date(m_zone.dateOf(t.ms));
+    const int minuteOfDay = m_zone.msOfDay(t.ms) / 60000;
     m_bytes += ' ';
-    appendZeroPadded(m_bytes, tm.hour(), 2);
+    appendZeroPadded(m_bytes, minuteOfDay / 60, 2);
     m_bytes += ':';
-    appendZeroPadded(m_bytes, tm.minute(), 2);
+    appendZeroPadded(m_bytes, minuteOfDay % 60, 2);
     return *this;
 }
 

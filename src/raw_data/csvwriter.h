@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/localtime.h"
+
 #include <QByteArray>
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -22,8 +23,8 @@ public:
     CsvWriter& field(const QString& s);
     // "yyyy-MM-dd"
     CsvWriter& date(const QDate& d);
-    // "yyyy-MM-dd HH:mm"
-    CsvWriter& dateTime(const QDateTime& t);
+    // "yyyy-MM-dd HH:mm" on the local wall clock
+    CsvWriter& dateTime(Instant t);
     CsvWriter& number(qint64 n);
     // Minutes as hours with three decimals, rounded to nearest.
     CsvWriter& hours(qint64 minutes);
@@ -37,6 +38,7 @@ private:
     void separate();
     void text(const QString& s);
 
+    const LocalTime& m_zone = LocalTime::system();
     QByteArray m_bytes;
     bool m_first = true;
 };

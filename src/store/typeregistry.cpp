@@ -93,9 +93,9 @@ bool boolean(const RecordFields& f, int number, const char* type, const char* na
     return v.toBool();
 }
 
-QDateTime dateTime(const RecordFields& f, int number, const char* type, const char* name) {
+Instant dateTime(const RecordFields& f, int number, const char* type, const char* name) {
     const Value& v = required(f, number, type, name);
     if (!v.isDateTime()) wrongKind(v, number, type, name, "date-time");
-    return v.toDateTime();
+    return v.toInstant();
 }
 }  // namespace recordfield

@@ -83,5 +83,5 @@ QString text(const RecordFields& f, int number, const char* type, const char* na
 std::optional<QString> optionalText(const RecordFields& f, int number, const char* type, const char* name);
 std::optional<qint64> optionalInt(const RecordFields& f, int number, const char* type, const char* name);
 bool boolean(const RecordFields& f, int number, const char* type, const char* name);
-QDateTime dateTime(const RecordFields& f, int number, const char* type, const char* name);
+Instant dateTime(const RecordFields& f, int number, const char* type, const char* name);
 }  // namespace recordfield

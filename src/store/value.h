@@ -2,6 +2,8 @@
 
 #include "storekey.h"
 
+#include "platform/instant.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -27,7 +29,7 @@ struct StoreRefList {
 // A date-time as the store keeps it: whole milliseconds since the epoch and
 // whether it is UTC. Tag 16 values carry no zone flag and read as local time.
 struct StoreDateTime {
-    QDateTime value;
+    Instant value;
     bool hasZoneFlag = true;
 };
 
@@ -57,7 +59,8 @@ public:
     Value(ValueList v) : m_data(std::move(v)) {}  // NOLINT
     Value(ValueMap v) : m_data(std::move(v)) {}  // NOLINT
     Value(StoreRefList v) : m_data(std::move(v)) {}  // NOLINT
-    Value(const QDateTime& v) : m_data(StoreDateTime{v, true}) {}  // NOLINT
+    Value(Instant v) : m_data(StoreDateTime{v, true}) {}  // NOLINT
+    Value(const QDateTime& v) : m_data(StoreDateTime{Instant(v), true}) {}  // NOLINT
     Value(StoreDateTime v) : m_data(std::move(v)) {}  // NOLINT
     Value(std::shared_ptr<StoreRecord> v);  // NOLINT
     template <class T, class = std::enable_if_t<std::is_base_of_v<StoreRecord, T>>>
@@ -88,7 +91,7 @@ public:
     const ValueMap& toMap() const { return std::get<ValueMap>(m_data); }
     const StoreRefList& toRefList() const { return std::get<StoreRefList>(m_data); }
     const StoreDateTime& toStoreDateTime() const { return std::get<StoreDateTime>(m_data); }
-    const QDateTime& toDateTime() const { return std::get<StoreDateTime>(m_data).value; }
+    Instant toInstant() const { return std::get<StoreDateTime>(m_data).value; }
     const QString& bigIntDigits() const { return std::get<BigIntDigits>(m_data).digits; }
     const std::shared_ptr<StoreRecord>& toRecord() const { return std::get<std::shared_ptr<StoreRecord>>(m_data); }
     template <class T>

@@ -130,8 +130,8 @@ void ValueWriter::writeNested(const Value& v) {
     case K::DateTime: {
         const StoreDateTime& dt = v.toStoreDateTime();
         m_out.appendByte(dt.hasZoneFlag ? TagDateTime : TagLocalDateTime);
-        m_out.appendF64(double(dt.value.toMSecsSinceEpoch()));
-        if (dt.hasZoneFlag) m_out.appendByte(dt.value.timeSpec() == Qt::UTC ? 1 : 0);
+        m_out.appendF64(double(dt.value.ms));
+        if (dt.hasZoneFlag) m_out.appendByte(dt.value.utc ? 1 : 0);
         return;
     }
     case K::BigInt: {
@@ -317,7 +317,7 @@ Value ValueReader::readTyped(int tag) {
         return Value(std::move(refs));
     }
     case TagLocalDateTime:
-        return Value(StoreDateTime{QDateTime::fromMSecsSinceEpoch(intFromDouble(f64()), Qt::LocalTime), false});
+        return Value(StoreDateTime{Instant(intFromDouble(f64())), false});
     case TagBigInt: {
         const quint8 m = u8();
         need(m);
@@ -331,7 +331,7 @@ Value ValueReader::readTyped(int tag) {
     case TagDateTime: {
         const qint64 ms = intFromDouble(f64());
         const bool utc = u8() != 0;
-        return Value(StoreDateTime{QDateTime::fromMSecsSinceEpoch(ms, utc ? Qt::UTC : Qt::LocalTime), true});
+        return Value(StoreDateTime{Instant(ms, utc), true});
     }
     default: break;
     }

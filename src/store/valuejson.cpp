@@ -15,7 +15,7 @@ std::string utf8(const QString& s) {
 }
 
 Json dateTimeJson(const StoreDateTime& dt) {
-    const QDateTime& t = dt.value;
+    const QDateTime t = dt.value.toDateTime();
     if (!t.isValid()) return Json{{"dateTime", nullptr}, {"ms", nullptr}};
     QString iso = t.date().toString(Qt::ISODate) + QLatin1Char('T') + t.time().toString(QStringLiteral("HH:mm:ss.zzz"));
     if (t.timeSpec() == Qt::UTC) {

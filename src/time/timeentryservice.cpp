@@ -161,8 +161,8 @@ QString buildDisplayLabel(const TaskList& tasks, const QString& taskId, const st
 DisplayItemPtr displayItemFor(const TaskList& tasks, qint64 key, const AppointmentModel& entry) {
     auto item = std::make_shared<DisplayItem>();
     const auto task = findTaskById(tasks, entry.taskId);
-    item->start = entry.startTime;
-    item->end = entry.endTime;
+    item->start = entry.startTime.toDateTime();
+    item->end = entry.endTime.toDateTime();
     item->subject = entryLabel(tasks, entry);
     item->color = task ? task->color : TaskCategory::DefaultColor;
     item->id = key;
@@ -200,8 +200,8 @@ bool updateAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& 
     // A copy: a failed write must leave the stored object as the file has it.
     const auto entry = std::make_shared<AppointmentModel>(*stored);
     const auto task = findTaskById(ws.tasks, taskId);
-    entry->startTime = start;
-    entry->endTime = end;
+    entry->startTime = Instant(start);
+    entry->endTime = Instant(end);
     entry->taskId = taskId;
     entry->subTaskId = subTaskId;
     entry->activityId = trimmedActivityOrDefault(activityId, task.get());

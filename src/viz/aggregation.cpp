@@ -8,14 +8,15 @@
 #include <cmath>
 
 DayMinutes splitIntoDayMinutes(const QDateTime& from, const QDateTime& to) {
+    const LocalTime& zone = LocalTime::system();
     DayMinutes out;
-    forEachLocalDayPiece(from, to, [&](const QDate& day, const QDateTime& start, const QDateTime& end) {
-        const QDateTime dayStart = out.empty() ? localMidnight(day) : start;
-        const double minutes = double(start.msecsTo(end) / 1000) / 60.0;
-        if (!out.empty() && out.back().first == dayStart)
+    forEachLocalDayPiece(zone, Instant(from).ms, Instant(to).ms, [&](const QDate& day, qint64 start, qint64 end) {
+        const qint64 dayStart = out.empty() ? zone.dayStart(day) : start;
+        const double minutes = pieceMinutes(start, end);
+        if (!out.empty() && Instant(out.back().first).ms == dayStart)
             out.back().second += minutes;
         else
-            out.emplace_back(dayStart, minutes);
+            out.emplace_back(Instant(dayStart).toDateTime(), minutes);
     });
     return out;
 }
@@ -28,38 +29,64 @@ SegmentKey segmentKeyFor(const AppointmentModel& entry, VizDetailLevel level) {
     return key;
 }
 
+bool EntryFilter::isNotClassified(const AppointmentModel& entry) const {
+    // Entries repeat a few (task, activity) pairs thousands of times: the
+    // label's test is worked out once per pair.
+    const std::pair<QString, QString> pairKey(entry.taskId, entry.activityId);
+    auto it = m_notClassified.constFind(pairKey);
+    if (it == m_notClassified.constEnd()) {
+        static const QString nc = TaskCategory::NotClassified.toLower();
+        it = m_notClassified.insert(pairKey,
+                                    m_lookups.activityLabel(entry.taskId, entry.activityId).trimmed().toLower() == nc);
+    }
+    return *it;
+}
+
+std::optional<ClippedEntry> EntryFilter::select(const AppointmentModel& entry) const {
+    const qint64 s = std::max(entry.startTime.ms, m_from);
+    const qint64 e = std::min(entry.endTime.ms, m_to);
+    if (!(e > s)) return std::nullopt;
+    if (!m_includeNotClassified && isNotClassified(entry)) return std::nullopt;
+    return ClippedEntry{Instant(s), Instant(e), segmentKeyFor(entry, m_level)};
+}
+
 std::optional<ClippedEntry> selectEntry(const AppointmentModel& entry, VizDetailLevel level, bool includeNotClassified,
                                         const Lookups& lookups, const QDateTime& rangeStart,
                                         const QDateTime& rangeEnd) {
-    if (!(entry.startTime < rangeEnd) || !(entry.endTime > rangeStart)) return std::nullopt;
-    const QDateTime& s = entry.startTime < rangeStart ? rangeStart : entry.startTime;
-    const QDateTime& e = entry.endTime > rangeEnd ? rangeEnd : entry.endTime;
-    if (!(e > s)) return std::nullopt;
-    if (!includeNotClassified) {
-        static const QString nc = TaskCategory::NotClassified.toLower();
-        if (lookups.activityLabel(entry.taskId, entry.activityId).trimmed().toLower() == nc) return std::nullopt;
-    }
-    return ClippedEntry{s, e, segmentKeyFor(entry, level)};
+    return EntryFilter(level, includeNotClassified, lookups, rangeStart, rangeEnd).select(entry);
 }
+
+namespace {
+// Adds each clipped entry's minutes to the map of the bucket its local day
+// falls in; bucketOf(day) < 0 or past the end drops the piece.
+template <class BucketOf>
+void addByDay(const EntryList& entries, const EntryFilter& filter, std::vector<SegmentMinutes>& maps,
+              BucketOf&& bucketOf) {
+    const LocalTime& zone = LocalTime::system();
+    for (const auto& entry : entries) {
+        if (!entry) continue;
+        const auto clipped = filter.select(*entry);
+        if (!clipped) continue;
+        forEachLocalDayPiece(zone, clipped->start.ms, clipped->end.ms, [&](const QDate& day, qint64 a, qint64 b) {
+            const qint64 i = bucketOf(day);
+            if (i >= 0 && i < qint64(maps.size())) maps[size_t(i)].add(clipped->key, pieceMinutes(a, b));
+        });
+    }
+}
+}  // namespace
 
 QList<DayStack> buildDailyStacks(const EntryList& entries, VizDetailLevel level, bool includeNotClassified,
                                  const Lookups& lookups, const QDateTime& rangeStart, const QDateTime& rangeEnd) {
     // Days are addressed by their offset from the first day, so each piece
     // finds its map directly.
-    const QDate first = localDateOf(rangeStart);
+    const LocalTime& zone = LocalTime::system();
+    const EntryFilter filter(level, includeNotClassified, lookups, rangeStart, rangeEnd);
+    const qint64 end = Instant(rangeEnd).ms;
+    const QDate first = zone.dateOf(Instant(rangeStart));
     QList<QDate> days;
-    for (QDate d = first; localMidnight(d) < rangeEnd; d = d.addDays(1)) days.append(d);
+    for (QDate d = first; zone.dayStart(d) < end; d = d.addDays(1)) days.append(d);
     std::vector<SegmentMinutes> maps(size_t(days.size()));
-
-    for (const auto& entry : entries) {
-        if (!entry) continue;
-        const auto clipped = selectEntry(*entry, level, includeNotClassified, lookups, rangeStart, rangeEnd);
-        if (!clipped) continue;
-        for (const auto& [day, minutes] : splitIntoDayMinutes(clipped->start, clipped->end)) {
-            const qint64 i = first.daysTo(day.date());
-            if (i >= 0 && i < qint64(maps.size())) maps[size_t(i)].add(clipped->key, minutes);
-        }
-    }
+    addByDay(entries, filter, maps, [&](const QDate& day) { return first.daysTo(day); });
 
     QList<DayStack> out;
     out.reserve(days.size());
@@ -95,18 +122,10 @@ QList<PeriodStack> buildPeriodStacks(const EntryList& entries, VizDetailLevel le
     const QDateTime lastStart = periodStartOf(localMidnight(localDateOf(rangeEnd).addDays(-1)), period);
     QList<QDateTime> starts;
     for (QDateTime p = firstStart; !(lastStart < p); p = addPeriod(p, period)) starts.append(p);
-    const QDate first = firstStart.date();
+    const QDate first = localDateOf(firstStart);
     std::vector<SegmentMinutes> maps(size_t(starts.size()));
-
-    for (const auto& entry : entries) {
-        if (!entry) continue;
-        const auto clipped = selectEntry(*entry, level, includeNotClassified, lookups, rangeStart, rangeEnd);
-        if (!clipped) continue;
-        for (const auto& [day, minutes] : splitIntoDayMinutes(clipped->start, clipped->end)) {
-            const qint64 i = periodIndex(first, day.date(), period);
-            if (i >= 0 && i < qint64(maps.size())) maps[size_t(i)].add(clipped->key, minutes);
-        }
-    }
+    const EntryFilter filter(level, includeNotClassified, lookups, rangeStart, rangeEnd);
+    addByDay(entries, filter, maps, [&](const QDate& day) { return periodIndex(first, day, period); });
 
     QList<PeriodStack> out;
     out.reserve(starts.size());

@@ -6,6 +6,7 @@
 #include "viztypes.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <optional>
 #include <utility>
@@ -24,9 +25,32 @@ DayMinutes splitIntoDayMinutes(const QDateTime& from, const QDateTime& to);
 // An entry that passed selection and clipping: its span inside the range and
 // its key for the level.
 struct ClippedEntry {
-    QDateTime start;
-    QDateTime end;
+    Instant start;
+    Instant end;
     SegmentKey key;
+};
+
+// The selection and clipping of selectEntry, set up once for a pass over many
+// entries.
+class EntryFilter {
+public:
+    EntryFilter(VizDetailLevel level, bool includeNotClassified, const Lookups& lookups, const QDateTime& rangeStart,
+                const QDateTime& rangeEnd)
+        : m_level(level),
+          m_includeNotClassified(includeNotClassified),
+          m_lookups(lookups),
+          m_from(Instant(rangeStart).ms),
+          m_to(Instant(rangeEnd).ms) {}
+    std::optional<ClippedEntry> select(const AppointmentModel& entry) const;
+
+private:
+    bool isNotClassified(const AppointmentModel& entry) const;
+    VizDetailLevel m_level;
+    bool m_includeNotClassified;
+    const Lookups& m_lookups;
+    qint64 m_from;
+    qint64 m_to;
+    mutable QHash<std::pair<QString, QString>, bool> m_notClassified;
 };
 
 // Keeps the entry when it overlaps [rangeStart, rangeEnd), its clipped span is

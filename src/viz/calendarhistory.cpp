@@ -35,9 +35,10 @@ QList<HistoryItem> buildDataSourceForRange(const EntryList& entries, const TaskL
                                            const QDateTime& earliestDay, const QDateTime& dayAfterToday) {
     const Lookups lookups = Lookups::fromTasks(tasks);
     const QString notClassified = QStringLiteral("Not Classified");
+    const Instant from(earliestDay), to(dayAfterToday);
     QList<HistoryItem> items;
     for (const auto& e : entries) {
-        if (!e || !(e->startTime < dayAfterToday) || !(e->endTime > earliestDay)) continue;
+        if (!e || !(e->startTime < to) || !(e->endTime > from)) continue;
         const TaskCategory* task = lookups.task(e->taskId);
         QStringList parts{task ? task->name : QStringLiteral("Unknown task")};
         if (task && e->subTaskId) {

@@ -32,8 +32,8 @@ QDate historyPageForward(QDate displayDate, QDate earliest, QDate today);
 // One calendar item: the entry's own span (not clipped at midnight or to the
 // range), its subject and its task's colour.
 struct HistoryItem {
-    QDateTime start;
-    QDateTime end;
+    Instant start;
+    Instant end;
     QString subject;
     quint32 color = 0;
 };

@@ -74,7 +74,7 @@ QString fmtRange(const DateRange& range) {
     return dmy(localDateOf(range.start)) + EnDash + dmy(localDateOf(range.end));
 }
 
-double hoursBetween(const QDateTime& start, const QDateTime& end) {
+double hoursBetween(Instant start, Instant end) {
     const qint64 minutes = start.msecsTo(end) / 60000;
     return minutes > 0 ? double(minutes) / 60.0 : 0.0;
 }
@@ -122,18 +122,21 @@ void CumulativeHoursModel::rebuildNameMaps() {
     for (const ActivityTag& a : (*it)->activities) m_activityLabels.insert(a.id, a.label);
 }
 
-bool CumulativeHoursModel::inRange(const QDateTime& t) const {
-    if (!range) return false;
-    const QDate d = localDateOf(t);
-    return localDateOf(range->start) <= d && d <= localDateOf(range->end);
-}
-
 void CumulativeHoursModel::loadAndBuild(const TaskList& tasks, const EntryList& entries) {
     m_tasksById.clear();
     for (const auto& t : tasks)
         if (t) m_tasksById.insert(t->id, t);
     rebuildNameMaps();
 
+    // The range's days are worked out once; each entry then costs one lookup.
+    const LocalTime& zone = LocalTime::system();
+    const QDate first = range ? localDateOf(range->start) : QDate();
+    const QDate last = range ? localDateOf(range->end) : QDate();
+    const auto inRange = [&](Instant t) {
+        if (!range) return false;
+        const QDate d = zone.dateOf(t);
+        return first <= d && d <= last;
+    };
     QSet<QString> taskSet, subSet, activitySet;
     for (const auto& e : entries) {
         if (!e || !inRange(e->startTime)) continue;
@@ -197,13 +200,14 @@ void CumulativeHoursModel::buildSeries(const EntryList& entries) {
         m_maxY = 1;
         return;
     }
+    const LocalTime& zone = LocalTime::system();
     const QDate a = localDateOf(range->start), b = localDateOf(range->end);
     DailyHours overall;
     std::vector<std::pair<QString, DailyHours>> perKey;
     QHash<QString, size_t> index;
     for (const auto& e : entries) {
         if (!e) continue;
-        const QDate day = localDateOf(e->startTime);
+        const QDate day = zone.dateOf(e->startTime);
         if (day < a || day > b) continue;
         const double h = hoursBetween(e->startTime, e->endTime);
         if (!(h > 0)) continue;

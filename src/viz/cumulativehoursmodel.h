@@ -35,7 +35,7 @@ quint32 colorForKey(const QString& key, quint32 base);
 // "01/03/2025 – 18/03/2025".
 QString fmtRange(const DateRange& range);
 // Whole minutes of the span in hours; 0 when not positive.
-double hoursBetween(const QDateTime& start, const QDateTime& end);
+double hoursBetween(Instant start, Instant end);
 
 // State and rules of the cumulative hours chart: which lines exist in each
 // view, their toggles, their points and every text around them. The widget
@@ -108,7 +108,6 @@ private:
     QHash<QString, bool>& togglesOf(int view);
     const QHash<QString, bool>& togglesOf(int view) const;
     std::optional<QString> seriesKey(const AppointmentModel& entry) const;
-    bool inRange(const QDateTime& t) const;
     void rebuildNameMaps();
 
     QHash<QString, std::shared_ptr<const TaskCategory>> m_tasksById;

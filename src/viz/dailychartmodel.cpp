@@ -5,10 +5,10 @@
 #include "vizdates.h"
 
 QDate earliestDateOrToday(const EntryList& entries, QDate today) {
-    QDateTime earliest;
+    std::optional<Instant> earliest;
     for (const auto& e : entries)
-        if (e && e->startTime.isValid() && (!earliest.isValid() || e->startTime < earliest)) earliest = e->startTime;
-    return earliest.isValid() ? localDateOf(earliest) : today;
+        if (e && (!earliest || e->startTime < *earliest)) earliest = e->startTime;
+    return earliest ? LocalTime::system().dateOf(*earliest) : today;
 }
 
 DailyChartContent DailyChartModel::compute(const EntryList& entries, const TaskList& tasks, QDate today) {

@@ -1,26 +1,30 @@
 #pragma once
 
-#include "vizdates.h"
+#include "platform/localtime.h"
 
 #include <QDate>
-#include <QDateTime>
+#include <algorithm>
 
-// Cuts [from, to) at local midnights and calls f(day, pieceStart, pieceEnd)
-// for each piece, oldest first. Every piece but the first begins at the local
-// start of its day. A day the zone skipped whole holds no time and gets no
-// call; nothing is called when to is not after from.
+// Cuts [from, to) (instants in ms) at local midnights and calls
+// f(day, pieceStart, pieceEnd) for each piece, oldest first. Every piece but
+// the first begins at the local start of its day. A day the zone skipped whole
+// holds no time and gets no call; nothing is called when to is not after from.
 template <class F>
-void forEachLocalDayPiece(const QDateTime& from, const QDateTime& to, F&& f) {
+void forEachLocalDayPiece(const LocalTime& zone, qint64 from, qint64 to, F&& f) {
     if (!(from < to)) return;
-    QDateTime p = from;
-    QDate day = localDateOf(p);
+    qint64 p = from;
+    QDate day = zone.dateOf(p);
     while (p < to) {
-        const QDateTime next = localMidnight(day.addDays(1));
+        const qint64 next = zone.dayStart(day.addDays(1));
         if (p < next) {
-            const QDateTime& pieceEnd = to < next ? to : next;
+            const qint64 pieceEnd = std::min(to, next);
             f(day, p, pieceEnd);
             p = pieceEnd;
         }
         day = day.addDays(1);
     }
 }
+
+// Whole seconds (each piece truncated on its own) of [from, to) in minutes, the
+// way every chart and report counts an entry's time.
+inline double pieceMinutes(qint64 from, qint64 to) { return double((to - from) / 1000) / 60.0; }

@@ -30,7 +30,7 @@ void OverviewTotalsState::applyPreset(Preset preset, const EntryList& entries, c
         const AppointmentModel* first = nullptr;
         for (const auto& e : entries)
             if (e && (!first || e->startTime < first->startTime)) first = e.get();
-        startDate = first ? localDateOf(first->startTime) : today.addDays(-27);
+        startDate = first ? LocalTime::system().dateOf(first->startTime) : today.addDays(-27);
         return;
     }
     const int days = preset == Preset::last7 ? 7 : preset == Preset::last28 ? 28 : preset == Preset::last12w ? 84 : 168;

@@ -2,6 +2,7 @@
 
 #include "viztypes.h"
 
+#include "platform/localtime.h"
 #include "platform/localzone.h"
 
 #include <QDate>

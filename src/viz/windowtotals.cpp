@@ -1,15 +1,20 @@
 #include "windowtotals.h"
 
+#include "daypieces.h"
+
 TotalsResult buildWindowTotals(const EntryList& entries, VizDetailLevel level, bool includeNotClassified,
                                const Lookups& lookups, const QDateTime& rangeStart, const QDateTime& rangeEnd,
                                int topN) {
+    const LocalTime& zone = LocalTime::system();
+    const EntryFilter filter(level, includeNotClassified, lookups, rangeStart, rangeEnd);
     SegmentMinutes map;
     for (const auto& entry : entries) {
         if (!entry) continue;
-        const auto clipped = selectEntry(*entry, level, includeNotClassified, lookups, rangeStart, rangeEnd);
+        const auto clipped = filter.select(*entry);
         if (!clipped) continue;
         double m = 0;
-        for (const auto& [day, minutes] : splitIntoDayMinutes(clipped->start, clipped->end)) m += minutes;
+        forEachLocalDayPiece(zone, clipped->start.ms, clipped->end.ms,
+                             [&](const QDate&, qint64 a, qint64 b) { m += pieceMinutes(a, b); });
         if (m > 0) map.add(clipped->key, m);
     }
     const QList<Segment> segments = segmentsFromMap(level, lookups, map);

@@ -1,4 +1,5 @@
 #include "main/awayquestion.h"
+#include "support/instantcompare.h"
 #include "main/comingback.h"
 
 #include "model/appointmentmodel.h"

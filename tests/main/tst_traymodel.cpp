@@ -1,4 +1,5 @@
 #include "main/apptray.h"
+#include "support/instantcompare.h"
 #include "main/traymodel.h"
 
 #include "model/appointmentmodel.h"

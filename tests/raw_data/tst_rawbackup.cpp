@@ -106,7 +106,7 @@ void TestRawBackup::roundTripMemberForMember() {
     QCOMPARE(entries.size(), original.size());
     for (qsizetype i = 0; i < entries.size(); ++i) {
         QCOMPARE(entries[i]->startTime, original[i]->startTime);
-        QCOMPARE(entries[i]->startTime.timeSpec(), original[i]->startTime.timeSpec());
+        QCOMPARE(entries[i]->startTime.utc, original[i]->startTime.utc);
         QCOMPARE(entries[i]->endTime, original[i]->endTime);
         QCOMPARE(entries[i]->taskId, original[i]->taskId);
         QCOMPARE(entries[i]->subTaskId, original[i]->subTaskId);

@@ -38,7 +38,7 @@ void TestReadOnlyStores::readsWhileTheStoresAreOpenAndChangesNothing() {
     QCOMPARE(s.tasks.size(), 2);
     QCOMPARE(s.tasks[0]->name, QStringLiteral("Teaching, lectures"));
     QCOMPARE(s.entries.size(), 3);
-    QCOMPARE(s.entries[2]->startTime.timeSpec(), Qt::UTC);
+    QVERIFY(s.entries[2]->startTime.utc);
     QCOMPARE(s.todos.size(), size_t(4));  // the deleted key is gone
     QCOMPARE(s.todos[0].first, StoreKey(7));  // integer keys first, as in the store
     QCOMPARE(s.meetings.size(), size_t(1));

@@ -137,10 +137,10 @@ void TestCliStore::generateDemo() {
         QVERIFY(task != tasks.end());
         QVERIFY((*task)->findActivity(e->activityId));
         if (e->subTaskId) QVERIFY((*task)->findSubTask(*e->subTaskId));
-        crossing += e->endTime.date() != e->startTime.date();
+        crossing += e->endTime.toDateTime().date() != e->startTime.toDateTime().date();
         withSubTask += e->subTaskId.has_value();
         withNote += e->note.has_value();
-        last = std::max(last, e->startTime.date());
+        last = std::max(last, e->startTime.toDateTime().date());
     }
     QVERIFY(crossing > 0);
     QVERIFY(withSubTask > entries.size() / 5);

@@ -152,7 +152,7 @@ void TestFrameFormat::valueTagsRoundTrip_data() {
     QTest::newRow("map") << Value(ValueMap{{Value("b"), Value(1)}, {Value("a"), Value(ValueList{})}}) << 11;
     QTest::newRow("references") << Value(StoreRefList{"todoitems", {StoreKey(4), StoreKey("k")}}) << 12;
     QTest::newRow("date-time without zone flag")
-        << Value(StoreDateTime{QDateTime::fromMSecsSinceEpoch(1000, Qt::LocalTime), false}) << 16;
+        << Value(StoreDateTime{Instant(1000), false}) << 16;
     QTest::newRow("big integer") << Value::bigInt("-123456789012345678901234567890") << 17;
     QTest::newRow("date-time UTC") << Value(QDateTime::fromMSecsSinceEpoch(1772874000123, Qt::UTC)) << 18;
 }
@@ -167,7 +167,7 @@ void TestFrameFormat::valueTagsRoundTrip() {
     QVERIFY(frame && !frame->deleted);
     QCOMPARE(frame->value.kind(), value.kind());
     QCOMPARE(encode(m_registry, StoreKey(1), &frame->value), bytes);
-    if (tag == 18) QCOMPARE(frame->value.toDateTime().timeSpec(), Qt::UTC);
+    if (tag == 18) QCOMPARE(frame->value.toInstant().toDateTime().timeSpec(), Qt::UTC);
 }
 
 void TestFrameFormat::damagedFrames_data() {

@@ -164,10 +164,10 @@ void TestRecordTypes::timeEntryReadBack() {
     auto entries = manager->openTyped<AppointmentModel>(QStringLiteral("appointmentsBox"));
 
     auto a = entries.get(0);
-    QCOMPARE(a->startTime, start);
-    QCOMPARE(a->startTime.time().msec(), 123);
-    QCOMPARE(a->startTime.timeSpec(), Qt::LocalTime);
-    QCOMPARE(a->endTime, start.addSecs(3600));
+    QCOMPARE(a->startTime, Instant(start));
+    QCOMPARE(a->startTime.toDateTime().time().msec(), 123);
+    QCOMPARE(a->startTime.toDateTime().timeSpec(), Qt::LocalTime);
+    QCOMPARE(a->endTime, Instant(start.addSecs(3600)));
     QCOMPARE(a->subTaskId, std::optional<QString>("s"));
     QCOMPARE(a->note, std::optional<QString>("a note"));
     auto b = entries.get(1);

@@ -1,5 +1,6 @@
 #include "model/appointmentmodel.h"
 #include "model/recordtypes.h"
+#include "platform/localtime.h"
 #include "store/storemanager.h"
 
 #include <QProcess>
@@ -78,11 +79,12 @@ void TestStoreProcess::dateTimeReadInAnotherZone() {
     registerRecordTypes(manager.registry());
     auto entry = manager.openTyped<AppointmentModel>(QStringLiteral("appointmentsBox")).get(0);
     QVERIFY(entry);
-    QCOMPARE(entry->startTime.toMSecsSinceEpoch(), expectedMs);
-    QCOMPARE(entry->startTime.timeSpec(), Qt::LocalTime);
-    QCOMPARE(entry->startTime.time(), QTime(16, 0, 0, 250));  // Berlin, UTC+1
-    QCOMPARE(entry->startTime.offsetFromUtc(), 3600);
-    QCOMPARE(entry->endTime.time(), QTime(16, 30, 0, 250));
+    QCOMPARE(entry->startTime.ms, expectedMs);
+    QVERIFY(!entry->startTime.utc);
+    QCOMPARE(entry->startTime.toDateTime().time(), QTime(16, 0, 0, 250));  // Berlin, UTC+1
+    QCOMPARE(entry->startTime.toDateTime().offsetFromUtc(), 3600);
+    QCOMPARE(LocalTime::system().timeOf(entry->startTime), QTime(16, 0, 0, 250));
+    QCOMPARE(entry->endTime.toDateTime().time(), QTime(16, 30, 0, 250));
 }
 
 QTEST_GUILESS_MAIN(TestStoreProcess)

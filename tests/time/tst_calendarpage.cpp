@@ -1,4 +1,5 @@
 #include "pagefixture.h"
+#include "support/instantcompare.h"
 
 #include "time/recordingbanner.h"
 #include "time/recordingguard.h"

@@ -1,4 +1,5 @@
 #include "time/timeentryservice.h"
+#include "support/instantcompare.h"
 
 #include "model/appointmentmodel.h"
 #include "model/recordtypes.h"

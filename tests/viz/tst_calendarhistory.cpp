@@ -1,4 +1,5 @@
 #include "viz/calendarhistory.h"
+#include "support/instantcompare.h"
 #include "viz/vizdates.h"
 #include "vizfixtures.h"
 
