@@ -51,6 +51,15 @@ void BM_PeriodStacks_52Weeks(benchmark::State& state) {
                                                    midnight(monday.addDays(7))));
 }
 
+void BM_PeriodStacks_52Months(benchmark::State& state) {
+    const Data& d = data();
+    const QDate first(lastDay.year(), lastDay.month(), 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buildPeriodStacks(d.entries, VizDetailLevel::taskSubtask, true, d.lookups,
+                                                   VizPeriod::month, midnight(first.addMonths(-51)),
+                                                   midnight(first.addMonths(1))));
+}
+
 void BM_WindowTotals_Year(benchmark::State& state) {
     const Data& d = data();
     for (auto _ : state)
@@ -108,6 +117,7 @@ void BM_Csv(benchmark::State& state) {
 BENCHMARK(BM_Floor_ReadStartAndEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DailyStacks_90Days)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeriodStacks_52Weeks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeriodStacks_52Months)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowTotals_Year)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screen_Overview52)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screen_CumulativeYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "frame.h"
 
+#include "textpool.h"
 #include "valuecodec.h"
 
 #include <zlib.h>
@@ -28,7 +29,7 @@ void encodeFrame(ByteBuffer& out, const TypeRegistry& registry, const StoreKey& 
 }
 
 std::optional<Frame> decodeFrame(const char* data, qint64 size, qint64 pos, const TypeRegistry& registry,
-                                 bool rawRecords) {
+                                 bool rawRecords, TextPool* pool) {
     if (size - pos < 4) return std::nullopt;
     const auto* u = reinterpret_cast<const unsigned char*>(data + pos);
     const quint32 length = quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
@@ -37,7 +38,7 @@ std::optional<Frame> decodeFrame(const char* data, qint64 size, qint64 pos, cons
     const quint32 stored = quint32(c[0]) | quint32(c[1]) << 8 | quint32(c[2]) << 16 | quint32(c[3]) << 24;
     if (crc32Of(data + pos, length - 4) != stored) return std::nullopt;
 
-    ValueReader reader(data + pos + 4, length - 8, registry, rawRecords);
+    ValueReader reader(data + pos + 4, length - 8, registry, rawRecords, pool);
     Frame frame;
     frame.length = length;
     frame.key = reader.readKey();
@@ -51,11 +52,12 @@ std::optional<Frame> decodeFrame(const char* data, qint64 size, qint64 pos, cons
 
 ReplayedFile replayFrames(const QByteArray& data, const TypeRegistry& registry, bool rawRecords) {
     ReplayedFile out;
+    TextPool pool;
     qint64 p = 0;
     while (p < data.size()) {
         std::optional<Frame> frame;
         try {
-            frame = decodeFrame(data.constData(), data.size(), p, registry, rawRecords);
+            frame = decodeFrame(data.constData(), data.size(), p, registry, rawRecords, &pool);
         } catch (const AppError& e) {
             throw FrameDecodeError(e, p);
         }

@@ -10,6 +10,7 @@
 #include <QtGlobal>
 #include <optional>
 
+class TextPool;
 class TypeRegistry;
 
 // One decoded frame: a key set to a value, or a key deleted.
@@ -29,8 +30,9 @@ void encodeFrame(ByteBuffer& out, const TypeRegistry& registry, const StoreKey& 
 // Checks and decodes the frame at pos. Returns nothing when the frame is
 // damaged (short, impossible length, checksum mismatch); fails with the
 // decoding error when it passed those tests but cannot be decoded.
+// A pool, when given, shares equal texts across the frames it decodes.
 std::optional<Frame> decodeFrame(const char* data, qint64 size, qint64 pos, const TypeRegistry& registry,
-                                 bool rawRecords = false);
+                                 bool rawRecords = false, TextPool* pool = nullptr);
 
 // The live entries of a store file's bytes, replayed without a store: no lock,
 // no repair. `end` is where the replay stopped: the data's size, or the offset

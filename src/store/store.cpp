@@ -2,6 +2,7 @@
 
 #include "bytebuffer.h"
 #include "frame.h"
+#include "textpool.h"
 #include "storerecord.h"
 #include "typeregistry.h"
 
@@ -178,10 +179,11 @@ void Store::replay() {
     QByteArray data(qsizetype(m_writeOffset), Qt::Uninitialized);
     data.truncate(qsizetype(readAt(m_fd, data.data(), data.size(), 0, file)));
 
+    TextPool pool;
     qint64 p = 0;
     const qint64 size = data.size();
     while (p < size) {
-        std::optional<Frame> frame = decodeFrame(data.constData(), size, p, m_registry);
+        std::optional<Frame> frame = decodeFrame(data.constData(), size, p, m_registry, false, &pool);
         if (!frame) break;
         applyFrame(frame->key, frame->deleted ? nullptr : &frame->value, p, frame->length);  // takes the value
         p += frame->length;

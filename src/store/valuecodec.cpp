@@ -1,5 +1,7 @@
 #include "valuecodec.h"
 
+#include "textpool.h"
+
 #include "apperror.h"
 #include "storerecord.h"
 #include "typeregistry.h"
@@ -206,7 +208,7 @@ qint64 ValueReader::intFromDouble(double d) {
 
 QString ValueReader::utf8(qint64 n) {
     need(n);
-    QString s = decodeUtf8Strict(m_p, n);
+    QString s = m_pool ? m_pool->text(m_p, n) : decodeUtf8Strict(m_p, n);
     m_p += n;
     return s;
 }

@@ -3,6 +3,7 @@
 #include "bytebuffer.h"
 #include "value.h"
 
+class TextPool;
 class TypeRegistry;
 
 // How deeply values may nest in a frame, counting the frame's value itself as
@@ -32,9 +33,10 @@ class ValueReader {
 public:
     // With rawRecords set, records of registered types are returned as
     // RawRecord (type number and fields as stored) instead of through their
-    // adapter.
-    ValueReader(const char* data, qint64 size, const TypeRegistry& registry, bool rawRecords = false)
-        : m_p(data), m_end(data + size), m_registry(registry), m_raw(rawRecords) {}
+    // adapter. Texts come from pool when given, shared with equal ones.
+    ValueReader(const char* data, qint64 size, const TypeRegistry& registry, bool rawRecords = false,
+                TextPool* pool = nullptr)
+        : m_p(data), m_end(data + size), m_registry(registry), m_raw(rawRecords), m_pool(pool) {}
 
     StoreKey readKey();
     Value readValue();
@@ -54,6 +56,7 @@ private:
     int m_depth = 0;
     const TypeRegistry& m_registry;
     bool m_raw;
+    TextPool* m_pool;
 };
 
 // Strict UTF-8 decoding: malformed input is an error, never a replacement.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "platform/instant.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,8 +12,8 @@
 // build it run without a GUI: a time entry (id = its store key, notes = its
 // entry reference text) or the running recording (no id, no notes).
 struct DisplayItem {
-    QDateTime start;
-    QDateTime end;
+    Instant start;
+    Instant end;
     QString subject;
     quint32 color = 0;  // ARGB
     std::optional<qint64> id;

@@ -94,8 +94,8 @@ void RecordingController::resume(const ActiveRecording& recording) {
 void RecordingController::begin(const ActiveRecording& r) {
     m_active = r;
     m_live = std::make_shared<DisplayItem>();
-    m_live->start = r.startTime;
-    m_live->end = r.startTime.addSecs(60);
+    m_live->start = Instant(r.startTime);
+    m_live->end = m_live->start.addSecs(60);
     m_live->subject = r.displayLabel;
     m_live->color = r.color;
     m_lastTick = clock().now();
@@ -115,7 +115,7 @@ StoppedRecording RecordingController::stopAt(const QDateTime& requestedEnd) {
     if (!m_active || !m_live) throw AppError(NoActiveRecordingMessage);
     const QDateTime now = clock().now();
     const QDateTime end = std::clamp(requestedEnd, m_active->startTime, qMax(now, m_active->startTime));
-    m_live->end = end;
+    m_live->end = Instant(end);
     m_ticker->stop();
     m_pendingGap.reset();
     const ActiveRecording r = *m_active;
@@ -137,8 +137,8 @@ qint64 RecordingController::elapsedMs() const {
 
 void RecordingController::updateLiveEndTime() {
     if (!m_live) return;
-    const QDateTime ahead = clock().now().addSecs(5);
-    const QDateTime minimum = m_live->start.addSecs(60);
+    const Instant ahead = Instant(clock().now()).addSecs(5);
+    const Instant minimum = m_live->start.addSecs(60);
     m_live->end = ahead > minimum ? ahead : minimum;
 }
 

@@ -161,8 +161,8 @@ QString buildDisplayLabel(const TaskList& tasks, const QString& taskId, const st
 DisplayItemPtr displayItemFor(const TaskList& tasks, qint64 key, const AppointmentModel& entry) {
     auto item = std::make_shared<DisplayItem>();
     const auto task = findTaskById(tasks, entry.taskId);
-    item->start = entry.startTime.toDateTime();
-    item->end = entry.endTime.toDateTime();
+    item->start = entry.startTime;
+    item->end = entry.endTime;
     item->subject = entryLabel(tasks, entry);
     item->color = task ? task->color : TaskCategory::DefaultColor;
     item->id = key;

@@ -500,8 +500,8 @@ void TimeManagementCalendarPage::showEditEntryDialog(const CalendarItem& item) {
     const EntryIds ids = parseIdsFromNotes(item.notes);
     auto* dialog = new TaskEntryDialog(TaskEntryDialog::Mode::Edit, m_ws.tasks, this);
     EntrySelection& initial = dialog->selection();
-    initial.start = item.start;
-    initial.end = item.end;
+    initial.start = item.start.toDateTime();
+    initial.end = item.end.toDateTime();
     initial.taskId = ids.taskId;
     initial.subTaskId = ids.subTaskId;
     initial.activityId = ids.activityId;

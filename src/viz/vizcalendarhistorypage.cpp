@@ -195,6 +195,6 @@ void VizCalendarHistoryPage::redraw() {
                                 localMidnight(now.addDays(1)));
     items.reserve(history.size());
     for (const HistoryItem& h : history)
-        items.append(CalendarItem{h.start.toDateTime(), h.end.toDateTime(), h.subject, h.color, std::nullopt, QString()});
+        items.append(CalendarItem{h.start, h.end, h.subject, h.color, std::nullopt, QString()});
     m_source->setItems(std::move(items));
 }

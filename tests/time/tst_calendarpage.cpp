@@ -253,7 +253,7 @@ private slots:
         hit.kind = CalendarHitKind::Item;
         hit.items = {live};
         hit.liveIndex = 0;
-        hit.dateTime = live.start;
+        hit.dateTime = live.start.toDateTime();
         page->handleCalendarTap(hit);
         QCOMPARE(snack(), QStringLiteral("Stop recording to edit this entry."));
         QVERIFY(!page->activeDialog());
@@ -402,7 +402,7 @@ private slots:
         CalendarHit hit;
         hit.kind = CalendarHitKind::Item;
         hit.items = {page->dataSource()->items()[0]};
-        hit.dateTime = hit.items[0].start;
+        hit.dateTime = hit.items[0].start.toDateTime();
         QCOMPARE(hit.items[0].subject, QStringLiteral("Research • Grant X • Writing"));
         page->handleCalendarTap(hit);
         TaskEntryDialog* d = entryDialog();
@@ -440,7 +440,7 @@ private slots:
         openPage();
         CalendarHit hit;
         hit.kind = CalendarHitKind::Item;
-        hit.items = {CalendarItem{f->clock.now(), f->clock.now().addSecs(60), "x", 0xFFFF0000u, std::nullopt, {}}};
+        hit.items = {CalendarItem{Instant(f->clock.now()), Instant(f->clock.now().addSecs(60)), "x", 0xFFFF0000u, std::nullopt, {}}};
         page->handleCalendarTap(hit);
         QVERIFY(snack().isEmpty());  // no internal text reaches the user
         QVERIFY(!page->activeDialog());

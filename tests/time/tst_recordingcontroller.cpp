@@ -1,3 +1,4 @@
+#include "support/instantcompare.h"
 #include "time/awaydecision.h"
 #include "time/recordingcontroller.h"
 #include "time/recordingpersistence.h"

@@ -6,11 +6,11 @@
 #include <numeric>
 
 bool clipToDay(const CalendarItem& item, QDate day, double startHour, double endHour, TilePlacement* out) {
-    if (!item.start.isValid() || !day.isValid()) return false;
+    if (!day.isValid()) return false;
     const double s = TimelineGeometry::wallClockHour(item.start, day);
-    // A missing or backwards end (possible across a fall-back hour) draws as
-    // a zero-length tile at the start rather than vanishing.
-    double e = item.end.isValid() ? TimelineGeometry::wallClockHour(item.end, day) : s;
+    // A backwards end (possible across a fall-back hour) draws as a
+    // zero-length tile at the start rather than vanishing.
+    double e = TimelineGeometry::wallClockHour(item.end, day);
     e = std::max(e, s);
     const double lo = std::max(startHour, 0.0);
     const double hi = std::min(endHour, 24.0);

@@ -1,5 +1,7 @@
 #include "calendarlayoutcache.h"
 
+#include "platform/localtime.h"
+
 #include <algorithm>
 
 namespace {
@@ -32,17 +34,18 @@ void CalendarLayoutCache::addItem(const CalendarItem& item) {
         m_days.clear();
         return;
     }
-    const QDate first = item.start.toLocalTime().date();
-    const QDate last = std::max(first, item.end.isValid() ? item.end.toLocalTime().date() : first);
+    const LocalTime& zone = LocalTime::system();
+    const QDate first = zone.dateOf(item.start);
+    const QDate last = std::max(first, zone.dateOf(item.end));
     for (QDate d = first; d <= last; d = d.addDays(1)) m_days.remove(d);
 }
 
 void CalendarLayoutCache::indexItem(int index) {
     constexpr qint64 kMaxIndexedDays = 62;
     const CalendarItem& item = m_items[index];
-    if (!item.start.isValid()) return;  // never drawn
-    const QDate first = item.start.toLocalTime().date();
-    const QDate last = std::max(first, item.end.isValid() ? item.end.toLocalTime().date() : first);
+    const LocalTime& zone = LocalTime::system();
+    const QDate first = zone.dateOf(item.start);
+    const QDate last = std::max(first, zone.dateOf(item.end));
     if (first.daysTo(last) > kMaxIndexedDays) {
         m_unindexed.append(index);
         return;

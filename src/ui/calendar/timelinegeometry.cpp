@@ -1,6 +1,7 @@
 #include "timelinegeometry.h"
 
 #include "calendarlayout.h"
+#include "platform/localtime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,7 +80,7 @@ QDateTime TimelineGeometry::wallClockDateTime(QDate date, int minuteOfDay) {
     return t;
 }
 
-double TimelineGeometry::wallClockHour(const QDateTime& t, QDate day) {
-    const QDateTime local = t.toLocalTime();
-    return day.daysTo(local.date()) * 24.0 + local.time().msecsSinceStartOfDay() / 3600000.0;
+double TimelineGeometry::wallClockHour(Instant t, QDate day) {
+    const LocalTime& zone = LocalTime::system();
+    return day.daysTo(zone.dateOf(t)) * 24.0 + zone.msOfDay(t.ms) / 3600000.0;
 }

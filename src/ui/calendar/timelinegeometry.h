@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/instant.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -52,5 +54,5 @@ struct TimelineGeometry {
     static QDateTime wallClockDateTime(QDate date, int minuteOfDay);
     // Wall-clock hours of t counted from the midnight of day: negative for
     // earlier days, 24 or more for later days.
-    static double wallClockHour(const QDateTime& t, QDate day);
+    static double wallClockHour(Instant t, QDate day);
 };

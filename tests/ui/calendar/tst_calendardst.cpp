@@ -68,7 +68,7 @@ void TestCalendarDst::slotDateTimes()
 void TestCalendarDst::itemsArePlacedByWallClock()
 {
     // 00:30 GMT to 03:30 BST lasts two hours but spans three on the clock.
-    CalendarItem spring{utc(kSpring, 0, 30).toLocalTime(), utc(kSpring, 2, 30).toLocalTime(),
+    CalendarItem spring{Instant(utc(kSpring, 0, 30)), Instant(utc(kSpring, 2, 30)),
                         "spring", 0xFFFF0000u, std::nullopt, QString()};
     const QList<TilePlacement> s = layoutDayTiles({spring}, kSpring, 0, 24);
     QCOMPARE(s.size(), 1);
@@ -76,7 +76,7 @@ void TestCalendarDst::itemsArePlacedByWallClock()
     QCOMPARE(s[0].endHour, 3.5);
 
     // 01:10 BST to 01:20 GMT lasts 70 minutes but shows 10 on the clock.
-    CalendarItem autumn{utc(kAutumn, 0, 10).toLocalTime(), utc(kAutumn, 1, 20).toLocalTime(),
+    CalendarItem autumn{Instant(utc(kAutumn, 0, 10)), Instant(utc(kAutumn, 1, 20)),
                         "autumn", 0xFFFF0000u, std::nullopt, QString()};
     const QList<TilePlacement> a = layoutDayTiles({autumn}, kAutumn, 0, 24);
     QCOMPARE(a.size(), 1);
@@ -84,7 +84,7 @@ void TestCalendarDst::itemsArePlacedByWallClock()
     QVERIFY(qAbs(a[0].endHour - (1 + 20 / 60.0)) < 1e-9);
 
     // 01:50 BST to 01:10 GMT runs backwards on the clock: shown at its start.
-    CalendarItem back{utc(kAutumn, 0, 50).toLocalTime(), utc(kAutumn, 1, 10).toLocalTime(),
+    CalendarItem back{Instant(utc(kAutumn, 0, 50)), Instant(utc(kAutumn, 1, 10)),
                       "back", 0xFFFF0000u, std::nullopt, QString()};
     const QList<TilePlacement> b = layoutDayTiles({back}, kAutumn, 0, 24);
     QCOMPARE(b.size(), 1);

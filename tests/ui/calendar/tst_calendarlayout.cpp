@@ -15,7 +15,7 @@ CalendarItem spanItem(const QString& span, QDate day = kDay)
     const QTime e = QTime::fromString(parts[1], "HH:mm");
     const QDateTime start(day, s);
     const QDateTime end(e < s ? day.addDays(1) : day, e);
-    return CalendarItem{start, end, span, 0xFF0000FFu, std::nullopt, QString()};
+    return CalendarItem{Instant(start), Instant(end), span, 0xFF0000FFu, std::nullopt, QString()};
 }
 
 CalendarItems spanItems(const QStringList& spans)
@@ -148,9 +148,9 @@ void TestCalendarLayout::longItemsShowOnEveryDay()
 {
     CalendarLayoutCache cache;
     CalendarItem week = spanItem("09:00-17:00");
-    week.end = week.end.addDays(6);
+    week.end = Instant(week.end.toDateTime().addDays(6));
     CalendarItem season = spanItem("09:00-17:00");
-    season.end = season.end.addDays(120);
+    season.end = Instant(season.end.toDateTime().addDays(120));
     cache.setItems({week, season});
     QCOMPARE(cache.tilesFor(kDay.addDays(3)).size(), 2);
     QCOMPARE(cache.tilesFor(kDay.addDays(100)).size(), 1);

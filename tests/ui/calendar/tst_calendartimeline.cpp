@@ -13,7 +13,7 @@ const QDate kDay(2026, 3, 10);  // a Tuesday
 CalendarItem itemAt(QDate day, QTime start, int minutes, const QString& subject)
 {
     const QDateTime s(day, start);
-    return CalendarItem{s, s.addSecs(minutes * 60), subject, 0xFFFF0000u, std::nullopt, QString()};
+    return CalendarItem{Instant(s), Instant(s.addSecs(minutes * 60)), subject, 0xFFFF0000u, std::nullopt, QString()};
 }
 
 TimelineGeometry dayGeometry()

@@ -14,7 +14,7 @@ const QDate kDay(2026, 12, 16);
 CalendarItem itemAt(QTime start, int minutes, const QString& subject)
 {
     const QDateTime s(kDay, start);
-    return CalendarItem{s, s.addSecs(minutes * 60), subject, 0xFF3F51B5u, 7, "ref"};
+    return CalendarItem{Instant(s), Instant(s.addSecs(minutes * 60)), subject, 0xFF3F51B5u, 7, "ref"};
 }
 }  // namespace
 
@@ -148,7 +148,7 @@ void TestCalendarView::liveItemRepaintsWithoutRelayout()
     live.id.reset();
     for (int i = 1; i <= 10; ++i) {
         m_clock.advanceMs(500);
-        live.end = m_clock.now().addSecs(5);
+        live.end = Instant(m_clock.now().addSecs(5));
         m_source->setLiveItem(live);
         m_view->grab();
     }
