@@ -11,12 +11,13 @@
 //   bench_startup --run DIR      (internal) one start-up over DIR; prints "cpu_ms hwm_kb"
 #include "cli/demodata.h"
 #include "main/comingback.h"
+#include "main/featurescreens.h"
+#include "seededstore.h"
 #include "main/homepage.h"
 #include "main/mainwindow.h"
 #include "main/recordingchips.h"
 #include "main/startup.h"
 #include "main/traymodel.h"
-#include "meetings/meetingspage.h"
 #include "model/recordtypes.h"
 #include "model/storenames.h"
 #include "platform/applocale.h"
@@ -24,16 +25,11 @@
 #include "platform/desktopurlopener.h"
 #include "platform/localzone.h"
 #include "platform/widgetfiledialogs.h"
-#include "raw_data/settingspage.h"
 #include "store/storemanager.h"
-#include "tasks/tasksettingspage.h"
 #include "time/recordingcontroller.h"
-#include "time/timemanagementcalendarpage.h"
-#include "todo/todolistpage.h"
 #include "ui/appcontext.h"
 #include "ui/screenstack.h"
 #include "ui/theme.h"
-#include "viz/visualisationspage.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -53,7 +49,7 @@
 #include <vector>
 
 namespace {
-constexpr int EntryCount = 100000;
+constexpr int EntryCount = seeded::StoreEntryCount;
 
 double cpuMs() {
     rusage u{};
@@ -79,17 +75,6 @@ public:
         return QObject::eventFilter(watched, event);
     }
 };
-
-ScreenFactories featureScreens(AppContext& context) {
-    ScreenFactories f;
-    f[HomeDestination::Calendar] = [&context] { return new TimeManagementCalendarPage(context); };
-    f[HomeDestination::TaskSettings] = [&context] { return new TaskSettingsPage(context); };
-    f[HomeDestination::ToDoList] = [&context] { return new ToDoListPage(context); };
-    f[HomeDestination::Meetings] = [&context] { return new MeetingsPage(context); };
-    f[HomeDestination::Visualisations] = [&context] { return new VisualisationsPage(context); };
-    f[HomeDestination::ImportExport] = [&context] { return new SettingsPage(context); };
-    return f;
-}
 
 // The start-up of the application's main, up to the first paint of the home screen.
 int runOnce(int argc, char** argv, const QString& storeDirectory) {
@@ -137,27 +122,6 @@ int runOnce(int argc, char** argv, const QString& storeDirectory) {
     return 0;
 }
 
-// The catalogue and 100,000 entries, written as bench_store writes them.
-void seed(const QString& directory) {
-    DemoData demo(42);
-    const auto tasks = demo.catalogue();
-    auto entries = demo.entries(tasks, QDate(2026, 3, 7), 30000);
-    entries.resize(EntryCount);
-    StoreManager manager(directory);
-    registerRecordTypes(manager.registry());
-    auto taskStore = manager.openTyped<TaskCategory>(storenames::TaskCategories);
-    for (const auto& t : tasks) taskStore.add(t);
-    Store& store = manager.open(storenames::AppointmentsBox);
-    std::vector<Store::Pair> batch;
-    for (int i = 0; i < EntryCount; ++i) {
-        batch.emplace_back(StoreKey(i), Value(entries[size_t(i)]));
-        if (batch.size() == 1000 || i == EntryCount - 1) {
-            store.putAll(batch);
-            batch.clear();
-        }
-    }
-    manager.closeAll();
-}
 
 struct Sample {
     double cpuMs = 0;
@@ -195,7 +159,7 @@ int compare(int runs) {
     const QString runtime = dir.filePath(QStringLiteral("run"));
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    seed(full);
+    seeded::writeAppointmentStore(full);
     const qint64 fileSize = QFileInfo(full + QStringLiteral("/appointmentsbox.plum")).size();
 
     // One run each first: it seeds the empty folder's catalogue and warms the

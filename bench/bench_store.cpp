@@ -7,6 +7,7 @@
 //   bench_store                    all benchmarks
 //   bench_store --open-rss DIR     (internal) opens the store in DIR, prints peak RSS in kB
 #include "cli/demodata.h"
+#include "seededstore.h"
 #include "model/recordtypes.h"
 #include "model/storenames.h"
 #include "store/frame.h"
@@ -27,7 +28,7 @@
 #include <unistd.h>
 
 namespace {
-constexpr int EntryCount = 100000;
+constexpr int EntryCount = seeded::StoreEntryCount;
 constexpr int DeadForCompaction = 14000;
 
 QString g_self;
@@ -46,79 +47,7 @@ struct Fixture {
         storeDir = dir.filePath("store");
         compactDir = dir.filePath("compact");
         sqlitePath = dir.filePath("entries.sqlite");
-        DemoData demo(42);
-        const auto tasks = demo.catalogue();
-        auto entries = demo.entries(tasks, QDate(2026, 3, 7), 30000);
-        entries.resize(EntryCount);
-
-        StoreManager manager(storeDir);
-        registerRecordTypes(manager.registry());
-        auto taskStore = manager.openTyped<TaskCategory>(storenames::TaskCategories);
-        for (const auto& t : tasks) taskStore.add(t);
-        Store& store = manager.open(storenames::AppointmentsBox);
-        std::vector<Store::Pair> batch;
-        for (int i = 0; i < EntryCount; ++i) {
-            batch.emplace_back(StoreKey(i), Value(entries[size_t(i)]));
-            if (batch.size() == 1000 || i == EntryCount - 1) {
-                store.putAll(batch);
-                batch.clear();
-            }
-        }
-        fileSize = store.writeOffset();
-        manager.closeAll();
-
-        QDir().mkpath(compactDir);
-        {
-            // Replacements written after the live frames: the compaction finds
-            // 14,000 dead entries (below the ratio that triggers it by itself).
-            StoreManager m(compactDir);
-            registerRecordTypes(m.registry());
-            QFile::copy(storeDir + "/appointmentsbox.plum", compactDir + "/appointmentsbox.plum");
-            Store& s = m.open(storenames::AppointmentsBox);
-            std::vector<Store::Pair> updates;
-            for (int i = 0; i < DeadForCompaction; ++i) updates.emplace_back(StoreKey(i * 5), s.get(i * 5));
-            for (size_t i = 0; i < updates.size(); i += 1000)
-                s.putAll(std::vector<Store::Pair>(updates.begin() + qsizetype(i), updates.begin() + qsizetype(i + 1000)));
-        }
-        QFile::copy(compactDir + "/appointmentsbox.plum", compactDir + "/base.bin");
-
-        writeSqlite(entries);
-    }
-
-    void writeSqlite(const std::vector<std::shared_ptr<AppointmentModel>>& entries) {
-        sqlite3* db = nullptr;
-        sqlite3_open(sqlitePath.toUtf8().constData(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
-        sqlite3_exec(db,
-                     "CREATE TABLE entries(key INTEGER PRIMARY KEY, startMs INTEGER NOT NULL, endMs INTEGER NOT NULL,"
-                     " taskId TEXT NOT NULL, subTaskId TEXT, activityId TEXT NOT NULL, note TEXT);",
-                     nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO entries VALUES(?,?,?,?,?,?,?);", -1, &st, nullptr);
-        auto bindText = [&](int col, const std::optional<QString>& s) {
-            if (s) {
-                const QByteArray b = s->toUtf8();
-                sqlite3_bind_text(st, col, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            } else {
-                sqlite3_bind_null(st, col);
-            }
-        };
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const AppointmentModel& e = *entries[i];
-            sqlite3_bind_int64(st, 1, qint64(i));
-            sqlite3_bind_int64(st, 2, e.startTime.ms);
-            sqlite3_bind_int64(st, 3, e.endTime.ms);
-            bindText(4, e.taskId);
-            bindText(5, e.subTaskId);
-            bindText(6, e.activityId);
-            bindText(7, e.note);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        seeded::writeAppointmentStore(storeDir);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "apptray.h"
 #include "awayquestion.h"
 #include "comingback.h"
+#include "featurescreens.h"
 #include "homepage.h"
 #include "instancechannel.h"
 #include "mainwindow.h"
@@ -34,28 +35,10 @@
 #include <memory>
 #include <optional>
 
-#include "raw_data/settingspage.h"
-#include "tasks/tasksettingspage.h"
 #include "time/recordingcontroller.h"
 #include "time/recordingguard.h"
-#include "time/timemanagementcalendarpage.h"
-#include "todo/todolistpage.h"
-#include "meetings/meetingspage.h"
-#include "viz/visualisationspage.h"
 
 namespace {
-// The feature screens in this build; the rest open as "coming soon".
-ScreenFactories featureScreens(AppContext& context) {
-    ScreenFactories f;
-    f[HomeDestination::Calendar] = [&context] { return new TimeManagementCalendarPage(context); };
-    f[HomeDestination::TaskSettings] = [&context] { return new TaskSettingsPage(context); };
-    f[HomeDestination::ToDoList] = [&context] { return new ToDoListPage(context); };
-    f[HomeDestination::Meetings] = [&context] { return new MeetingsPage(context); };
-    f[HomeDestination::Visualisations] = [&context] { return new VisualisationsPage(context); };
-    f[HomeDestination::ImportExport] = [&context] { return new SettingsPage(context); };
-    return f;
-}
-
 // plumwick-cli beside the app, or in its own folder of the build tree; the
 // operating system's reminder timers run its notify command.
 QString cliProgram() {
