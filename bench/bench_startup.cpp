@@ -5,10 +5,12 @@
 // entries bench_store uses). Each run is a fresh process on the offscreen
 // platform that stops once the home screen has painted. The desktop adapters
 // that need a session bus (notifications, OS timers, sleep watcher, tray)
-// are left out; they do not depend on the stores.
+// are left out; of the tray, its menu's look at the last used task, which
+// walks the time entries, is made as the tray makes it on creation.
 //
 //   bench_startup [--runs N]     N runs of each (default 7); prints medians and ratios
 //   bench_startup --run DIR      (internal) one start-up over DIR; prints "cpu_ms hwm_kb"
+//   bench_startup --seed DIR     writes the 100,000-entry stores into DIR (for profiling one --run)
 #include "cli/demodata.h"
 #include "main/comingback.h"
 #include "main/featurescreens.h"
@@ -101,6 +103,8 @@ int runOnce(int argc, char** argv, const QString& storeDirectory) {
     MainWindow window;
     window.show();
     TrayModel trayModel(RecordingController::instance(), startup.stores(), clock);
+    if (!trayModel.lastUsed() && startup.stores().open(storenames::AppointmentsBox).isNotEmpty())
+        std::fprintf(stderr, "no last used task over the stored entries\n");
     fileDialogs.setParentWidget(&window);
     context.emplace(AppContext{startup.stores(), clock, urlOpener, fileDialogs, RecordingController::instance()});
     auto* home = new HomePage(*context, featureScreens(*context));
@@ -198,6 +202,12 @@ int compare(int runs) {
 int main(int argc, char** argv) {
     if (argc >= 3 && qstrcmp(argv[1], "--run") == 0) return runOnce(argc, argv, QString::fromLocal8Bit(argv[2]));
     QCoreApplication app(argc, argv);
+    if (argc >= 3 && qstrcmp(argv[1], "--seed") == 0) {
+        pinLocalTimeZone();
+        QDir().mkpath(app.arguments().at(2));
+        seeded::writeAppointmentStore(app.arguments().at(2));
+        return 0;
+    }
     int runs = 7;
     const QStringList args = app.arguments();
     const qsizetype at = args.indexOf(QStringLiteral("--runs"));

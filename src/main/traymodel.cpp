@@ -41,24 +41,33 @@ QString TrayModel::toolTip() const {
 std::optional<TrayModel::Selection> TrayModel::lastUsed() const {
     if (!m_stores.isOpen(storenames::TaskCategories) || !m_stores.isOpen(storenames::AppointmentsBox)) return std::nullopt;
     const TaskList tasks = m_stores.typed<TaskCategory>(storenames::TaskCategories).values();
-    std::shared_ptr<AppointmentModel> latest;
-    std::shared_ptr<TaskCategory> latestTask;
+    auto findTask = [&tasks](const QString& id) -> const TaskCategory* {
+        for (const auto& t : tasks)
+            if (t->id == id) return t.get();
+        return nullptr;
+    };
+    const AppointmentModel* latest = nullptr;
+    const TaskCategory* latestTask = nullptr;
     // Entries come in key order, so among equal ends the one added last wins.
-    for (const auto& [key, entry] : m_stores.typed<AppointmentModel>(storenames::AppointmentsBox).entries()) {
-        if (latest && entry->endTime < latest->endTime) continue;
-        auto task = timeentry::findTaskById(tasks, entry->taskId);
-        if (!task) continue;
+    // The index is read in place: this runs at start-up and on every tray
+    // refresh, over every entry ever recorded.
+    m_stores.open(storenames::AppointmentsBox).forEach([&](const StoreKey&, const Value& value) {
+        const auto* entry = value.isRecord() ? dynamic_cast<const AppointmentModel*>(value.toRecord().get()) : nullptr;
+        if (!entry || (latest && entry->endTime < latest->endTime)) return;
+        const auto* task = findTask(entry->taskId);
+        if (!task) return;
         latest = entry;
-        latestTask = std::move(task);
-    }
+        latestTask = task;
+    });
     if (!latest) return std::nullopt;
 
+    const TaskCategory& task = *latestTask;
     Selection s;
-    s.taskId = latestTask->id;
-    if (latest->subTaskId && latestTask->findSubTask(*latest->subTaskId)) s.subTaskId = latest->subTaskId;
-    s.activityId = latestTask->findActivity(latest->activityId) ? latest->activityId : latestTask->defaultActivityId();
+    s.taskId = task.id;
+    if (latest->subTaskId && task.findSubTask(*latest->subTaskId)) s.subTaskId = latest->subTaskId;
+    s.activityId = task.findActivity(latest->activityId) ? latest->activityId : task.defaultActivityId();
     s.label = timeentry::buildDisplayLabel(tasks, s.taskId, s.subTaskId, s.activityId);
-    s.color = latestTask->color;
+    s.color = task.color;
     return s;
 }
 

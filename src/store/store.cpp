@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +101,37 @@ private:
     bool m_kept = false;
 };
 
+// A read-only view of a whole file for the replay. Mapping serves the bytes
+// straight from the page cache: a large store is neither copied into the heap
+// nor faulted in page by page. Where mapping fails the file is read instead.
+class FileBytes {
+public:
+    FileBytes(int fd, qint64 size, const QString& path) {
+        if (size <= 0) return;
+        void* p = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (p != MAP_FAILED) {
+            m_map = p;
+            m_size = size;
+            return;
+        }
+        m_copy = QByteArray(qsizetype(size), Qt::Uninitialized);
+        m_copy.truncate(qsizetype(readAt(fd, m_copy.data(), m_copy.size(), 0, path)));
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() {
+        if (m_map) ::munmap(m_map, size_t(m_size));
+    }
+
+    const char* data() const { return m_map ? static_cast<const char*>(m_map) : m_copy.constData(); }
+    qint64 size() const { return m_map ? m_size : m_copy.size(); }
+
+private:
+    void* m_map = nullptr;
+    qint64 m_size = 0;
+    QByteArray m_copy;
+};
+
 void syncOrFail(int fd, const QString& path) {
     // A failed fsync is never retried on the same handle: the kernel may have
     // dropped the dirty pages already, so a second success would be a lie.
@@ -176,14 +208,14 @@ void Store::openFile() {
 
 void Store::replay() {
     const QString file = filePath();
-    QByteArray data(qsizetype(m_writeOffset), Qt::Uninitialized);
-    data.truncate(qsizetype(readAt(m_fd, data.data(), data.size(), 0, file)));
+    // The store's lock keeps other copies of the program from changing the file while it is mapped.
+    const FileBytes data(m_fd, m_writeOffset, file);
 
     TextPool pool;
     qint64 p = 0;
     const qint64 size = data.size();
     while (p < size) {
-        std::optional<Frame> frame = decodeFrame(data.constData(), size, p, m_registry, false, &pool);
+        std::optional<Frame> frame = decodeFrame(data.data(), size, p, m_registry, false, &pool);
         if (!frame) break;
         applyFrame(frame->key, frame->deleted ? nullptr : &frame->value, p, frame->length);  // takes the value
         p += frame->length;
