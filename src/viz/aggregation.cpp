@@ -101,10 +101,6 @@ QList<DayStack> buildDailyStacks(const EntryList& entries, VizDetailLevel level,
 }
 
 namespace {
-QDateTime periodStartOf(const QDateTime& t, VizPeriod period) {
-    return period == VizPeriod::week ? startOfWeekMonday(t) : startOfMonth(t);
-}
-
 // Index of the period holding date d, counted from the period starting on first.
 qint64 periodIndex(const QDate& first, const QDate& d, VizPeriod period) {
     if (period == VizPeriod::week) {

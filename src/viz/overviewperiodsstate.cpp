@@ -13,10 +13,6 @@ int periodsOf(PeriodWindow window) {
     return 12;
 }
 
-QDateTime periodStartOf(const QDateTime& t, VizPeriod period) {
-    return period == VizPeriod::week ? startOfWeekMonday(t) : startOfMonth(t);
-}
-
 QDateTime movePeriods(const QDateTime& periodStart, int n, VizPeriod period) {
     // Stepping by calendar dates keeps every result on its period's own local
     // midnight, whatever the clocks did in between.

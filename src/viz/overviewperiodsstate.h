@@ -12,8 +12,6 @@ enum class OverviewMetric { hours, proportion };
 
 int periodsOf(PeriodWindow window);
 
-// The period (Monday-started week or calendar month) that holds t.
-QDateTime periodStartOf(const QDateTime& t, VizPeriod period);
 // A period start moved by n whole periods, back when n is negative.
 QDateTime movePeriods(const QDateTime& periodStart, int n, VizPeriod period);
 

@@ -23,6 +23,10 @@ QDateTime startOfMonth(const QDateTime& t) {
     return localMidnight(QDate(d.year(), d.month(), 1));
 }
 
+QDateTime periodStartOf(const QDateTime& t, VizPeriod period) {
+    return period == VizPeriod::week ? startOfWeekMonday(t) : startOfMonth(t);
+}
+
 QDateTime addPeriod(const QDateTime& t, VizPeriod period) {
     // Stepped by calendar date, then the local start of that day: a period
     // that began where the clocks resumed after a skipped midnight must not

@@ -19,6 +19,8 @@ QString fmtYMD(const QDateTime& t);
 QString fmtYMD(const QDate& date);
 QDateTime startOfWeekMonday(const QDateTime& t);
 QDateTime startOfMonth(const QDateTime& t);
+// The start of the week (Monday) or month holding t.
+QDateTime periodStartOf(const QDateTime& t, VizPeriod period);
 // The start of the next period: the local start of the day 7 calendar days
 // later, or of the 1st of the following month.
 QDateTime addPeriod(const QDateTime& t, VizPeriod period);

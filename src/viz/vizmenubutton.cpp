@@ -11,9 +11,9 @@
 #include <QTextLayout>
 
 namespace {
-constexpr double Radius = 16;
+constexpr double CornerRadius = 16;
 constexpr int IconSize = 30;
-constexpr int PadX = 20;
+constexpr int SidePadding = 20;
 constexpr int IconGap = 16;
 }  // namespace
 
@@ -69,13 +69,13 @@ void VizMenuButton::paintEvent(QPaintEvent*) {
     else if (underMouse()) fill = QColor(0xEE, 0xF5, 0xFD);
     p.setPen(hasFocus() ? QPen(theme::primary, 2) : QPen(QColor(0xC9, 0xD3, 0xDF), 1));
     p.setBrush(fill);
-    p.drawRoundedRect(box, Radius, Radius);
+    p.drawRoundedRect(box, CornerRadius, CornerRadius);
 
-    const QRect icon(PadX, (height() - IconSize) / 2, IconSize, IconSize);
+    const QRect icon(SidePadding, (height() - IconSize) / 2, IconSize, IconSize);
     icons::insights(theme::primary).paint(&p, icon);
 
-    const double textLeft = PadX + IconSize + IconGap;
-    const double textWidth = width() - textLeft - PadX;
+    const double textLeft = SidePadding + IconSize + IconGap;
+    const double textWidth = width() - textLeft - SidePadding;
     const QFontMetricsF tm(m_titleFont);
     const QFontMetricsF dm(m_descriptionFont);
     const QStringList desc = elidedLines(m_description, m_descriptionFont, textWidth, 2);

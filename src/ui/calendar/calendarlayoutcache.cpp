@@ -5,7 +5,7 @@
 #include <algorithm>
 
 namespace {
-constexpr double kEpsilon = 1e-9;
+constexpr double kOverlapEpsilon = 1e-9;
 
 bool overlapsInTime(const TilePlacement& a, const TilePlacement& b, double minSpan) {
     const double aEnd = std::max(a.endHour, a.startHour + minSpan);
@@ -14,7 +14,7 @@ bool overlapsInTime(const TilePlacement& a, const TilePlacement& b, double minSp
 }
 
 bool overlapsAcross(double left, double width, const TilePlacement& t) {
-    return left < t.left + t.width - kEpsilon && t.left < left + width - kEpsilon;
+    return left < t.left + t.width - kOverlapEpsilon && t.left < left + width - kOverlapEpsilon;
 }
 }  // namespace
 
