@@ -8,7 +8,8 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 class TestAppInformationPage : public QObject {
     Q_OBJECT

@@ -10,7 +10,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 #include <memory>
 
 Q_DECLARE_METATYPE(HomeDestination)

@@ -8,7 +8,8 @@
 #include "time/recordingcontroller.h"
 #include "ui/screenstack.h"
 
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 #include <memory>
 
 // The running recording shown on the home screen and in other screens' title

@@ -17,7 +17,8 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 namespace {
 QByteArray fileBytes(const QString& path) {

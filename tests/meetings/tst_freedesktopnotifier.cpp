@@ -8,7 +8,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString Service = QStringLiteral("org.freedesktop.Notifications");

@@ -5,7 +5,7 @@
 #include "store/storemanager.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const int Root = 200661900;  // of the meeting id "abc"

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // The screen over a temporary store, a fixed clock and a fake facility.

@@ -4,7 +4,7 @@
 #include "platform/desktopnotificationfacility.h"
 #include "platform/inprocessscheduler.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestNotificationService : public QObject {
     Q_OBJECT

@@ -2,7 +2,7 @@
 #include "platform/localzone.h"
 #include "model/daypager.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Run once per zone (see CMakeLists.txt): the paging rules must hold in a
 // zone that skips midnight as in those that move the clocks at night.

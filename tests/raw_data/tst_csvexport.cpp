@@ -7,7 +7,7 @@
 #include "store/storemanager.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(CsvKind)
 

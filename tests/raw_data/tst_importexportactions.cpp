@@ -8,7 +8,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 namespace {
 // A meeting with every member, so that a restore stores it byte for byte as

@@ -4,7 +4,7 @@
 #include "raw_data/csvreports.h"
 #include "viz/windowtotals.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QDateTime local(int day, int hour) { return QDateTime(QDate(2025, 9, day), QTime(hour, 0)); }

@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QDateTime exportMoment = at("2026-03-07 14:05:09").addMSecs(123);

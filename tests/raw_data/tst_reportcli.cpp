@@ -4,7 +4,7 @@
 #include "support/clirunner.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QByteArray filesOf(const QString& dir) {

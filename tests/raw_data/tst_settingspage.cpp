@@ -17,7 +17,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -3,7 +3,7 @@
 #include "raw_data/wipeservice.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestWipe : public QObject {
     Q_OBJECT

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QList<SubTaskItem> subTasks(const QStringList& names) {

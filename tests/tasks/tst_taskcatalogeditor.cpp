@@ -5,7 +5,7 @@
 #include "tasks/taskcatalogeditor.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using TaskPtr = TaskCatalogEditor::TaskPtr;
 

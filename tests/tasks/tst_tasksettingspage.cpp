@@ -25,7 +25,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 class TestTaskSettingsPage : public QObject {
     Q_OBJECT

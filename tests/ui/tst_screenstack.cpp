@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A screen that asks before it lets the user leave.

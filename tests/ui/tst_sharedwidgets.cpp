@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <new>
 

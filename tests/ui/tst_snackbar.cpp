@@ -4,7 +4,7 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 class TestSnackBar : public QObject {
     Q_OBJECT

@@ -4,7 +4,7 @@
 
 #include "../platform/zonescope.h"
 
-#include <QtTest>
+#include <QTest>
 
 using DayList = QList<QPair<QString, double>>;  // (yyyy-MM-dd, minutes)
 Q_DECLARE_METATYPE(DayList)

@@ -3,7 +3,7 @@
 #include "viz/vizdates.h"
 #include "vizfixtures.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestCalendarHistory : public QObject {
     Q_OBJECT

@@ -2,7 +2,7 @@
 #include "viz/stackedbars.h"
 #include "viz/vizdates.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestChartRules : public QObject {
     Q_OBJECT

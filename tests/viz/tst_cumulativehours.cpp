@@ -3,7 +3,7 @@
 #include "viz/vizdates.h"
 #include "vizfixtures.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 DateRange rangeOf(const QString& from, const QString& to) { return DateRange{at(from), at(to)}; }

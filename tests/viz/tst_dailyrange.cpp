@@ -5,7 +5,7 @@
 #include "viz/vizdates.h"
 #include "vizfixtures.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QDate Today(2026, 3, 10);  // a Tuesday

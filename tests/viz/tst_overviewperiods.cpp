@@ -4,7 +4,7 @@
 #include "viz/vizdates.h"
 #include "vizfixtures.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Wednesday; its week starts on Monday 2025-06-16.

@@ -2,7 +2,7 @@
 #include "viz/overviewtotalsstate.h"
 #include "vizfixtures.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Preset = OverviewTotalsState::Preset;
 Q_DECLARE_METATYPE(Preset)

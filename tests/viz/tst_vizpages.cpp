@@ -16,7 +16,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 namespace {
 const QDate Today(2026, 3, 11);  // a Wednesday

@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // 120 days of demo entries ending on the clock's day.

@@ -2,7 +2,7 @@
 #include "vizfixtures.h"
 #include "viz/windowtotals.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QList<Segment> segments(int n) {
