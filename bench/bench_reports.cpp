@@ -1,13 +1,13 @@
 // The aggregation and the exports over 100,000 entries spread across five
 // years, against the floor of one pass that only reads every entry's start and
 // end. Run: build-<you>/bench/bench_reports
+#include "raw_data/csvexportservice.h"
+#include "raw_data/taskdefaults.h"
 #include "viz/aggregation.h"
 #include "viz/cumulativehoursmodel.h"
-#include "raw_data/csvexportservice.h"
 #include "viz/overviewchart.h"
 #include "viz/overviewperiodsstate.h"
 #include "viz/overviewtotalsstate.h"
-#include "raw_data/taskdefaults.h"
 #include "viz/windowtotals.h"
 
 #include "seededentries.h"

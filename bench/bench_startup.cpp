@@ -14,7 +14,6 @@
 #include "cli/demodata.h"
 #include "main/comingback.h"
 #include "main/featurescreens.h"
-#include "seededstore.h"
 #include "main/homepage.h"
 #include "main/mainwindow.h"
 #include "main/recordingchips.h"
@@ -27,6 +26,7 @@
 #include "platform/desktopurlopener.h"
 #include "platform/localzone.h"
 #include "platform/widgetfiledialogs.h"
+#include "seededstore.h"
 #include "store/storemanager.h"
 #include "time/recordingcontroller.h"
 #include "ui/appcontext.h"
@@ -46,8 +46,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -126,7 +126,6 @@ int runOnce(int argc, char** argv, const QString& storeDirectory) {
     return 0;
 }
 
-
 struct Sample {
     double cpuMs = 0;
     qint64 hwmKb = 0;
@@ -184,7 +183,8 @@ int compare(int runs) {
     const double he = double(median(hwmEmpty)) * 1024.0, hf = double(median(hwmFull)) * 1024.0;
     const double mib = 1024.0 * 1024.0;
     auto range = [](const std::vector<double>& v) {
-        return QStringLiteral("%1\u2013%2").arg(*std::min_element(v.begin(), v.end()), 0, 'f', 1)
+        return QStringLiteral("%1\u2013%2")
+            .arg(*std::min_element(v.begin(), v.end()), 0, 'f', 1)
             .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 1);
     };
     std::printf("Start-up to the home screen: process CPU time and peak memory (VmHWM), medians of %d runs\n", runs);

@@ -7,25 +7,25 @@
 //   bench_store                    all benchmarks
 //   bench_store --open-rss DIR     (internal) opens the store in DIR, prints peak RSS in kB
 #include "cli/demodata.h"
-#include "seededstore.h"
 #include "model/recordtypes.h"
 #include "model/storenames.h"
+#include "seededstore.h"
 #include "store/frame.h"
 #include "store/storemanager.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
-#include "platform/localzone.h"
 #include <sqlite3.h>
+#include "platform/localzone.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cstdio>
 
 namespace {
 constexpr int EntryCount = seeded::StoreEntryCount;
@@ -93,7 +93,8 @@ void BM_SqliteWalLoad(benchmark::State& state) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(f.sqlitePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT key, startMs, endMs, taskId, subTaskId, activityId, note FROM entries ORDER BY key;",
+        sqlite3_prepare_v2(db,
+                           "SELECT key, startMs, endMs, taskId, subTaskId, activityId, note FROM entries ORDER BY key;",
                            -1, &st, nullptr);
         std::map<qint64, std::shared_ptr<AppointmentModel>> loaded;
         auto text = [&](int col) -> std::optional<QString> {
@@ -103,9 +104,9 @@ void BM_SqliteWalLoad(benchmark::State& state) {
         };
         while (sqlite3_step(st) == SQLITE_ROW) {
             loaded.emplace_hint(loaded.end(), sqlite3_column_int64(st, 0),
-                                std::make_shared<AppointmentModel>(
-                                    Instant(sqlite3_column_int64(st, 1)), Instant(sqlite3_column_int64(st, 2)), *text(3),
-                                    text(4), *text(5), text(6)));
+                                std::make_shared<AppointmentModel>(Instant(sqlite3_column_int64(st, 1)),
+                                                                   Instant(sqlite3_column_int64(st, 2)), *text(3),
+                                                                   text(4), *text(5), text(6)));
         }
         sqlite3_finalize(st);
         sqlite3_close(db);

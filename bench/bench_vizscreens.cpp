@@ -3,9 +3,9 @@
 // items) over 100,000 entries spread across five years, against the floor of
 // one pass that only reads every entry's start and end.
 // Run: build/bench/bench_vizscreens
+#include "raw_data/taskdefaults.h"
 #include "viz/calendarhistory.h"
 #include "viz/dailychartmodel.h"
-#include "raw_data/taskdefaults.h"
 #include "viz/vizdates.h"
 
 #include "seededentries.h"
@@ -49,8 +49,8 @@ void BM_CalendarHistoryItems(benchmark::State& state) {
     const Data& d = data();
     for (auto _ : state) {
         const QDate earliest = earliestDateOrToday(d.entries, lastDay);
-        benchmark::DoNotOptimize(buildDataSourceForRange(d.entries, d.tasks, localMidnight(earliest),
-                                                         localMidnight(lastDay.addDays(1))));
+        benchmark::DoNotOptimize(
+            buildDataSourceForRange(d.entries, d.tasks, localMidnight(earliest), localMidnight(lastDay.addDays(1))));
     }
 }
 }  // namespace

@@ -39,7 +39,8 @@ inline const Data& data() {
         for (int i = 0; i < 100000; ++i) {
             const QDate day = firstDay.addDays(uniform(0, days - 1));
             const bool late = uniform(1, 100) <= 3;
-            const QDateTime start(day, late ? QTime(23, uniform(0, 59)) : QTime(uniform(7, 18), uniform(0, 59), uniform(0, 59)));
+            const QDateTime start(
+                day, late ? QTime(23, uniform(0, 59)) : QTime(uniform(7, 18), uniform(0, 59), uniform(0, 59)));
             const QDateTime end = start.addSecs(60 * uniform(5, 240) + uniform(0, 59));
             const TaskCategory& task = *out.tasks[uniform(0, int(out.tasks.size()) - 1)];
             std::optional<QString> sub;

@@ -26,6 +26,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
-#include <QTimer>
 #include <QTimeZone>
+#include <QTimer>
 #include <QVariant>

@@ -17,19 +17,23 @@ struct TaskPlan {
 
 const std::vector<TaskPlan>& plans() {
     static const std::vector<TaskPlan> p = {
-        {"Teaching", 0xFF1E88E5u,
+        {"Teaching",
+         0xFF1E88E5u,
          {"Lectures", "Tutorials", "Marking", "Course design", "Office hours"},
          {"Preparation", "Delivery", "Assessment", "Student emails", "Admin"},
          {"Preparation", "Delivery"}},
-        {"Research", 0xFF43A047u,
+        {"Research",
+         0xFF43A047u,
          {"Grant proposal", "Paper: candle wicks", "Lab experiments", "Conference talk"},
          {"Reading", "Writing", "Experiments", "Data analysis", "Meetings", "Travel", "Reviewing"},
          {"Writing", "Data analysis"}},
-        {"Supervision", 0xFFFB8C00u,
+        {"Supervision",
+         0xFFFB8C00u,
          {"PhD: A. Rivera", "PhD: M. Chen", "MSc projects"},
          {"Meetings", "Feedback on drafts", "Reading drafts", "Admin"},
          {"Meetings"}},
-        {"Media", 0xFF8E24AAu,
+        {"Media",
+         0xFF8E24AAu,
          {"Podcast", "Blog", "Press"},
          {"Interviews", "Writing", "Recording", "Social media"},
          {}},
@@ -38,8 +42,8 @@ const std::vector<TaskPlan>& plans() {
 }
 
 const char* const notes[] = {
-    "Follow up by email", "Moved from the morning", "Room change", "Draft 2 sent",
-    "Good discussion", "Needs another pass", "Called in remotely", "Slides updated",
+    "Follow up by email", "Moved from the morning", "Room change",        "Draft 2 sent",
+    "Good discussion",    "Needs another pass",     "Called in remotely", "Slides updated",
 };
 }  // namespace
 
@@ -73,8 +77,8 @@ std::vector<std::shared_ptr<TaskCategory>> DemoData::catalogue() {
         for (const char* s : plan.subTasks) subTasks.append(SubTaskItem(QString::fromUtf8(s), nextId()));
         QList<ActivityTag> activities{ActivityTag(TaskCategory::NotClassified, nextId(), true)};
         for (const char* a : plan.activities) {
-            const bool pinned = std::any_of(plan.pinned.begin(), plan.pinned.end(),
-                                            [&](const char* p) { return qstrcmp(p, a) == 0; });
+            const bool pinned =
+                std::any_of(plan.pinned.begin(), plan.pinned.end(), [&](const char* p) { return qstrcmp(p, a) == 0; });
             activities.append(ActivityTag(QString::fromUtf8(a), nextId(), pinned));
         }
         const QString taskId = nextId();
@@ -84,8 +88,8 @@ std::vector<std::shared_ptr<TaskCategory>> DemoData::catalogue() {
     return tasks;
 }
 
-std::vector<std::shared_ptr<AppointmentModel>> DemoData::entries(const std::vector<std::shared_ptr<TaskCategory>>& tasks,
-                                                                 const QDate& lastDay, int days) {
+std::vector<std::shared_ptr<AppointmentModel>> DemoData::entries(
+    const std::vector<std::shared_ptr<TaskCategory>>& tasks, const QDate& lastDay, int days) {
     std::vector<std::shared_ptr<AppointmentModel>> out;
     if (tasks.empty() || days <= 0) return out;
     out.reserve(size_t(days) * 4);

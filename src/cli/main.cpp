@@ -16,13 +16,15 @@ const Command commands[] = {
     {"dump", "dump FILE                      print every live entry of one store file", runDump},
     {"generate-demo", "generate-demo DIR [--days N] [--seed S]   write a demo catalogue and time entries",
      runGenerateDemo},
-    {"csv", "csv KIND [--dir DIR] [--out FILE]   one CSV export (task-lookup, time-log, weekly,\n"
-            "                                 daily-detailed, daily-by-task)",
+    {"csv",
+     "csv KIND [--dir DIR] [--out FILE]   one CSV export (task-lookup, time-log, weekly,\n"
+     "                                 daily-detailed, daily-by-task)",
      runCsv},
     {"backup", "backup [--dir DIR] [--out FILE]   the JSON backup", runBackup},
     {"restore", "restore FILE [--dir DIR]       restore a JSON backup", runRestore},
-    {"summary", "summary [--dir DIR] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--level task|subtask|activity]\n"
-                "        [--top N] [--no-not-classified]   the workload summary of a span",
+    {"summary",
+     "summary [--dir DIR] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--level task|subtask|activity]\n"
+     "        [--top N] [--no-not-classified]   the workload summary of a span",
      runSummary},
     {"wipe", "wipe --yes [--dir DIR]         delete all data and restore the built-in catalogue", runWipe},
     {"notify", "notify --id N --title T --body B [--payload P]   show one desktop notification now", runNotify},

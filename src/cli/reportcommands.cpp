@@ -1,16 +1,16 @@
 #include "commands.h"
 
+#include "model/recordtypes.h"
+#include "platform/clock.h"
 #include "raw_data/csvreports.h"
 #include "raw_data/rawbackupservice.h"
 #include "raw_data/readonlystores.h"
 #include "raw_data/wholefile.h"
 #include "raw_data/wipeservice.h"
-#include "viz/windowtotals.h"
-#include "platform/clock.h"
 #include "store/apperror.h"
 #include "store/store.h"
 #include "store/storemanager.h"
-#include "model/recordtypes.h"
+#include "viz/windowtotals.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,7 +45,9 @@ struct Options {
     QStringList flags;
     QString error;
 
-    QString value(const QString& name, const QString& fallback = QString()) const { return values.value(name, fallback); }
+    QString value(const QString& name, const QString& fallback = QString()) const {
+        return values.value(name, fallback);
+    }
     bool has(const QString& name) const { return values.contains(name) || flags.contains(name); }
 };
 
@@ -78,8 +80,9 @@ Options parseOptions(const QStringList& args, const QStringList& valueOptions, c
         }
     }
     if (o.positional.size() != positionals)
-        o.error = positionals == 0 ? QStringLiteral("unexpected argument %1").arg(o.positional.value(0))
-                                   : QStringLiteral("expected %1 argument(s), got %2").arg(positionals).arg(o.positional.size());
+        o.error = positionals == 0
+                      ? QStringLiteral("unexpected argument %1").arg(o.positional.value(0))
+                      : QStringLiteral("expected %1 argument(s), got %2").arg(positionals).arg(o.positional.size());
     return o;
 }
 
@@ -135,8 +138,12 @@ std::optional<QDate> parseDay(const QString& text) {
     return d;
 }
 
-QString padRight(const QString& s, qsizetype width) { return s + QString(std::max<qsizetype>(0, width - s.size()), QLatin1Char(' ')); }
-QString padLeft(const QString& s, qsizetype width) { return QString(std::max<qsizetype>(0, width - s.size()), QLatin1Char(' ')) + s; }
+QString padRight(const QString& s, qsizetype width) {
+    return s + QString(std::max<qsizetype>(0, width - s.size()), QLatin1Char(' '));
+}
+QString padLeft(const QString& s, qsizetype width) {
+    return QString(std::max<qsizetype>(0, width - s.size()), QLatin1Char(' ')) + s;
+}
 }  // namespace
 
 int runCsv(const QStringList& args) {
@@ -203,15 +210,17 @@ int runSummary(const QStringList& args) {
         return fail(BadInput, QStringLiteral("bad date \"%1\" (YYYY-MM-DD)").arg(o.value(QStringLiteral("--from"))));
     if (*from > *to) return fail(BadInput, QStringLiteral("--from is after --to"));
 
-    static const QMap<QString, VizDetailLevel> levels{{QStringLiteral("task"), VizDetailLevel::task},
-                                                      {QStringLiteral("subtask"), VizDetailLevel::taskSubtask},
-                                                      {QStringLiteral("activity"), VizDetailLevel::taskSubtaskActivity}};
+    static const QMap<QString, VizDetailLevel> levels{
+        {QStringLiteral("task"), VizDetailLevel::task},
+        {QStringLiteral("subtask"), VizDetailLevel::taskSubtask},
+        {QStringLiteral("activity"), VizDetailLevel::taskSubtaskActivity}};
     const QString levelName = o.value(QStringLiteral("--level"), QStringLiteral("task"));
     if (!levels.contains(levelName))
         return fail(BadInput, QStringLiteral("unknown level \"%1\" (task, subtask, activity)").arg(levelName));
     bool topOk = true;
     const int top = o.has(QStringLiteral("--top")) ? o.value(QStringLiteral("--top")).toInt(&topOk) : 10;
-    if (!topOk || top < 0) return fail(BadInput, QStringLiteral("bad --top \"%1\"").arg(o.value(QStringLiteral("--top"))));
+    if (!topOk || top < 0)
+        return fail(BadInput, QStringLiteral("bad --top \"%1\"").arg(o.value(QStringLiteral("--top"))));
 
     int status = Done;
     const auto stores = readStores(storeDir(o), status);
@@ -219,16 +228,17 @@ int runSummary(const QStringList& args) {
 
     const QDateTime start = localMidnight(*from);
     const QDateTime endExclusive = localMidnight(to->addDays(1));
-    const TotalsResult r = buildWindowTotals(stores->entries, levels.value(levelName),
-                                             !o.has(QStringLiteral("--no-not-classified")),
-                                             Lookups::fromTasks(stores->tasks), start, endExclusive, top);
+    const TotalsResult r =
+        buildWindowTotals(stores->entries, levels.value(levelName), !o.has(QStringLiteral("--no-not-classified")),
+                          Lookups::fromTasks(stores->tasks), start, endExclusive, top);
     const qint64 days = from->daysTo(*to) + 1;
     const double average = days > 0 && r.totalMinutes > 0 ? r.totalMinutes / double(days) : 0;
 
     printLine(stdout, QStringLiteral("Span: %1 \u2192 %2 (%3 days)")
                           .arg(fmtYMD(r.spanStart), fmtYMD(localMidnight(localDateOf(r.endExclusive).addDays(-1))))
                           .arg(days));
-    printLine(stdout, QStringLiteral("Total: %1 h").arg(r.totalMinutes > 0 ? fmtHours(r.totalMinutes) : QStringLiteral("0.0")));
+    printLine(stdout,
+              QStringLiteral("Total: %1 h").arg(r.totalMinutes > 0 ? fmtHours(r.totalMinutes) : QStringLiteral("0.0")));
     printLine(stdout, QStringLiteral("Avg/day: %1 h").arg(fmtHours(average)));
     printLine(stdout, QString());
     if (r.isEmpty()) {
@@ -242,17 +252,19 @@ int runSummary(const QStringList& args) {
         hours << fmtHours(s.minutes) + QStringLiteral(" h");
         percents << QString::number(share * 100, 'f', 1) + QLatin1Char('%');
     }
-    qsizetype wl = QStringLiteral("Label").size(), wh = QStringLiteral("Hours").size(), wp = QStringLiteral("Percent").size();
+    qsizetype wl = QStringLiteral("Label").size(), wh = QStringLiteral("Hours").size(),
+              wp = QStringLiteral("Percent").size();
     for (qsizetype i = 0; i < labels.size(); ++i) {
         wl = std::max(wl, labels[i].size());
         wh = std::max(wh, hours[i].size());
         wp = std::max(wp, percents[i].size());
     }
-    printLine(stdout, padRight(QStringLiteral("Label"), wl) + QStringLiteral("  ") + padLeft(QStringLiteral("Hours"), wh) +
-                          QStringLiteral("  ") + padLeft(QStringLiteral("Percent"), wp));
+    printLine(stdout, padRight(QStringLiteral("Label"), wl) + QStringLiteral("  ") +
+                          padLeft(QStringLiteral("Hours"), wh) + QStringLiteral("  ") +
+                          padLeft(QStringLiteral("Percent"), wp));
     for (qsizetype i = 0; i < labels.size(); ++i)
-        printLine(stdout, padRight(labels[i], wl) + QStringLiteral("  ") + padLeft(hours[i], wh) + QStringLiteral("  ") +
-                              padLeft(percents[i], wp));
+        printLine(stdout, padRight(labels[i], wl) + QStringLiteral("  ") + padLeft(hours[i], wh) +
+                              QStringLiteral("  ") + padLeft(percents[i], wp));
     return Done;
 }
 

@@ -71,8 +71,7 @@ AppInformationPage::AppInformationPage(UrlOpener& urlOpener, QString versionText
         // about here: the screen simply stays as it is.
         try {
             launchAppInfoPage();
-        } catch (const AppError&) {
-        }
+        } catch (const AppError&) {}
     });
     layout->addWidget(m_websiteButton);
     layout->addSpacing(8);

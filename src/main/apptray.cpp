@@ -11,8 +11,8 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 
 namespace {
@@ -37,11 +37,7 @@ QIcon recordingIcon() {
 }  // namespace
 
 AppTray::AppTray(TrayModel& model, RecordingController& recorder, QObject* parent)
-    : QObject(parent),
-      m_model(model),
-      m_recorder(recorder),
-      m_menu(new QMenu),
-      m_icon(new QSystemTrayIcon(this)) {
+    : QObject(parent), m_model(model), m_recorder(recorder), m_menu(new QMenu), m_icon(new QSystemTrayIcon(this)) {
     m_menu->setToolTipsVisible(true);
     m_start = m_menu->addAction(QStringLiteral("Start recording"), this, [this] { m_model.startLastUsed(); });
     m_stop = m_menu->addAction(QStringLiteral("Stop recording"), this, [this] { stopRecording(); });
@@ -92,8 +88,7 @@ void AppTray::refreshMenu() {
     std::optional<TrayModel::Selection> last;
     try {
         last = m_model.lastUsed();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     m_start->setEnabled(last.has_value());
     m_start->setToolTip(last ? last->label : QStringLiteral("Nothing recorded yet"));
 }
@@ -112,8 +107,8 @@ QMessageBox* AppTray::createKeepInTrayBox(QWidget* parent) {
     auto* box = new QMessageBox(parent);
     box->setWindowTitle(QStringLiteral("Recording in progress"));
     box->setText(QStringLiteral("Keep recording in the tray?"));
-    box->setInformativeText(
-        QStringLiteral("The window closes and the recording goes on. The tray icon stops it or opens the window again."));
+    box->setInformativeText(QStringLiteral(
+        "The window closes and the recording goes on. The tray icon stops it or opens the window again."));
     box->setIcon(QMessageBox::NoIcon);
     box->setObjectName(QStringLiteral("KeepInTrayQuestion"));
     QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
@@ -134,15 +129,10 @@ QPushButton* AppTray::quitButton(QMessageBox* box) { return box->findChild<QPush
 
 bool AppTray::confirmWindowClose(QWidget* window, TrayModel& model, bool trayShown) {
     switch (model.closeAction(trayShown)) {
-    case TrayModel::CloseAction::Close:
-        return true;
-    case TrayModel::CloseAction::AskLeave:
-        return askQuitWhileRecording(window);
-    case TrayModel::CloseAction::HideToTray:
-        window->hide();
-        return false;
-    case TrayModel::CloseAction::AskKeepInTray:
-        break;
+    case TrayModel::CloseAction::Close: return true;
+    case TrayModel::CloseAction::AskLeave: return askQuitWhileRecording(window);
+    case TrayModel::CloseAction::HideToTray: window->hide(); return false;
+    case TrayModel::CloseAction::AskKeepInTray: break;
     }
     QMessageBox* box = createKeepInTrayBox(window);
     box->exec();

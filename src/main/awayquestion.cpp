@@ -58,8 +58,7 @@ void ask(RecordingController& recorder, StoreManager& stores, const Clock& clock
     QMessageBox box(parent);
     box.setWindowTitle(QStringLiteral("Recording in progress"));
     box.setText(headline(*gap));
-    box.setInformativeText(
-        QStringLiteral("%1 went on recording while you were away.").arg(asked.displayLabel));
+    box.setInformativeText(QStringLiteral("%1 went on recording while you were away.").arg(asked.displayLabel));
     QPushButton* keep = box.addButton(KeepText, QMessageBox::AcceptRole);
     QPushButton* stop = box.addButton(stopText(*gap), QMessageBox::AcceptRole);
     QPushButton* again = box.addButton(stopAndStartAgainText(*gap), QMessageBox::AcceptRole);

@@ -25,8 +25,8 @@ bool confirmDiscard(QWidget* parent, const ActiveRecording& r) {
     QMessageBox box(parent);
     box.setWindowTitle(QStringLiteral("Discard the recording?"));
     box.setText(QStringLiteral("Discard the recording?"));
-    box.setInformativeText(QStringLiteral("The time from %1 at %2 is not saved.")
-                               .arg(dayName(r.startTime), clockTime(r.startTime)));
+    box.setInformativeText(
+        QStringLiteral("The time from %1 at %2 is not saved.").arg(dayName(r.startTime), clockTime(r.startTime)));
     QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     QPushButton* discard = box.addButton(DiscardText, QMessageBox::DestructiveRole);
     discard->setObjectName(QStringLiteral("confirmDiscard"));

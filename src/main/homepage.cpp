@@ -67,7 +67,7 @@ HomePage::HomePage(AppContext& context, ScreenFactories factories, QWidget* pare
 
 const QList<HomeDestination>& HomePage::destinations() {
     static const QList<HomeDestination> all = {
-        HomeDestination::Calendar,       HomeDestination::TaskSettings, HomeDestination::ToDoList,
+        HomeDestination::Calendar,       HomeDestination::TaskSettings,   HomeDestination::ToDoList,
         HomeDestination::Meetings,       HomeDestination::Visualisations, HomeDestination::ImportExport,
         HomeDestination::AppInformation,
     };

@@ -43,8 +43,8 @@ namespace {
 // operating system's reminder timers run its notify command.
 QString cliProgram() {
     const QDir here(QCoreApplication::applicationDirPath());
-    for (const QString& candidate : {here.filePath(QStringLiteral("plumwick-cli")),
-                                     here.filePath(QStringLiteral("../cli/plumwick-cli"))}) {
+    for (const QString& candidate :
+         {here.filePath(QStringLiteral("plumwick-cli")), here.filePath(QStringLiteral("../cli/plumwick-cli"))}) {
         const QFileInfo f(candidate);
         if (f.isFile() && f.isExecutable()) return f.canonicalFilePath();
     }
@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
     FreedesktopNotifier notifier;
     SystemdTimerScheduler osTimers(cliProgram());
     InProcessScheduler inProcessTimers(notifier, clock);
-    DesktopNotificationFacility notifications(notifier, osTimers, [&osTimers] { return osTimers.isAvailable(); },
-                                              inProcessTimers, clock);
+    DesktopNotificationFacility notifications(
+        notifier, osTimers, [&osTimers] { return osTimers.isAvailable(); }, inProcessTimers, clock);
     NotificationService::instance().attach(&notifications, &clock);
 
     // A start-up that fails (e.g. a second copy) shows its message alone,
@@ -102,7 +102,6 @@ int main(int argc, char** argv) {
     window.show();
     window.raise();
     window.activateWindow();
-
 
     InstanceChannel instanceChannel;
     instanceChannel.listen(startup.storeDirectory());

@@ -33,20 +33,23 @@ StartupReport describeStartupFailure(const StartupFailure& failure, const QStrin
     switch (failure.step) {
     case StartupStep::OpenStoreFolder:
         r.text = QStringLiteral("The folder for your records could not be prepared.");
-        r.advice = QStringLiteral("Check that this folder exists, that you may write to it and that the disk is "
-                                  "not full, then start the app again:\n%1")
+        r.advice = QStringLiteral(
+                       "Check that this folder exists, that you may write to it and that the disk is "
+                       "not full, then start the app again:\n%1")
                        .arg(folder);
         break;
     case StartupStep::RegisterRecordTypes:
         r.text = QStringLiteral("The app could not prepare its record types.");
-        r.advice = QStringLiteral("This is a fault in the app itself. Your records in %1 have not been touched. "
-                                  "Please reinstall the app.")
+        r.advice = QStringLiteral(
+                       "This is a fault in the app itself. Your records in %1 have not been touched. "
+                       "Please reinstall the app.")
                        .arg(folder);
         break;
     case StartupStep::InitNotifications:
         r.text = QStringLiteral("Desktop notifications could not be set up.");
-        r.advice = QStringLiteral("Your records have not been touched. Start the app again; if this keeps "
-                                  "happening, check that the desktop's notifications are working.");
+        r.advice = QStringLiteral(
+            "Your records have not been touched. Start the app again; if this keeps "
+            "happening, check that the desktop's notifications are working.");
         break;
     case StartupStep::StartReminders:
     case StartupStep::OpenTaskCategories:
@@ -61,8 +64,9 @@ StartupReport describeStartupFailure(const StartupFailure& failure, const QStrin
     case StartupStep::SeedTaskCategories:
         r.text = QStringLiteral("The starter task catalogue could not be written to this file:\n%1")
                      .arg(failure.storeFilePath);
-        r.advice = QStringLiteral("Check that you may write to this folder and that the disk is not full, then "
-                                  "start the app again:\n%1")
+        r.advice = QStringLiteral(
+                       "Check that you may write to this folder and that the disk is not full, then "
+                       "start the app again:\n%1")
                        .arg(folder);
         break;
     }

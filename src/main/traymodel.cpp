@@ -34,12 +34,13 @@ QString TrayModel::formatElapsed(qint64 ms) {
 QString TrayModel::toolTip() const {
     const auto& active = m_recorder.activeRecording();
     if (!active) return AppTitle + QStringLiteral("\nNot recording");
-    return AppTitle + QStringLiteral("\nRecording %1 for %2")
-                                   .arg(active->displayLabel, formatElapsed(m_recorder.elapsedMs()));
+    return AppTitle +
+           QStringLiteral("\nRecording %1 for %2").arg(active->displayLabel, formatElapsed(m_recorder.elapsedMs()));
 }
 
 std::optional<TrayModel::Selection> TrayModel::lastUsed() const {
-    if (!m_stores.isOpen(storenames::TaskCategories) || !m_stores.isOpen(storenames::AppointmentsBox)) return std::nullopt;
+    if (!m_stores.isOpen(storenames::TaskCategories) || !m_stores.isOpen(storenames::AppointmentsBox))
+        return std::nullopt;
     const TaskList tasks = m_stores.typed<TaskCategory>(storenames::TaskCategories).values();
     auto findTask = [&tasks](const QString& id) -> const TaskCategory* {
         for (const auto& t : tasks)

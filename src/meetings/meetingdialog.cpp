@@ -23,8 +23,8 @@ QLabel* fieldLabel(const QString& text) {
 }  // namespace
 
 MeetingDialog::MeetingDialog(Mode mode, MeetingForm form, QWidget* parent)
-    : ActionDialog(mode == Mode::Add ? tr("Add meeting") : tr("Edit meeting"), mode == Mode::Add ? tr("Add") : tr("Save"),
-                   ConfirmStyle::Primary, parent),
+    : ActionDialog(mode == Mode::Add ? tr("Add meeting") : tr("Edit meeting"),
+                   mode == Mode::Add ? tr("Add") : tr("Save"), ConfirmStyle::Primary, parent),
       m_mode(mode),
       m_form(std::move(form)),
       m_title(new QLineEdit),

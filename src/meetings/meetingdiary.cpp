@@ -162,17 +162,16 @@ QString MeetingDiary::addMeeting(const MeetingForm& form) {
 QString MeetingDiary::editMeeting(const MeetingRecord& meeting, const MeetingForm& form) {
     if (!m_store || !meeting.hasTextId) return QString();
     const Value stored = m_store->get(meeting.id);
-    const Value updated = MeetingRecord::withFields(
-        stored.isMap() ? stored : Value(ValueMap{}),
-        {
-            {"title", form.title.trimmed()},
-            {"startMs", form.start().toMSecsSinceEpoch()},
-            {"endMs", form.end().toMSecsSinceEpoch()},
-            {"location", form.location.trimmed()},
-            {"notes", form.notes.trimmed()},
-            {"remindersEnabled", form.remindersEnabled},
-            {"reminderMinutesBefore", form.reminderMinutesBefore},
-        });
+    const Value updated = MeetingRecord::withFields(stored.isMap() ? stored : Value(ValueMap{}),
+                                                    {
+                                                        {"title", form.title.trimmed()},
+                                                        {"startMs", form.start().toMSecsSinceEpoch()},
+                                                        {"endMs", form.end().toMSecsSinceEpoch()},
+                                                        {"location", form.location.trimmed()},
+                                                        {"notes", form.notes.trimmed()},
+                                                        {"remindersEnabled", form.remindersEnabled},
+                                                        {"reminderMinutesBefore", form.reminderMinutesBefore},
+                                                    });
     cancelScheduled(meeting.id);
     m_store->put(meeting.id, updated);
     scheduleIfNeeded(meeting.id, form, form.start());
@@ -200,8 +199,8 @@ QString MeetingDiary::badgeText(const MeetingRecord& m) {
 }
 
 QString MeetingDiary::titleLine(const MeetingRecord& m) {
-    return QStringLiteral("%1  (%2\u2013%3)").arg(m.title.value_or(QString()), fmtTime(local(m.startMs)),
-                                                 fmtTime(local(m.endMs)));
+    return QStringLiteral("%1  (%2\u2013%3)")
+        .arg(m.title.value_or(QString()), fmtTime(local(m.startMs)), fmtTime(local(m.endMs)));
 }
 
 QString MeetingDiary::firstReminderLabel(int minutes) {

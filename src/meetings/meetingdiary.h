@@ -65,12 +65,12 @@ public:
     // "Budget  (09:00–10:00)"
     static QString titleLine(const MeetingRecord& m);
 
-    static const QList<int> UpcomingSpans;     // 7, 14, 30, 60, 90
-    static const QList<int> Durations;         // 15 … 120
-    static const QList<int> FirstReminders;    // 5, 10, 15, 30, 60
+    static const QList<int> UpcomingSpans;   // 7, 14, 30, 60, 90
+    static const QList<int> Durations;       // 15 … 120
+    static const QList<int> FirstReminders;  // 5, 10, 15, 30, 60
     static QString firstReminderLabel(int minutes);
-    static const QDate FirstPickableDate;      // 1 Jan 2020
-    static const QDate LastPickableDate;       // 1 Jan 2100
+    static const QDate FirstPickableDate;  // 1 Jan 2020
+    static const QDate LastPickableDate;   // 1 Jan 2100
 
 private:
     QList<MeetingRecord> collect(qint64 fromMs, qint64 toMs, bool toInclusive) const;

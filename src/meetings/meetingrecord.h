@@ -9,8 +9,8 @@
 // One meeting of "meetingItems" as the program reads it: a string-keyed map
 // whose absent keys take their documented defaults.
 struct MeetingRecord {
-    QString id;                 // "id", else the store key's text
-    bool hasTextId = false;     // whether "id" is stored as text
+    QString id;              // "id", else the store key's text
+    bool hasTextId = false;  // whether "id" is stored as text
     std::optional<QString> title;
     qint64 startMs = 0;
     qint64 endMs = 0;

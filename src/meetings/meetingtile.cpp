@@ -48,7 +48,8 @@ MeetingTile::MeetingTile(const MeetingRecord& meeting, bool showDate, bool pastS
     m_title->setFont(f);
     texts->addWidget(m_title);
     if (showDate) {
-        QLabel* date = plainLabel(prettyDate(QDateTime::fromMSecsSinceEpoch(meeting.startMs).toLocalTime().date()), this);
+        QLabel* date =
+            plainLabel(prettyDate(QDateTime::fromMSecsSinceEpoch(meeting.startMs).toLocalTime().date()), this);
         QFont bold = date->font();
         bold.setBold(true);
         date->setFont(bold);

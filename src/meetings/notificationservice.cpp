@@ -88,4 +88,6 @@ int NotificationService::stableIdForMeeting(const QString& meetingId) {
     return int(h);
 }
 
-int NotificationService::meetingRootId(const QString& meetingId) { return (stableIdForMeeting(meetingId) % 20000000) * 100; }
+int NotificationService::meetingRootId(const QString& meetingId) {
+    return (stableIdForMeeting(meetingId) % 20000000) * 100;
+}

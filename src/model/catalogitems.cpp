@@ -13,6 +13,4 @@ ActivityTag::ActivityTag(QString givenLabel, const std::optional<QString>& given
                          std::optional<int> order)
     : id(idOrNew(givenId)), label(std::move(givenLabel)), isPinnedQuick(pinned), sortOrder(order) {}
 
-bool ActivityTag::isNotClassifiedLabel() const {
-    return label.trimmed().toLower() == QStringLiteral("not classified");
-}
+bool ActivityTag::isNotClassifiedLabel() const { return label.trimmed().toLower() == QStringLiteral("not classified"); }

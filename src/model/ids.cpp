@@ -13,9 +13,9 @@ QString newId() {
     do {
         next = (value + 1) % 1000000;
     } while (!counter.compare_exchange_weak(value, next));
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     return QString::number(qint64(micros)) + QLatin1Char('_') + QString::number(next);
 }
 

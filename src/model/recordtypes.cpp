@@ -1,9 +1,9 @@
 #include "recordtypes.h"
 
 #include "appointmentmodel.h"
-#include "taskcategory.h"
 #include "store/apperror.h"
 #include "store/typeregistry.h"
+#include "taskcategory.h"
 
 using namespace recordfield;
 
@@ -43,9 +43,9 @@ public:
     }
     std::shared_ptr<StoreRecord> read(const RecordFields& f) const override {
         const auto order = optionalInt(f, 3, "ActivityTag", "sortOrder");
-        return std::make_shared<ActivityTag>(text(f, 1, "ActivityTag", "label"), optionalText(f, 0, "ActivityTag", "id"),
-                                             boolean(f, 2, "ActivityTag", "isPinnedQuick"),
-                                             order ? std::optional<int>(int(*order)) : std::nullopt);
+        return std::make_shared<ActivityTag>(
+            text(f, 1, "ActivityTag", "label"), optionalText(f, 0, "ActivityTag", "id"),
+            boolean(f, 2, "ActivityTag", "isPinnedQuick"), order ? std::optional<int>(int(*order)) : std::nullopt);
     }
 };
 
@@ -92,11 +92,10 @@ public:
     std::shared_ptr<StoreRecord> read(const RecordFields& f) const override {
         const auto color = optionalInt(f, 2, "TaskCategory", "color");
         const auto order = optionalInt(f, 5, "TaskCategory", "sortOrder");
-        return std::make_shared<TaskCategory>(text(f, 1, "TaskCategory", "name"), optionalText(f, 0, "TaskCategory", "id"),
-                                              color ? std::optional<quint32>(quint32(*color)) : std::nullopt,
-                                              recordList<SubTaskItem>(f, 3, "subTasks"),
-                                              recordList<ActivityTag>(f, 4, "activities"),
-                                              order ? std::optional<int>(int(*order)) : std::nullopt);
+        return std::make_shared<TaskCategory>(
+            text(f, 1, "TaskCategory", "name"), optionalText(f, 0, "TaskCategory", "id"),
+            color ? std::optional<quint32>(quint32(*color)) : std::nullopt, recordList<SubTaskItem>(f, 3, "subTasks"),
+            recordList<ActivityTag>(f, 4, "activities"), order ? std::optional<int>(int(*order)) : std::nullopt);
     }
 };
 

@@ -20,15 +20,16 @@ std::shared_ptr<TaskCategory> build(const Template& t, std::optional<int> sortOr
     QList<SubTaskItem> subs;
     for (const char* s : t.subTasks) subs.append(SubTaskItem(QString::fromUtf8(s)));
     QList<ActivityTag> acts;
-    for (const auto& [label, pinned] : t.activities) acts.append(ActivityTag(QString::fromUtf8(label), std::nullopt, pinned));
+    for (const auto& [label, pinned] : t.activities)
+        acts.append(ActivityTag(QString::fromUtf8(label), std::nullopt, pinned));
     return std::make_shared<TaskCategory>(QString::fromUtf8(t.name), std::nullopt, t.color, std::move(subs),
                                           std::move(acts), sortOrder);
 }
 
 const ActivityList teachingActivities = {
-    {"Not Classified", true},   {"Student comms", true},     {"Facilitator comms", true},
-    {"Marking", true},          {"Assessment admin", true},  {"Prep / development", true},
-    {"Meetings", false},        {"Delivery", false},         {"General admin", false},
+    {"Not Classified", true}, {"Student comms", true},    {"Facilitator comms", true},
+    {"Marking", true},        {"Assessment admin", true}, {"Prep / development", true},
+    {"Meetings", false},      {"Delivery", false},        {"General admin", false},
 };
 const ActivityList genericActivities = {
     {"Not Classified", true},     {"Meetings", true}, {"Email / comms", true},
@@ -43,13 +44,21 @@ const Template firstStart[] = {
 };
 
 const Template afterWipeTemplates[] = {
-    {"Teaching", 0xFF1E88E5, {"Preparation", "Lectures", "Tutorials", "Marking", "Student consults"},
+    {"Teaching",
+     0xFF1E88E5,
+     {"Preparation", "Lectures", "Tutorials", "Marking", "Student consults"},
      {{"Email / student comms", true}, {"LMS / admin", false}, {"Content creation", false}}},
-    {"Research", 0xFF43A047, {"Writing", "Analysis", "Reading", "Grants"},
+    {"Research",
+     0xFF43A047,
+     {"Writing", "Analysis", "Reading", "Grants"},
      {{"Writing / drafting", true}, {"Data / stats", false}, {"Project admin", false}}},
-    {"Supervision", 0xFF8E24AA, {"Honours", "Masters", "PhD"},
+    {"Supervision",
+     0xFF8E24AA,
+     {"Honours", "Masters", "PhD"},
      {{"Meeting", true}, {"Feedback / comments", false}, {"Email", false}}},
-    {"Media", 0xFFF4511E, {"Interviews", "Writing (public)", "Comms / prep"},
+    {"Media",
+     0xFFF4511E,
+     {"Interviews", "Writing (public)", "Comms / prep"},
      {{"Drafting", true}, {"Edits / revisions", false}, {"Scheduling", false}}},
 };
 }  // namespace

@@ -8,13 +8,16 @@
 // to records.
 template <class T>
 int sortOrderOf(const T& item) {
-    if constexpr (requires { item->sortOrder; }) return item->sortOrder.value_or(0);
-    else return item.sortOrder.value_or(0);
+    if constexpr (requires { item->sortOrder; })
+        return item->sortOrder.value_or(0);
+    else
+        return item.sortOrder.value_or(0);
 }
 
 template <class T>
 void sortBySortOrder(QList<T>& items) {
-    std::stable_sort(items.begin(), items.end(), [](const T& a, const T& b) { return sortOrderOf(a) < sortOrderOf(b); });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const T& a, const T& b) { return sortOrderOf(a) < sortOrderOf(b); });
 }
 
 template <class T>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "activitytag.h"
-#include "subtaskitem.h"
 #include "store/storerecord.h"
+#include "subtaskitem.h"
 
 #include <QList>
 #include <QString>

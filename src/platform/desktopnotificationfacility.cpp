@@ -5,8 +5,8 @@
 
 DesktopNotificationFacility::DesktopNotificationFacility(NotificationPresenter& presenter,
                                                          ReminderScheduler& osScheduler,
-                                                         std::function<bool()> osAvailable,
-                                                         ReminderScheduler& fallback, const Clock& clock)
+                                                         std::function<bool()> osAvailable, ReminderScheduler& fallback,
+                                                         const Clock& clock)
     : m_presenter(presenter),
       m_os(osScheduler),
       m_osAvailable(std::move(osAvailable)),

@@ -15,8 +15,7 @@ constexpr int CallTimeoutMs = 5000;
 constexpr uchar CriticalUrgency = 2;
 
 QDBusMessage call(QDBusConnection& bus, const QString& method, const QList<QVariant>& args) {
-    if (!bus.isConnected())
-        throw AppError(QStringLiteral("No desktop session bus: %1").arg(bus.lastError().message()));
+    if (!bus.isConnected()) throw AppError(QStringLiteral("No desktop session bus: %1").arg(bus.lastError().message()));
     QDBusMessage m = QDBusMessage::createMethodCall(Service, Path, Interface, method);
     m.setArguments(args);
     return bus.call(m, QDBus::Block, CallTimeoutMs);
@@ -31,10 +30,14 @@ QString FreedesktopNotifier::escapeMarkup(const QString& text) {
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
-        if (c == QLatin1Char('&')) out += QStringLiteral("&amp;");
-        else if (c == QLatin1Char('<')) out += QStringLiteral("&lt;");
-        else if (c == QLatin1Char('>')) out += QStringLiteral("&gt;");
-        else out += c;
+        if (c == QLatin1Char('&'))
+            out += QStringLiteral("&amp;");
+        else if (c == QLatin1Char('<'))
+            out += QStringLiteral("&lt;");
+        else if (c == QLatin1Char('>'))
+            out += QStringLiteral("&gt;");
+        else
+            out += c;
     }
     return out;
 }

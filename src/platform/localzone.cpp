@@ -20,8 +20,6 @@ QDateTime localDateTime(const QDate& date, const QTime& time) {
     return QDateTime::fromMSecsSinceEpoch(wall - qint64(offsetBefore) * 1000, Qt::LocalTime);
 }
 
-QDate localDateOf(const QDateTime& t) {
-    return t.timeSpec() == Qt::LocalTime ? t.date() : t.toLocalTime().date();
-}
+QDate localDateOf(const QDateTime& t) { return t.timeSpec() == Qt::LocalTime ? t.date() : t.toLocalTime().date(); }
 
 QDateTime localMidnight(const QDate& date) { return localDateTime(date, QTime(0, 0)); }

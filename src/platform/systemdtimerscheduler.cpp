@@ -57,8 +57,7 @@ SystemdTimerScheduler::SystemdTimerScheduler(QString cliProgram) : m_cli(std::mo
 QString SystemdTimerScheduler::unitName(int id) { return QStringLiteral("plumwick-reminder-%1").arg(id); }
 
 QStringList SystemdTimerScheduler::scheduleArguments(int id, const QString& title, const QString& body,
-                                                     const QDateTime& at,
-                                                     const std::optional<QString>& payload) const {
+                                                     const QDateTime& at, const std::optional<QString>& payload) const {
     const QString when = at.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" UTC");
     QStringList args = {
         QStringLiteral("--user"),
@@ -99,7 +98,7 @@ void SystemdTimerScheduler::cancel(int id) {
 
 bool SystemdTimerScheduler::isAvailable() const {
     if (m_cli.isEmpty() || !QFileInfo(m_cli).isExecutable()) return false;
-    const Outcome o = run(CtlProgram, {QStringLiteral("--user"), QStringLiteral("show"),
-                                       QStringLiteral("--property=Version")});
+    const Outcome o =
+        run(CtlProgram, {QStringLiteral("--user"), QStringLiteral("show"), QStringLiteral("--property=Version")});
     return o.finished && o.exitCode == 0;
 }

@@ -27,8 +27,8 @@ public:
     QStringList scheduleArguments(int id, const QString& title, const QString& body, const QDateTime& at,
                                   const std::optional<QString>& payload) const;
 
-    static const QString RunProgram;   // "systemd-run"
-    static const QString CtlProgram;   // "systemctl"
+    static const QString RunProgram;  // "systemd-run"
+    static const QString CtlProgram;  // "systemctl"
 
 private:
     QString m_cli;

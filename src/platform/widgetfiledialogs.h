@@ -11,8 +11,7 @@ public:
     explicit WidgetFileDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParentWidget(QWidget* parent) { m_parent = parent; }
 
-    std::optional<QString> saveFile(const QString& title, const QString& suggestedName,
-                                    const QString& filter) override;
+    std::optional<QString> saveFile(const QString& title, const QString& suggestedName, const QString& filter) override;
     std::optional<QString> openFile(const QString& title, const QString& filter) override;
 
 private:

@@ -1,7 +1,7 @@
 #include "backupjson.h"
 #include "fileexport.h"
-#include "rawbackupservice.h"
 #include "platform/clock.h"
+#include "rawbackupservice.h"
 #include "store/apperror.h"
 #include "store/storemanager.h"
 #include "store/valuejson.h"
@@ -60,7 +60,8 @@ Json appointmentToMap(const AppointmentModel& a) {
 // defaults applied; values that are not maps, and records without a usable
 // id, are left out.
 Json exportRecords(const KeyedValues& values, RecordKind kind) {
-    const QString what = kind == RecordKind::todo ? QStringLiteral("A to-do record") : QStringLiteral("A meeting record");
+    const QString what =
+        kind == RecordKind::todo ? QStringLiteral("A to-do record") : QStringLiteral("A meeting record");
     Json out = Json::array();
     for (const auto& [key, value] : values) {
         if (!value.isMap()) continue;

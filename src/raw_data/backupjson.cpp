@@ -141,8 +141,10 @@ const char* wantName(Want want) {
 }  // namespace
 
 void applyDefaults(Json& record, RecordKind kind, const QString& id) {
-    static const Member todo[] = {{"title", Want::text, ""},       {"dateKey", Want::text, ""},
-                                  {"priority", Want::text, "moderate"}, {"completed", Want::boolean, false},
+    static const Member todo[] = {{"title", Want::text, ""},
+                                  {"dateKey", Want::text, ""},
+                                  {"priority", Want::text, "moderate"},
+                                  {"completed", Want::boolean, false},
                                   {"createdAt", Want::integer, 0}};
     static const Member meeting[] = {{"title", Want::text, ""},
                                      {"startMs", Want::integer, 0},

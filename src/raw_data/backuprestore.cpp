@@ -1,6 +1,6 @@
 #include "backupjson.h"
-#include "platform/filedialogs.h"
 #include "messagesink.h"
+#include "platform/filedialogs.h"
 #include "rawbackupservice.h"
 #include "store/apperror.h"
 #include "store/storemanager.h"
@@ -19,7 +19,8 @@ std::optional<QString> optText(const Json& o, const char* name, const QString& w
     auto it = o.find(name);
     if (it == o.end() || it->is_null()) return std::nullopt;
     if (!it->is_string())
-        throw AppError(QStringLiteral("%1 holds %2 as \"%3\", where text belongs.").arg(what, typeName(*it), QLatin1String(name)));
+        throw AppError(
+            QStringLiteral("%1 holds %2 as \"%3\", where text belongs.").arg(what, typeName(*it), QLatin1String(name)));
     return qstr(it->get_ref<const std::string&>());
 }
 
@@ -75,10 +76,9 @@ std::shared_ptr<TaskCategory> taskCategoryFromMap(const Json& o, int index) {
         }
     }
     const auto color = optInt(o, "color", what);
-    return std::make_shared<TaskCategory>(optText(o, "name", what).value_or(QStringLiteral("Unnamed")),
-                                          optText(o, "id", what),
-                                          color ? std::optional<quint32>(quint32(*color)) : std::nullopt,
-                                          std::move(subs), std::move(acts), std::nullopt);
+    return std::make_shared<TaskCategory>(
+        optText(o, "name", what).value_or(QStringLiteral("Unnamed")), optText(o, "id", what),
+        color ? std::optional<quint32>(quint32(*color)) : std::nullopt, std::move(subs), std::move(acts), std::nullopt);
 }
 
 QDateTime timeOf(const Json& o, const char* name, const QString& what) {
@@ -105,14 +105,14 @@ KeyedValues importRecords(const Json& array, RecordKind kind) {
         const auto id = optText(element, "id", what);
         if (!id || id->trimmed().isEmpty()) continue;
         // The store refuses longer keys; refusing here keeps the stores intact.
-        if (id->toUtf8().size() > 255)
-            throw AppError(QStringLiteral("%1 has an id longer than 255 bytes.").arg(what));
+        if (id->toUtf8().size() > 255) throw AppError(QStringLiteral("%1 has an id longer than 255 bytes.").arg(what));
         // Checked before the copy below recurses through it, and because the
         // store could not read such a record back.
         try {
             checkStorableDepth(element);
         } catch (const AppError&) {
-            throw AppError(QStringLiteral("%1 holds a value nested more than %2 levels deep.").arg(what).arg(MaxValueDepth));
+            throw AppError(
+                QStringLiteral("%1 holds a value nested more than %2 levels deep.").arg(what).arg(MaxValueDepth));
         }
         Json record = element;
         applyDefaults(record, kind, *id);

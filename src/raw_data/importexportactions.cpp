@@ -2,12 +2,12 @@
 
 #include "fileexport.h"
 #include "messagesink.h"
-#include "rawbackupservice.h"
-#include "wipeservice.h"
 #include "model/storenames.h"
+#include "rawbackupservice.h"
 #include "store/bytebuffer.h"
 #include "store/storemanager.h"
 #include "store/valuecodec.h"
+#include "wipeservice.h"
 
 #include <map>
 
@@ -101,8 +101,7 @@ bool ImportExportActions::replaceData(const std::function<bool()>& change) {
     meetingsChanged();
     // The recording's task, sub-task and activity belong to the data just
     // replaced; saving it later would book time against ids that may be gone.
-    if (changed && m_hooks.isRecording && m_hooks.isRecording() && m_hooks.discardRecording)
-        m_hooks.discardRecording();
+    if (changed && m_hooks.isRecording && m_hooks.isRecording() && m_hooks.discardRecording) m_hooks.discardRecording();
     return changed;
 }
 

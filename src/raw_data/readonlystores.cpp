@@ -14,8 +14,8 @@
 
 KeyedValues ReadOnlyStores::readStore(const QString& directory, const QString& storeName,
                                       const TypeRegistry& registry) {
-    const QString base = QDir::fromNativeSeparators(directory) + QLatin1Char('/') + storeName.toLower() +
-                         QLatin1Char('.');
+    const QString base =
+        QDir::fromNativeSeparators(directory) + QLatin1Char('/') + storeName.toLower() + QLatin1Char('.');
     QString path = base + Store::FileExtension;
     // A compaction interrupted before its rename leaves only the compacted
     // file; the store would adopt it on opening, so read that one.
@@ -54,7 +54,8 @@ StoreSnapshot ReadOnlyStores::load(const QString& directory) {
     TypeRegistry registry;
     registerRecordTypes(registry);
     StoreSnapshot s;
-    s.tasks = recordsOf<TaskCategory>(readStore(directory, storenames::TaskCategories, registry), storenames::TaskCategories);
+    s.tasks =
+        recordsOf<TaskCategory>(readStore(directory, storenames::TaskCategories, registry), storenames::TaskCategories);
     s.entries = recordsOf<AppointmentModel>(readStore(directory, storenames::AppointmentsBox, registry),
                                             storenames::AppointmentsBox);
     s.todos = readStore(directory, storenames::TodoItems, registry);

@@ -26,8 +26,7 @@ ImportExportActions::Hooks liveHooks(SettingsPage* page, RecordingController& re
         // As on the meetings screen: a failed cancel never stops the change.
         try {
             NotificationService::instance().cancelMeetingReminder(meetingId);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     };
     hooks.meetingsChanged = [] {
         try {
@@ -40,8 +39,7 @@ ImportExportActions::Hooks liveHooks(SettingsPage* page, RecordingController& re
     hooks.discardRecording = [&recorder] {
         try {
             recorder.stop();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     };
     return hooks;
 }
@@ -134,8 +132,9 @@ void SettingsPage::addButton(QVBoxLayout* layout, int index, std::function<void(
 }
 
 bool SettingsPage::confirmDialog(const ImportExportActions::Question& question) {
-    ConfirmDialog dialog(question.title, question.message, question.confirmLabel, this,
-                         question.destructive ? ConfirmDialog::ConfirmStyle::Danger : ConfirmDialog::ConfirmStyle::Primary);
+    ConfirmDialog dialog(
+        question.title, question.message, question.confirmLabel, this,
+        question.destructive ? ConfirmDialog::ConfirmStyle::Danger : ConfirmDialog::ConfirmStyle::Primary);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,10 +1,10 @@
 #include "wipeservice.h"
 
-#include "storesnapshot.h"
-#include "taskdefaults.h"
 #include "model/appointmentmodel.h"
 #include "model/taskcategory.h"
 #include "store/storemanager.h"
+#include "storesnapshot.h"
+#include "taskdefaults.h"
 
 int WipeService::wipeAll(StoreManager& stores) {
     OpenStores open = OpenStores::open(stores);

@@ -2,22 +2,22 @@
 
 #include "bytebuffer.h"
 #include "frame.h"
-#include "textpool.h"
 #include "storerecord.h"
+#include "textpool.h"
 #include "typeregistry.h"
 
-#include <QDir>
-#include <QFile>
-#include <algorithm>
-#include <utility>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
 
 const QString Store::FileExtension = QStringLiteral("plum");
 const QString Store::CompactionExtension = QStringLiteral("plumc");
@@ -30,7 +30,9 @@ QByteArray native(const QString& path) { return QFile::encodeName(path); }
 QString osError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 [[noreturn]] void fail(const QString& what, const QString& path, int err) {
-    throw AppError(QStringLiteral("%1 %2: %3 (OS Error: errno = %4)").arg(what, QDir::toNativeSeparators(path), osError(err)).arg(err));
+    throw AppError(QStringLiteral("%1 %2: %3 (OS Error: errno = %4)")
+                       .arg(what, QDir::toNativeSeparators(path), osError(err))
+                       .arg(err));
 }
 
 bool exists(const QString& path) {
@@ -378,7 +380,8 @@ void Store::writeBatch(const std::vector<Change>& changes) {
     } catch (...) {
         // Drop whatever part of the batch reached the file, then restore the
         // index as it was before this batch.
-        if (::ftruncate(m_fd, off_t(oldOffset)) != 0) { /* the next append overwrites it */ }
+        if (::ftruncate(m_fd, off_t(oldOffset)) != 0) { /* the next append overwrites it */
+        }
         m_writeOffset = oldOffset;
         for (auto u = undo.rbegin(); u != undo.rend(); ++u) {
             auto it = m_index.find(u->key);

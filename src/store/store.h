@@ -17,7 +17,8 @@ class TypeRegistry;
 // The error of a store whose lock another process holds.
 class StoreLockedError : public AppError {
 public:
-    StoreLockedError(QString message, QString lockPath) : AppError(std::move(message)), m_lockPath(std::move(lockPath)) {}
+    StoreLockedError(QString message, QString lockPath)
+        : AppError(std::move(message)), m_lockPath(std::move(lockPath)) {}
     const QString& lockPath() const { return m_lockPath; }
 
 private:

@@ -9,9 +9,9 @@
 class StoreKey {
 public:
     StoreKey() = default;
-    StoreKey(qint64 i) : m_isInt(true), m_int(i) {}  // NOLINT: keys read like their values
-    StoreKey(int i) : m_isInt(true), m_int(i) {}     // NOLINT
-    StoreKey(QString s) : m_isInt(false), m_text(std::move(s)) {}  // NOLINT
+    StoreKey(qint64 i) : m_isInt(true), m_int(i) {}                            // NOLINT: keys read like their values
+    StoreKey(int i) : m_isInt(true), m_int(i) {}                               // NOLINT
+    StoreKey(QString s) : m_isInt(false), m_text(std::move(s)) {}              // NOLINT
     StoreKey(const char* s) : m_isInt(false), m_text(QString::fromUtf8(s)) {}  // NOLINT
 
     bool isInt() const { return m_isInt; }

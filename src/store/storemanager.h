@@ -39,7 +39,9 @@ public:
     // The open store of that name; a store that is not open is an error.
     Store& store(const QString& name) const;
     template <class T>
-    TypedStore<T> typed(const QString& name) const { return TypedStore<T>(&store(name)); }
+    TypedStore<T> typed(const QString& name) const {
+        return TypedStore<T>(&store(name));
+    }
     bool isOpen(const QString& name) const;
     void closeAll();
 

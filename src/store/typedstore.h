@@ -29,7 +29,8 @@ public:
     std::vector<std::pair<StoreKey, std::shared_ptr<T>>> entries() const {
         std::vector<std::pair<StoreKey, std::shared_ptr<T>>> out;
         out.reserve(size_t(m_store->length()));
-        m_store->forEach([&out](const StoreKey& k, const Value& v) { out.emplace_back(k, v.template toRecordOf<T>()); });
+        m_store->forEach(
+            [&out](const StoreKey& k, const Value& v) { out.emplace_back(k, v.template toRecordOf<T>()); });
         return out;
     }
     qint64 add(const std::shared_ptr<T>& record) const { return m_store->add(Value(record)); }

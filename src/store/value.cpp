@@ -18,9 +18,9 @@ Value Value::mapValue(const QString& key) const {
 }
 
 QString Value::kindName() const {
-    static const char* names[] = {"null", "integer", "real", "boolean", "text", "byte list",
-                                  "integer list", "real list", "boolean list", "text list", "list",
-                                  "map", "reference list", "date-time", "big integer", "record"};
+    static const char* names[] = {"null",           "integer",   "real",         "boolean",   "text", "byte list",
+                                  "integer list",   "real list", "boolean list", "text list", "list", "map",
+                                  "reference list", "date-time", "big integer",  "record"};
     if (isRecord() && toRecord()) return toRecord()->typeName();
     return QString::fromLatin1(names[int(kind())]);
 }

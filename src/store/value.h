@@ -38,31 +38,45 @@ struct StoreDateTime {
 class Value {
 public:
     enum class Kind {
-        Null, Int, Real, Bool, Text, Bytes, IntList, RealList, BoolList, TextList,
-        List, Map, RefList, DateTime, BigInt, Record
+        Null,
+        Int,
+        Real,
+        Bool,
+        Text,
+        Bytes,
+        IntList,
+        RealList,
+        BoolList,
+        TextList,
+        List,
+        Map,
+        RefList,
+        DateTime,
+        BigInt,
+        Record
     };
 
     Value() = default;
-    Value(std::nullptr_t) {}  // NOLINT
-    Value(qint64 v) : m_data(v) {}  // NOLINT
-    Value(int v) : m_data(qint64(v)) {}  // NOLINT
-    Value(quint32 v) : m_data(qint64(v)) {}  // NOLINT
-    Value(double v) : m_data(v) {}  // NOLINT
-    Value(bool v) : m_data(v) {}  // NOLINT
-    Value(QString v) : m_data(std::move(v)) {}  // NOLINT
-    Value(const char* v) : m_data(QString::fromUtf8(v)) {}  // NOLINT
-    Value(QByteArray v) : m_data(std::move(v)) {}  // NOLINT
-    Value(QList<qint64> v) : m_data(std::move(v)) {}  // NOLINT
-    Value(QList<double> v) : m_data(std::move(v)) {}  // NOLINT
-    Value(QList<bool> v) : m_data(std::move(v)) {}  // NOLINT
-    Value(QStringList v) : m_data(std::move(v)) {}  // NOLINT
-    Value(ValueList v) : m_data(std::move(v)) {}  // NOLINT
-    Value(ValueMap v) : m_data(std::move(v)) {}  // NOLINT
-    Value(StoreRefList v) : m_data(std::move(v)) {}  // NOLINT
-    Value(Instant v) : m_data(StoreDateTime{v, true}) {}  // NOLINT
+    Value(std::nullptr_t) {}                                                // NOLINT
+    Value(qint64 v) : m_data(v) {}                                          // NOLINT
+    Value(int v) : m_data(qint64(v)) {}                                     // NOLINT
+    Value(quint32 v) : m_data(qint64(v)) {}                                 // NOLINT
+    Value(double v) : m_data(v) {}                                          // NOLINT
+    Value(bool v) : m_data(v) {}                                            // NOLINT
+    Value(QString v) : m_data(std::move(v)) {}                              // NOLINT
+    Value(const char* v) : m_data(QString::fromUtf8(v)) {}                  // NOLINT
+    Value(QByteArray v) : m_data(std::move(v)) {}                           // NOLINT
+    Value(QList<qint64> v) : m_data(std::move(v)) {}                        // NOLINT
+    Value(QList<double> v) : m_data(std::move(v)) {}                        // NOLINT
+    Value(QList<bool> v) : m_data(std::move(v)) {}                          // NOLINT
+    Value(QStringList v) : m_data(std::move(v)) {}                          // NOLINT
+    Value(ValueList v) : m_data(std::move(v)) {}                            // NOLINT
+    Value(ValueMap v) : m_data(std::move(v)) {}                             // NOLINT
+    Value(StoreRefList v) : m_data(std::move(v)) {}                         // NOLINT
+    Value(Instant v) : m_data(StoreDateTime{v, true}) {}                    // NOLINT
     Value(const QDateTime& v) : m_data(StoreDateTime{Instant(v), true}) {}  // NOLINT
-    Value(StoreDateTime v) : m_data(std::move(v)) {}  // NOLINT
-    Value(std::shared_ptr<StoreRecord> v);  // NOLINT
+    Value(StoreDateTime v) : m_data(std::move(v)) {}                        // NOLINT
+    Value(std::shared_ptr<StoreRecord> v);                                  // NOLINT
     template <class T, class = std::enable_if_t<std::is_base_of_v<StoreRecord, T>>>
     Value(std::shared_ptr<T> v) : Value(std::static_pointer_cast<StoreRecord>(std::move(v))) {}  // NOLINT
 
@@ -106,9 +120,11 @@ public:
     QString kindName() const;
 
 private:
-    struct BigIntDigits { QString digits; };
-    std::variant<std::monostate, qint64, double, bool, QString, QByteArray, QList<qint64>, QList<double>,
-                 QList<bool>, QStringList, ValueList, ValueMap, StoreRefList, StoreDateTime, BigIntDigits,
+    struct BigIntDigits {
+        QString digits;
+    };
+    std::variant<std::monostate, qint64, double, bool, QString, QByteArray, QList<qint64>, QList<double>, QList<bool>,
+                 QStringList, ValueList, ValueMap, StoreRefList, StoreDateTime, BigIntDigits,
                  std::shared_ptr<StoreRecord>>
         m_data;
 };

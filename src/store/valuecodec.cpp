@@ -8,14 +8,28 @@
 
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 namespace {
 enum Tag : quint8 {
-    TagNull = 0, TagInt = 1, TagReal = 2, TagBool = 3, TagText = 4, TagBytes = 5, TagIntList = 6,
-    TagRealList = 7, TagBoolList = 8, TagTextList = 9, TagList = 10, TagMap = 11, TagRefList = 12,
-    TagLocalDateTime = 16, TagBigInt = 17, TagDateTime = 18, FirstRecordTag = 32
+    TagNull = 0,
+    TagInt = 1,
+    TagReal = 2,
+    TagBool = 3,
+    TagText = 4,
+    TagBytes = 5,
+    TagIntList = 6,
+    TagRealList = 7,
+    TagBoolList = 8,
+    TagTextList = 9,
+    TagList = 10,
+    TagMap = 11,
+    TagRefList = 12,
+    TagLocalDateTime = 16,
+    TagBigInt = 17,
+    TagDateTime = 18,
+    FirstRecordTag = 32
 };
 
 [[noreturn]] void notEnoughBytes() { throw AppError(QStringLiteral("Not enough bytes available.")); }
@@ -77,10 +91,22 @@ void ValueWriter::writeNested(const Value& v) {
     using K = Value::Kind;
     switch (v.kind()) {
     case K::Null: m_out.appendByte(TagNull); return;
-    case K::Int: m_out.appendByte(TagInt); m_out.appendF64(double(v.toInt())); return;
-    case K::Real: m_out.appendByte(TagReal); m_out.appendF64(v.toReal()); return;
-    case K::Bool: m_out.appendByte(TagBool); m_out.appendByte(v.toBool() ? 1 : 0); return;
-    case K::Text: m_out.appendByte(TagText); writeText(v.toText()); return;
+    case K::Int:
+        m_out.appendByte(TagInt);
+        m_out.appendF64(double(v.toInt()));
+        return;
+    case K::Real:
+        m_out.appendByte(TagReal);
+        m_out.appendF64(v.toReal());
+        return;
+    case K::Bool:
+        m_out.appendByte(TagBool);
+        m_out.appendByte(v.toBool() ? 1 : 0);
+        return;
+    case K::Text:
+        m_out.appendByte(TagText);
+        writeText(v.toText());
+        return;
     case K::Bytes:
         m_out.appendByte(TagBytes);
         m_out.appendU32(quint32(v.toBytes().size()));
@@ -318,8 +344,7 @@ Value ValueReader::readTyped(int tag) {
         for (quint32 i = 0; i < n; ++i) refs.keys.push_back(readKey());
         return Value(std::move(refs));
     }
-    case TagLocalDateTime:
-        return Value(StoreDateTime{Instant(intFromDouble(f64())), false});
+    case TagLocalDateTime: return Value(StoreDateTime{Instant(intFromDouble(f64())), false});
     case TagBigInt: {
         const quint8 m = u8();
         need(m);
@@ -339,7 +364,8 @@ Value ValueReader::readTyped(int tag) {
     }
     const RecordAdapter* adapter = tag >= FirstRecordTag ? m_registry.adapterForTypeId(tag - FirstRecordTag) : nullptr;
     if (!adapter)
-        throw AppError(QStringLiteral("Cannot read, unknown typeId: %1. Did you forget to register an adapter?").arg(tag));
+        throw AppError(
+            QStringLiteral("Cannot read, unknown typeId: %1. Did you forget to register an adapter?").arg(tag));
     const quint8 count = u8();
     RecordFields fields;
     for (int i = 0; i < count; ++i) {

@@ -23,8 +23,9 @@ Json dateTimeJson(const StoreDateTime& dt) {
     } else {
         const int offset = t.offsetFromUtc();
         const int minutes = std::abs(offset) / 60;
-        iso += (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-               QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+        iso += (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) + QStringLiteral("%1:%2")
+                                                                        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                                                                        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
     }
     return Json{{"dateTime", utf8(iso)}, {"ms", t.toMSecsSinceEpoch()}};
 }

@@ -52,9 +52,12 @@ void HueSlider::mouseMoveEvent(QMouseEvent* event) {
 
 void HueSlider::keyPressEvent(QKeyEvent* event) {
     const qreal step = event->modifiers() & Qt::ShiftModifier ? 10 / 360.0 : 1 / 360.0;
-    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Down) change(m_hue - step);
-    else if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Up) change(m_hue + step);
-    else QWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Down)
+        change(m_hue - step);
+    else if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Up)
+        change(m_hue + step);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void HueSlider::pick(qreal x) {

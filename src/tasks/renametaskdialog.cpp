@@ -21,7 +21,8 @@ RenameTaskDialog::RenameTaskDialog(const QString& name, const QColor& color, QWi
     body()->addLayout(row);
     setColor(color);
     connect(m_swatch, &ColorSwatch::clicked, this, &RenameTaskDialog::openColorPicker);
-    connect(this, &TextPromptDialog::confirmed, this, [this](const QString& text) { emit confirmedWithColor(text, m_color); });
+    connect(this, &TextPromptDialog::confirmed, this,
+            [this](const QString& text) { emit confirmedWithColor(text, m_color); });
 }
 
 void RenameTaskDialog::setColor(const QColor& color) {

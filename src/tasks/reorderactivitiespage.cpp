@@ -9,7 +9,9 @@
 
 ReorderActivitiesPage::ReorderActivitiesPage(const QString& taskName, const ActivityTag& notClassified,
                                              QList<ActivityTag> others, SaveAction saveAction, QWidget* parent)
-    : ReorderPage(tr("Reorder Activities: ") + taskName, parent), m_items(std::move(others)), m_save(std::move(saveAction)) {
+    : ReorderPage(tr("Reorder Activities: ") + taskName, parent),
+      m_items(std::move(others)),
+      m_save(std::move(saveAction)) {
     auto* locked = new QWidget;
     locked->setObjectName(QStringLiteral("LockedRow"));
     locked->setToolTip(tr("The default activity always comes first"));

@@ -10,8 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 ReorderPage::ReorderPage(const QString& title, QWidget* parent)
     : Page(title, parent), m_list(new QListWidget), m_header(new QVBoxLayout), m_empty(new QLabel) {

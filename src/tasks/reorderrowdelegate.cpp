@@ -16,8 +16,10 @@ void ReorderRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->setRenderHint(QPainter::Antialiasing);
     const QRect r = option.rect;
     QColor background = Qt::white;
-    if (option.state & QStyle::State_Selected) background = QColor(0xE3, 0xF0, 0xFD);
-    else if (option.state & QStyle::State_MouseOver) background = QColor(0xF4, 0xF7, 0xFB);
+    if (option.state & QStyle::State_Selected)
+        background = QColor(0xE3, 0xF0, 0xFD);
+    else if (option.state & QStyle::State_MouseOver)
+        background = QColor(0xF4, 0xF7, 0xFB);
     p->fillRect(r, background);
     if (option.state & QStyle::State_HasFocus) {
         p->setPen(QPen(QColor(0x21, 0x96, 0xF3), 2));
@@ -42,7 +44,8 @@ void ReorderRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->setFont(font);
     p->setPen(option.palette.color(QPalette::Text));
     const QRect textRect(x, r.top(), handle.left() - 16 - x, r.height());
-    p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width()));
+    p->drawText(
+        textRect, Qt::AlignVCenter | Qt::AlignLeft,
+        option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width()));
     p->restore();
 }

@@ -4,7 +4,9 @@
 
 ReorderSubTasksPage::ReorderSubTasksPage(const QString& taskName, QList<SubTaskItem> subTasks, SaveAction saveAction,
                                          QWidget* parent)
-    : ReorderPage(tr("Reorder Sub-tasks: ") + taskName, parent), m_items(std::move(subTasks)), m_save(std::move(saveAction)) {
+    : ReorderPage(tr("Reorder Sub-tasks: ") + taskName, parent),
+      m_items(std::move(subTasks)),
+      m_save(std::move(saveAction)) {
     rebuild();
 }
 

@@ -204,7 +204,8 @@ QWidget* TaskCard::buildBody(const TaskCategory& task) {
     layout->addSpacing(6);
     layout->addWidget(divider(body));
     sectionHeader(tr("Activities"), &TaskCard::addActivityRequested);
-    if (task.activities.isEmpty()) layout->addWidget(emptyText(tr("No activities yet (this should not happen)."), body));
+    if (task.activities.isEmpty())
+        layout->addWidget(emptyText(tr("No activities yet (this should not happen)."), body));
     for (int i = 0; i < task.activities.size(); ++i) {
         const ActivityTag& a = task.activities[i];
         const bool isDefault = a.isNotClassifiedLabel();
@@ -215,8 +216,7 @@ QWidget* TaskCard::buildBody(const TaskCategory& task) {
         h->setContentsMargins(4, 2, 0, 2);
         h->setSpacing(10);
         auto* pin = new QLabel(row);
-        const QIcon pinIcon = a.isPinnedQuick ? icons::pin(color)
-                                              : icons::pinOutline(QColor(0x9A, 0xA3, 0xAF));
+        const QIcon pinIcon = a.isPinnedQuick ? icons::pin(color) : icons::pinOutline(QColor(0x9A, 0xA3, 0xAF));
         pin->setPixmap(pinIcon.pixmap(QSize(20, 20)));
         pin->setFixedWidth(20);
         auto* texts = new QVBoxLayout;
@@ -226,8 +226,10 @@ QWidget* TaskCard::buildBody(const TaskCategory& task) {
         setElidedText(label, a.label, 520);
         texts->addWidget(label);
         QString subtitle;
-        if (isDefault) subtitle = tr("Default (always available)");
-        else if (a.isPinnedQuick) subtitle = tr("Pinned to quick chips");
+        if (isDefault)
+            subtitle = tr("Default (always available)");
+        else if (a.isPinnedQuick)
+            subtitle = tr("Pinned to quick chips");
         if (!subtitle.isEmpty()) {
             auto* sub = new QLabel(subtitle, row);
             sub->setObjectName(QStringLiteral("RowSubtitle"));

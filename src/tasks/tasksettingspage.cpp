@@ -1,16 +1,16 @@
 #include "tasksettingspage.h"
 
 #include "colorpickerdialog.h"
-#include "ui/confirmdialog.h"
 #include "renametaskdialog.h"
 #include "reorderactivitiespage.h"
 #include "reordersubtaskspage.h"
 #include "reordertaskspage.h"
 #include "taskcard.h"
-#include "ui/icons.h"
-#include "ui/textpromptdialog.h"
 #include "ui/appcontext.h"
+#include "ui/confirmdialog.h"
+#include "ui/icons.h"
 #include "ui/screenstack.h"
+#include "ui/textpromptdialog.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -27,8 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TaskSettingsPage::TaskSettingsPage(AppContext& ctx, QWidget* parent)
     : Page(tr("Task Settings"), parent),
@@ -41,8 +40,8 @@ TaskSettingsPage::TaskSettingsPage(AppContext& ctx, QWidget* parent)
     content()->setObjectName(QStringLiteral("TaskSettingsBody"));
     content()->setAttribute(Qt::WA_StyledBackground, true);
 
-    m_reorderAction = addTitleAction(icons::swapVertical(Qt::white), tr("Reorder tasks"),
-                                     [this] { openReorderTasks(); });
+    m_reorderAction =
+        addTitleAction(icons::swapVertical(Qt::white), tr("Reorder tasks"), [this] { openReorderTasks(); });
     m_reorderAction->hide();
 
     auto* loadingLayout = new QVBoxLayout(m_loadingView);
@@ -178,8 +177,10 @@ void TaskSettingsPage::rebuildList() {
         const QString id = task->id;
         auto* card = new TaskCard(*task, m_expanded.contains(id), columnWidget);
         connect(card, &TaskCard::expandedChanged, this, [this, id](bool on) {
-            if (on) m_expanded.insert(id);
-            else m_expanded.remove(id);
+            if (on)
+                m_expanded.insert(id);
+            else
+                m_expanded.remove(id);
         });
         connect(card, &TaskCard::reorderSubTasksRequested, this, [this, key] { openReorderSubTasks(key); });
         connect(card, &TaskCard::reorderActivitiesRequested, this, [this, key] { openReorderActivities(key); });
@@ -188,8 +189,10 @@ void TaskSettingsPage::rebuildList() {
         connect(card, &TaskCard::renameSubTaskRequested, this, [this, key](int i) { openRenameSubTaskDialog(key, i); });
         connect(card, &TaskCard::deleteSubTaskRequested, this, [this, key](int i) { openDeleteSubTaskDialog(key, i); });
         connect(card, &TaskCard::addActivityRequested, this, [this, key] { openAddActivityDialog(key); });
-        connect(card, &TaskCard::renameActivityRequested, this, [this, key](int i) { openRenameActivityDialog(key, i); });
-        connect(card, &TaskCard::deleteActivityRequested, this, [this, key](int i) { openDeleteActivityDialog(key, i); });
+        connect(card, &TaskCard::renameActivityRequested, this,
+                [this, key](int i) { openRenameActivityDialog(key, i); });
+        connect(card, &TaskCard::deleteActivityRequested, this,
+                [this, key](int i) { openDeleteActivityDialog(key, i); });
         connect(card, &TaskCard::togglePinRequested, this, [this, key](int i) { togglePin(key, i); });
         connect(card, &TaskCard::renameTaskRequested, this, [this, key] { openRenameTaskDialog(key); });
         connect(card, &TaskCard::deleteTaskRequested, this, [this, key] { openDeleteTaskDialog(key); });
@@ -231,8 +234,10 @@ QList<TaskCard*> TaskSettingsPage::cards() const {
 }
 
 void TaskSettingsPage::setExpanded(const QString& taskId, bool expanded) {
-    if (expanded) m_expanded.insert(taskId);
-    else m_expanded.remove(taskId);
+    if (expanded)
+        m_expanded.insert(taskId);
+    else
+        m_expanded.remove(taskId);
     for (TaskCard* card : cards())
         if (card->property("taskId").toString() == taskId) card->setExpanded(expanded);
 }
@@ -250,10 +255,10 @@ void TaskSettingsPage::present(QDialog* dialog) {
 
 TextPromptDialog* TaskSettingsPage::openAddTaskDialog() {
     if (!isLoaded()) return nullptr;
-    auto* d = new TextPromptDialog(tr("Add Task Category"), QString(), tr("Task name (e.g., Teaching)"), tr("Add"), this);
-    connect(d, &TextPromptDialog::confirmed, this, [this](const QString& text) {
-        runShowingError([&] { m_editor.addTask(text); });
-    });
+    auto* d =
+        new TextPromptDialog(tr("Add Task Category"), QString(), tr("Task name (e.g., Teaching)"), tr("Add"), this);
+    connect(d, &TextPromptDialog::confirmed, this,
+            [this](const QString& text) { runShowingError([&] { m_editor.addTask(text); }); });
     present(d);
     return d;
 }
@@ -272,11 +277,11 @@ RenameTaskDialog* TaskSettingsPage::openRenameTaskDialog(const StoreKey& key) {
 ConfirmDialog* TaskSettingsPage::openDeleteTaskDialog(const StoreKey& key) {
     const auto task = m_editor.task(key);
     if (!task) return nullptr;
-    auto* d = new ConfirmDialog(tr("Delete task category?"),
-                                tr("Delete \"%1\" and all its sub-tasks/activities?").arg(task->name), tr("Delete"), this);
-    connect(d, &ConfirmDialog::confirmed, this, [this, key] {
-        runShowingError([&] { m_editor.deleteTask(m_editor.task(key)); });
-    });
+    auto* d =
+        new ConfirmDialog(tr("Delete task category?"),
+                          tr("Delete \"%1\" and all its sub-tasks/activities?").arg(task->name), tr("Delete"), this);
+    connect(d, &ConfirmDialog::confirmed, this,
+            [this, key] { runShowingError([&] { m_editor.deleteTask(m_editor.task(key)); }); });
     present(d);
     return d;
 }
@@ -307,8 +312,8 @@ TextPromptDialog* TaskSettingsPage::openAddSubTaskDialog(const StoreKey& key) {
 TextPromptDialog* TaskSettingsPage::openRenameSubTaskDialog(const StoreKey& key, int index) {
     const auto task = m_editor.task(key);
     if (!task || index < 0 || index >= task->subTasks.size()) return nullptr;
-    auto* d = new TextPromptDialog(tr("Rename Sub-task"), task->subTasks[index].name, tr("New sub-task name"), tr("Save"),
-                                   this);
+    auto* d = new TextPromptDialog(tr("Rename Sub-task"), task->subTasks[index].name, tr("New sub-task name"),
+                                   tr("Save"), this);
     connect(d, &TextPromptDialog::confirmed, this, [this, key, index](const QString& text) {
         runShowingError([&] { m_editor.renameSubTask(m_editor.task(key), index, text); });
     });
@@ -319,11 +324,11 @@ TextPromptDialog* TaskSettingsPage::openRenameSubTaskDialog(const StoreKey& key,
 ConfirmDialog* TaskSettingsPage::openDeleteSubTaskDialog(const StoreKey& key, int index) {
     const auto task = m_editor.task(key);
     if (!task || index < 0 || index >= task->subTasks.size()) return nullptr;
-    auto* d = new ConfirmDialog(tr("Delete sub-task?"),
-                                tr("Delete \"%1\" from %2?").arg(task->subTasks[index].name, task->name), tr("Delete"), this);
-    connect(d, &ConfirmDialog::confirmed, this, [this, key, index] {
-        runShowingError([&] { m_editor.deleteSubTask(m_editor.task(key), index); });
-    });
+    auto* d =
+        new ConfirmDialog(tr("Delete sub-task?"),
+                          tr("Delete \"%1\" from %2?").arg(task->subTasks[index].name, task->name), tr("Delete"), this);
+    connect(d, &ConfirmDialog::confirmed, this,
+            [this, key, index] { runShowingError([&] { m_editor.deleteSubTask(m_editor.task(key), index); }); });
     present(d);
     return d;
 }
@@ -361,11 +366,10 @@ ConfirmDialog* TaskSettingsPage::openDeleteActivityDialog(const StoreKey& key, i
     if (!task || index < 0 || index >= task->activities.size()) return nullptr;
     if (TaskCatalogEditor::isNotClassified(task->activities[index])) return nullptr;
     auto* d = new ConfirmDialog(tr("Delete activity?"),
-                                tr("Delete \"%1\" from %2?").arg(task->activities[index].label, task->name), tr("Delete"),
-                                this);
-    connect(d, &ConfirmDialog::confirmed, this, [this, key, index] {
-        runShowingError([&] { m_editor.deleteActivity(m_editor.task(key), index); });
-    });
+                                tr("Delete \"%1\" from %2?").arg(task->activities[index].label, task->name),
+                                tr("Delete"), this);
+    connect(d, &ConfirmDialog::confirmed, this,
+            [this, key, index] { runShowingError([&] { m_editor.deleteActivity(m_editor.task(key), index); }); });
     present(d);
     return d;
 }
@@ -378,9 +382,10 @@ ReorderTasksPage* TaskSettingsPage::openReorderTasks() {
     ScreenStack* stack = screenStack();
     if (!stack || !isLoaded()) return nullptr;
     QPointer<TaskSettingsPage> self(this);
-    auto* page = new ReorderTasksPage(m_editor.arrangeForDisplay(), [self](const QList<TaskCatalogEditor::TaskPtr>& order) {
-        if (self) self->m_editor.saveTaskOrder(order);
-    });
+    auto* page =
+        new ReorderTasksPage(m_editor.arrangeForDisplay(), [self](const QList<TaskCatalogEditor::TaskPtr>& order) {
+            if (self) self->m_editor.saveTaskOrder(order);
+        });
     stack->push(page);
     return page;
 }

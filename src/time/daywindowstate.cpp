@@ -1,13 +1,15 @@
 #include "daywindowstate.h"
 
-#include "timeformat.h"
 #include "platform/clock.h"
 #include "platform/localzone.h"
+#include "timeformat.h"
 
 #include <QtGlobal>
 
 DayWindowState::DayWindowState(const Clock& clock, std::unique_ptr<Ticker> followTicker, QObject* parent)
-    : QObject(parent), m_clock(&clock), m_follow(followTicker ? std::move(followTicker) : std::make_unique<QTimerTicker>()) {}
+    : QObject(parent),
+      m_clock(&clock),
+      m_follow(followTicker ? std::move(followTicker) : std::make_unique<QTimerTicker>()) {}
 
 DayWindowState::~DayWindowState() { m_follow->stop(); }
 

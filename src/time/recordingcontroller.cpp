@@ -68,8 +68,7 @@ void RecordingController::keep() {
 void RecordingController::detachPersistence() { m_persistence.reset(); }
 
 void RecordingController::start(const QString& taskId, const std::optional<QString>& subTaskId,
-                                const std::optional<QString>& activityId, const QString& displayLabel,
-                                quint32 color) {
+                                const std::optional<QString>& activityId, const QString& displayLabel, quint32 color) {
     if (m_active) return;
     ActiveRecording r;
     r.startTime = clock().now();
@@ -213,4 +212,3 @@ void RecordingController::notify() {
         fn();
     }
 }
-

@@ -55,8 +55,8 @@ public:
     const std::optional<ActiveRecording>& activeRecording() const { return m_active; }
 
     // Ignored while a recording runs.
-    void start(const QString& taskId, const std::optional<QString>& subTaskId,
-               const std::optional<QString>& activityId, const QString& displayLabel, quint32 color);
+    void start(const QString& taskId, const std::optional<QString>& subTaskId, const std::optional<QString>& activityId,
+               const QString& displayLabel, quint32 color);
     // Runs a recording again from its original start, e.g. one whose entry
     // could not be saved after stopping. Ignored while one runs.
     void resume(const ActiveRecording& recording);

@@ -1,10 +1,10 @@
 #include "taskentrydialog.h"
 
 #include "activitychooser.h"
-#include "ui/chip.h"
-#include "ui/flowlayout.h"
 #include "timeformat.h"
 #include "timepickerdialog.h"
+#include "ui/chip.h"
+#include "ui/flowlayout.h"
 
 #include "model/taskcategory.h"
 

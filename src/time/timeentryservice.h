@@ -1,8 +1,8 @@
 #pragma once
 
 #include "displayitem.h"
-#include "recordingtypes.h"
 #include "model/recordlists.h"
+#include "recordingtypes.h"
 
 #include "store/apperror.h"
 
@@ -21,8 +21,8 @@ class TaskCategory;
 // The day calendar's working set: the catalogue and entries it shows, and the
 // fields from which the next entry is made.
 struct TimeEntryWorkingSet {
-    TaskList tasks;              // all tasks, by sort order
-    DisplayItems appointments;   // one item per stored entry (+ the live one)
+    TaskList tasks;             // all tasks, by sort order
+    DisplayItems appointments;  // one item per stored entry (+ the live one)
     std::optional<QDateTime> entryStart;
     std::optional<QDateTime> entryEnd;
     std::optional<QString> taskId;
@@ -83,8 +83,7 @@ void saveManualAppointmentAndRefresh(StoreManager& stores, TimeEntryWorkingSet& 
 // also when no entry is stored under it.
 bool updateAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const QString& id,
                                      const QDateTime& start, const QDateTime& end, const QString& taskId,
-                                     const std::optional<QString>& subTaskId,
-                                     const std::optional<QString>& activityId);
+                                     const std::optional<QString>& subTaskId, const std::optional<QString>& activityId);
 bool deleteAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const QString& id);
 
 }  // namespace timeentry

@@ -9,15 +9,15 @@
 
 #include "model/entryreference.h"
 #include "model/taskcategory.h"
+#include "platform/clock.h"
 #include "store/apperror.h"
 #include "ui/appcontext.h"
 #include "ui/calendar/calendarcontroller.h"
 #include "ui/calendar/calendardatasource.h"
-#include "ui/calendar/calendarview.h"
 #include "ui/calendar/calendartile.h"
+#include "ui/calendar/calendarview.h"
 #include "ui/floatingactionbutton.h"
 #include "ui/icons.h"
-#include "platform/clock.h"
 
 #include <QEvent>
 #include <QMenu>
@@ -114,7 +114,8 @@ void TimeManagementCalendarPage::buildTitleBar() {
         withKey(QStringLiteral("Zoom out (less detail)"), QStringLiteral("-")),
         run(&TimeManagementCalendarPage::zoomOut));
     add(TitleAction::ZoomIn, icons::zoomIn(TitleIconColor),
-        withKey(QStringLiteral("Zoom in (more detail)"), QStringLiteral("+")), run(&TimeManagementCalendarPage::zoomIn));
+        withKey(QStringLiteral("Zoom in (more detail)"), QStringLiteral("+")),
+        run(&TimeManagementCalendarPage::zoomIn));
     add(TitleAction::CustomRange, icons::settings(TitleIconColor), QStringLiteral("Custom time range"),
         run(&TimeManagementCalendarPage::showCustomTimeRange));
 }
@@ -157,7 +158,8 @@ void TimeManagementCalendarPage::buildShortcuts() {
     key(QKeySequence(Qt::Key_Minus), &TimeManagementCalendarPage::zoomOut);
     // Space records only while the calendar itself has the focus: on a focused
     // button it presses that button.
-    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), m_view, this, &TimeManagementCalendarPage::toggleRecording);
+    auto* space =
+        new QShortcut(QKeySequence(Qt::Key_Space), m_view, this, &TimeManagementCalendarPage::toggleRecording);
     space->setContext(Qt::WidgetWithChildrenShortcut);
 }
 

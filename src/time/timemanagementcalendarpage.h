@@ -30,7 +30,17 @@ class TaskEntryDialog;
 class TimeManagementCalendarPage : public Page {
     Q_OBJECT
 public:
-    enum class TitleAction { PrevDay, Today, NextDay, ManualEntry, TimeWindow, FollowNow, ZoomOut, ZoomIn, CustomRange };
+    enum class TitleAction {
+        PrevDay,
+        Today,
+        NextDay,
+        ManualEntry,
+        TimeWindow,
+        FollowNow,
+        ZoomOut,
+        ZoomIn,
+        CustomRange
+    };
 
     explicit TimeManagementCalendarPage(AppContext& ctx, QWidget* parent = nullptr);
     ~TimeManagementCalendarPage() override;

@@ -11,9 +11,9 @@
 // mistyped key reads as its default; the stored map travels along so that an
 // edit or a toggle rewrites only its own keys and keeps every other one.
 struct TodoItem {
-    StoreKey key;                     // where the map is stored
-    Value stored;                     // the map as stored
-    std::optional<QString> id;        // absent unless "id" is text
+    StoreKey key;               // where the map is stored
+    Value stored;               // the map as stored
+    std::optional<QString> id;  // absent unless "id" is text
     QString title;
     QString dateKey;                  // "" puts the item on no date
     std::optional<QString> priority;  // absent unless "priority" is text

@@ -1,7 +1,7 @@
 #include "todolistpage.h"
 
-#include "todorow.h"
 #include "tododialogs.h"
+#include "todorow.h"
 #include "ui/appcontext.h"
 #include "ui/dayheaderrow.h"
 #include "ui/floatingactionbutton.h"
@@ -243,8 +243,10 @@ void ToDoListPage::redraw() {
     }
     if (focusedIndex >= 0 && !focusTarget && !m_rows.isEmpty())
         focusTarget = m_rows[std::min<int>(focusedIndex, int(m_rows.size()) - 1)];
-    if (focusTarget) focusTarget->setFocus(Qt::OtherFocusReason);
-    else if (focusedIndex >= 0) m_add->setFocus(Qt::OtherFocusReason);
+    if (focusTarget)
+        focusTarget->setFocus(Qt::OtherFocusReason);
+    else if (focusedIndex >= 0)
+        m_add->setFocus(Qt::OtherFocusReason);
     m_listViews->setCurrentWidget(items.isEmpty() ? static_cast<QWidget*>(m_empty) : m_scroll);
 }
 

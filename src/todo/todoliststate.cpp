@@ -38,9 +38,7 @@ QList<TodoItem> ToDoListState::tasksForSelectedDay() const {
     return items;
 }
 
-QString ToDoListState::Progress::text() const {
-    return QStringLiteral("%1 / %2 completed").arg(completed).arg(total);
-}
+QString ToDoListState::Progress::text() const { return QStringLiteral("%1 / %2 completed").arg(completed).arg(total); }
 
 ToDoListState::Progress ToDoListState::progressOf(const QList<TodoItem>& items) {
     Progress p;

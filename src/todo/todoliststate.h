@@ -1,7 +1,7 @@
 #pragma once
 
-#include "todoitem.h"
 #include "model/daypager.h"
+#include "todoitem.h"
 
 #include <QDate>
 #include <QList>

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor CheckGreen(0x38, 0x8E, 0x3C);      // green 700
+const QColor CheckGreen(0x38, 0x8E, 0x3C);  // green 700
 const QColor OpenCircle(0x9E, 0xA7, 0xB3);
 
 QString rgba(const QColor& c, double alpha) {
@@ -49,8 +49,7 @@ TodoRow::TodoRow(const TodoItem& item, QWidget* parent)
 
     auto* check = new QLabel;
     check->setObjectName(QStringLiteral("TodoCheck"));
-    const QIcon checkIcon = item.completed ? icons::checkCircle(CheckGreen)
-                                           : icons::circle(OpenCircle);
+    const QIcon checkIcon = item.completed ? icons::checkCircle(CheckGreen) : icons::circle(OpenCircle);
     check->setPixmap(checkIcon.pixmap(QSize(28, 28), devicePixelRatioF()));
     check->setFixedSize(32, 32);
     check->setAlignment(Qt::AlignCenter);

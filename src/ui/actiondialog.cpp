@@ -6,7 +6,9 @@
 #include <QVBoxLayout>
 
 ActionDialog::ActionDialog(const QString& title, const QString& confirmText, ConfirmStyle style, QWidget* parent)
-    : QDialog(parent), m_confirm(new QPushButton(confirmText)), m_cancel(new QPushButton(tr("Cancel"))),
+    : QDialog(parent),
+      m_confirm(new QPushButton(confirmText)),
+      m_cancel(new QPushButton(tr("Cancel"))),
       m_body(new QVBoxLayout) {
     setObjectName(QStringLiteral("ActionDialog"));
     setWindowTitle(title);
@@ -20,8 +22,10 @@ ActionDialog::ActionDialog(const QString& title, const QString& confirmText, Con
 
     m_cancel->setObjectName(QStringLiteral("TextButton"));
     m_cancel->setAutoDefault(false);
-    if (style == ConfirmStyle::Danger) m_confirm->setObjectName(QStringLiteral("DangerButton"));
-    else m_confirm->setProperty("primary", true);
+    if (style == ConfirmStyle::Danger)
+        m_confirm->setObjectName(QStringLiteral("DangerButton"));
+    else
+        m_confirm->setProperty("primary", true);
     m_confirm->setDefault(true);
     m_confirm->setAutoDefault(true);
     auto* buttons = new QHBoxLayout;

@@ -25,8 +25,8 @@ DatePickerDialog::DatePickerDialog(const QString& title, const QDate& initial, c
     connect(m_start, &QCalendarWidget::activated, this, [this] { confirm(); });
 }
 
-DatePickerDialog::DatePickerDialog(const QString& title, const DateSpan& initial, const QDate& first,
-                                   const QDate& last, QWidget* parent)
+DatePickerDialog::DatePickerDialog(const QString& title, const DateSpan& initial, const QDate& first, const QDate& last,
+                                   QWidget* parent)
     : ActionDialog(title, tr("OK"), ConfirmStyle::Primary, parent),
       m_start(makeCalendar(first, last, initial.start)),
       m_end(makeCalendar(first, last, initial.end)),

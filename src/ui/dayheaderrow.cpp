@@ -1,9 +1,9 @@
 #include "dayheaderrow.h"
 
 #include "icons.h"
-#include "theme.h"
 #include "model/datetext.h"
 #include "model/daypager.h"
+#include "theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -158,7 +158,8 @@ void Page::placeFloatingButton() {
     const QSize size = m_floating->sizeHint().expandedTo(m_floating->minimumSize());
     const int margin = 24;
     const int bottom = m_snackBar && m_snackBar->isVisible() ? m_snackBar->height() + 16 : 0;
-    const int x = m_floatingAlignment & Qt::AlignHCenter ? (width() - size.width()) / 2 : width() - size.width() - margin;
+    const int x =
+        m_floatingAlignment & Qt::AlignHCenter ? (width() - size.width()) / 2 : width() - size.width() - margin;
     m_floating->setGeometry(x, height() - size.height() - margin - bottom, size.width(), size.height());
     m_floating->raise();
 }

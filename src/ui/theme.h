@@ -7,7 +7,7 @@ class QApplication;
 // The application's light theme: Fusion with a blue primary family, one
 // palette and a small style sheet shared by every screen.
 namespace theme {
-inline const QColor primary{0x21, 0x96, 0xF3};       // 0xFF2196F3
+inline const QColor primary{0x21, 0x96, 0xF3};  // 0xFF2196F3
 inline const QColor primaryDark{0x19, 0x76, 0xD2};
 inline const QColor primaryLight{0xBB, 0xDE, 0xFB};
 inline const QColor surface{0xFF, 0xFF, 0xFF};

@@ -24,8 +24,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolTip>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <cmath>
 
 namespace {
@@ -228,8 +228,8 @@ void ChartCumulativeHours::fillCombos() {
     m_taskBox->setPlaceholderText(tr("Select a task"));
     m_subTaskBox->clear();
     for (const QString& key : m_model.subTaskKeys()) m_subTaskBox->addItem(m_model.subTaskLabel(key), key);
-    m_subTaskBox->setCurrentIndex(
-        m_model.selectedSubTaskId ? m_model.subTaskKeys().indexOf(*m_model.selectedSubTaskId) : -1);
+    m_subTaskBox->setCurrentIndex(m_model.selectedSubTaskId ? m_model.subTaskKeys().indexOf(*m_model.selectedSubTaskId)
+                                                            : -1);
     m_subTaskBox->setPlaceholderText(tr("Select a sub-task"));
     m_filling = false;
     m_taskRow->setVisible(m_model.viewMode >= 2);
@@ -262,7 +262,8 @@ void ChartCumulativeHours::redrawChips() {
         chip->setToolTip(tr("Show or hide this line"));
         connect(chip, &QPushButton::toggled, this, [this, key](bool on) {
             // The chips are rebuilt by the redraw; let this one finish its signal first.
-            QMetaObject::invokeMethod(this, [this, key, on] { setToggle(key, on); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, key, on] { setToggle(key, on); }, Qt::QueuedConnection);
         });
         m_chipFlow->addWidget(chip);
     }

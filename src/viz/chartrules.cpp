@@ -49,7 +49,8 @@ QList<SegLine> segLinesFor(const QList<Segment>& segments, double totalMinutes) 
         if (!(s.minutes > 0)) continue;
         lines.append(SegLine{s.label, s.minutes, totalMinutes > 0 ? s.minutes / totalMinutes * 100.0 : 0});
     }
-    std::stable_sort(lines.begin(), lines.end(), [](const SegLine& a, const SegLine& b) { return a.minutes > b.minutes; });
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const SegLine& a, const SegLine& b) { return a.minutes > b.minutes; });
     return lines;
 }
 

@@ -36,9 +36,7 @@ double dayPosition(const QDate& day) {
     return double(ms) / MsPerDay;
 }
 
-QDate dateAtPosition(double x) {
-    return localDateOf(QDateTime::fromMSecsSinceEpoch(std::llround(x * MsPerDay)));
-}
+QDate dateAtPosition(double x) { return localDateOf(QDateTime::fromMSecsSinceEpoch(std::llround(x * MsPerDay))); }
 
 QList<QPointF> cumulativeFromDaily(const DailyHours& daily, const QDate& a, const QDate& b) {
     QList<QPointF> out;
@@ -79,8 +77,7 @@ double hoursBetween(Instant start, Instant end) {
     return minutes > 0 ? double(minutes) / 60.0 : 0.0;
 }
 
-CumulativeHoursModel::CumulativeHoursModel(const QDateTime& now)
-    : range(DateRange{startOfMonth(now), now}) {}
+CumulativeHoursModel::CumulativeHoursModel(const QDateTime& now) : range(DateRange{startOfMonth(now), now}) {}
 
 void CumulativeHoursModel::chooseView(int view) {
     viewMode = view;

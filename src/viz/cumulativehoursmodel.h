@@ -7,8 +7,8 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QSet>
 #include <QPointF>
+#include <QSet>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -42,7 +42,7 @@ double hoursBetween(Instant start, Instant end);
 // hands it the stores' records and draws what it holds.
 class CumulativeHoursModel {
 public:
-    static const QString NoSubTaskKey;       // "__NO_SUBTASK__"
+    static const QString NoSubTaskKey;  // "__NO_SUBTASK__"
     static constexpr quint32 PrimaryColor = 0xFF2196F3;
     static constexpr quint32 UnknownTaskLineColor = 0xFF448AFF;
 

@@ -19,15 +19,14 @@ DailyChartContent DailyChartModel::compute(const EntryList& entries, const TaskL
                                   localMidnight(out.range.last.addDays(1)));
     out.legend = legendFrom(out.stacks);
     out.rangeText = fmtYMD(out.range.first) + QStringLiteral(" \u2192 ") + fmtYMD(out.range.last);
-    if (out.range.paged)
-        out.pagedNote = QStringLiteral("Paged view: showing %1 days at a time.").arg(out.range.days);
+    if (out.range.paged) out.pagedNote = QStringLiteral("Paged view: showing %1 days at a time.").arg(out.range.days);
 
     StackedBarChartData& chart = out.chart;
     chart.bars.reserve(out.stacks.size());
     QList<double> totals;
     for (const DayStack& s : out.stacks) {
         ChartBar bar = m_kind == DailyChartKind::proportions ? proportionBar(s.segments, s.totalMinutes)
-                                                              : hoursBar(s.segments, s.totalMinutes);
+                                                             : hoursBar(s.segments, s.totalMinutes);
         bar.label = dayAxisLabel(localDateOf(s.day));
         bar.tooltip = tooltipForDay(s);
         chart.bars.append(std::move(bar));

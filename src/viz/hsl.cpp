@@ -42,17 +42,23 @@ quint32 fromHsl(const Hsl& hsl) {
     const double match = hsl.lightness - chroma / 2.0;
     double rr = 0, gg = 0, bb = 0;
     if (hue < 60) {
-        rr = chroma; gg = secondary;
+        rr = chroma;
+        gg = secondary;
     } else if (hue < 120) {
-        rr = secondary; gg = chroma;
+        rr = secondary;
+        gg = chroma;
     } else if (hue < 180) {
-        gg = chroma; bb = secondary;
+        gg = chroma;
+        bb = secondary;
     } else if (hue < 240) {
-        gg = secondary; bb = chroma;
+        gg = secondary;
+        bb = chroma;
     } else if (hue < 300) {
-        rr = secondary; bb = chroma;
+        rr = secondary;
+        bb = chroma;
     } else {
-        rr = chroma; bb = secondary;
+        rr = chroma;
+        bb = secondary;
     }
     auto channel = [](double v) { return quint32(std::clamp<long>(std::lround(v * 255.0), 0, 255)); };
     return (hsl.alpha << 24) | (channel(rr + match) << 16) | (channel(gg + match) << 8) | channel(bb + match);

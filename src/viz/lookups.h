@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 
-
 // Read-only view of the task catalogue for labelling segments.
 class Lookups {
 public:

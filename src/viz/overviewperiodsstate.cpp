@@ -80,4 +80,3 @@ QString overviewBottomLabel(const PeriodStack& stack) {
     const QDate d = localDateOf(stack.periodStart);
     return QStringLiteral("%1/%2").arg(d.month()).arg(d.day());
 }
-

@@ -56,8 +56,8 @@ TotalsView OverviewTotalsState::compute(const EntryList& entries, const Lookups&
     view.result = buildWindowTotals(entries, level, includeNotClassified, lookups, from, to, topN);
     const double total = view.result.totalMinutes;
     view.spanText = fmtYMD(view.result.spanStart) + QStringLiteral(" → ") + fmtYMD(endDate);
-    view.totalText = QStringLiteral("Total: ") + (total > 0 ? fmtHours(total) : QStringLiteral("0.0")) +
-                     QStringLiteral(" h");
+    view.totalText =
+        QStringLiteral("Total: ") + (total > 0 ? fmtHours(total) : QStringLiteral("0.0")) + QStringLiteral(" h");
     const qint64 days = startDate.daysTo(endDate) + 1;
     const double average = days > 0 && total > 0 ? total / double(days) : 0.0;
     view.averageText = QStringLiteral("Avg/day: ") + fmtHours(average) + QStringLiteral(" h");

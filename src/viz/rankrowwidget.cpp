@@ -28,8 +28,8 @@ QFont RankRowWidget::smallFont() const {
 }
 
 QSize RankRowWidget::sizeHint() const {
-    const int h = std::max(Dot, QFontMetrics(labelFont()).height()) + Gap + BarHeight + Gap +
-                  QFontMetrics(smallFont()).height();
+    const int h =
+        std::max(Dot, QFontMetrics(labelFont()).height()) + Gap + BarHeight + Gap + QFontMetrics(smallFont()).height();
     return QSize(400, h);
 }
 

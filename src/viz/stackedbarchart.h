@@ -27,7 +27,7 @@ public:
     // Geometry as currently laid out, for hit tests and tests.
     QRectF plotRect() const;
     QRectF barRect(int index) const;  // the full-height bar at its final size
-    int barAt(QPointF pos) const;      // -1 when the pointer is over no bar
+    int barAt(QPointF pos) const;     // -1 when the pointer is over no bar
     int hoveredBar() const { return m_hovered; }
     // The tooltip's box for the hovered bar, empty when none shows.
     QRectF tooltipRect() const;

@@ -15,7 +15,7 @@ struct BarPiece {
 };
 
 struct ChartBar {
-    QString label;    // bottom axis text
+    QString label;     // bottom axis text
     double value = 0;  // the bar's height in axis units; 0 draws nothing
     QList<BarPiece> pieces;
     QString tooltip;  // empty: the bar shows no tooltip

@@ -190,9 +190,8 @@ void VizCalendarHistoryPage::redraw() {
     m_windowBox->setCurrentIndex(int(m_window));
 
     CalendarItems items;
-    const QList<HistoryItem> history =
-        buildDataSourceForRange(records.entries, records.tasks, localMidnight(m_earliest),
-                                localMidnight(now.addDays(1)));
+    const QList<HistoryItem> history = buildDataSourceForRange(
+        records.entries, records.tasks, localMidnight(m_earliest), localMidnight(now.addDays(1)));
     items.reserve(history.size());
     for (const HistoryItem& h : history)
         items.append(CalendarItem{h.start, h.end, h.subject, h.color, std::nullopt, QString()});

@@ -1,6 +1,5 @@
 #include "vizmenubutton.h"
 
-
 #include "ui/icons.h"
 #include "ui/theme.h"
 
@@ -65,8 +64,10 @@ void VizMenuButton::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     QColor fill = theme::surface;
-    if (isDown()) fill = QColor(0xDC, 0xEB, 0xFA);
-    else if (underMouse()) fill = QColor(0xEE, 0xF5, 0xFD);
+    if (isDown())
+        fill = QColor(0xDC, 0xEB, 0xFA);
+    else if (underMouse())
+        fill = QColor(0xEE, 0xF5, 0xFD);
     p.setPen(hasFocus() ? QPen(theme::primary, 2) : QPen(QColor(0xC9, 0xD3, 0xDF), 1));
     p.setBrush(fill);
     p.drawRoundedRect(box, CornerRadius, CornerRadius);

@@ -18,7 +18,8 @@ struct TotalsResult {
 
 // Totals per SegmentKey over [rangeStart, rangeEnd); topN < 1 keeps every row.
 TotalsResult buildWindowTotals(const EntryList& entries, VizDetailLevel level, bool includeNotClassified,
-                               const Lookups& lookups, const QDateTime& rangeStart, const QDateTime& rangeEnd, int topN);
+                               const Lookups& lookups, const QDateTime& rangeStart, const QDateTime& rangeEnd,
+                               int topN);
 
 // The first n segments plus a grey "Other" holding the rest, when the rest is
 // more than nothing.

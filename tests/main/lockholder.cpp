@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
         std::printf("ready\n");
         std::fflush(stdout);
         std::string line;
-        while (std::getline(std::cin, line)) {
-        }
+        while (std::getline(std::cin, line)) {}
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

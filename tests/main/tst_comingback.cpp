@@ -1,6 +1,6 @@
 #include "main/awayquestion.h"
-#include "support/instantcompare.h"
 #include "main/comingback.h"
+#include "support/instantcompare.h"
 
 #include "model/appointmentmodel.h"
 #include "model/recordtypes.h"

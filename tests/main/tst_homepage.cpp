@@ -9,9 +9,9 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 Q_DECLARE_METATYPE(HomeDestination)

@@ -3,9 +3,9 @@
 #include "main/homepage.h"
 #include "main/recordingchip.h"
 #include "main/recordingchips.h"
-#include "ui/bignavbutton.h"
 #include "model/taskcategory.h"
 #include "time/recordingcontroller.h"
+#include "ui/bignavbutton.h"
 #include "ui/screenstack.h"
 
 #include <QStandardPaths>

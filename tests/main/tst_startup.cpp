@@ -16,8 +16,8 @@
 #include <QProcess>
 #include <QSet>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -70,11 +70,11 @@ private slots:
         const QStringList names = {"Teaching", "Research", "Supervision", "Media"};
         const QList<quint32> colors = {0xFF2196F3, 0xFF4CAF50, 0xFF9C27B0, 0xFFFF9800};
         const QList<int> counts = {9, 6, 6, 6};
-        const QStringList generic = {"Not Classified", "Meetings", "Email / comms", "Admin / compliance", "Writing",
-                                     "Analysis"};
-        const QStringList teaching = {"Not Classified", "Student comms", "Facilitator comms", "Marking",
-                                      "Assessment admin", "Prep / development", "Meetings", "Delivery",
-                                      "General admin"};
+        const QStringList generic = {"Not Classified",     "Meetings", "Email / comms",
+                                     "Admin / compliance", "Writing",  "Analysis"};
+        const QStringList teaching = {"Not Classified", "Student comms",    "Facilitator comms",
+                                      "Marking",        "Assessment admin", "Prep / development",
+                                      "Meetings",       "Delivery",         "General admin"};
         QSet<QString> ids;
         for (int i = 0; i < 4; ++i) {
             const auto& [key, task] = tasks[size_t(i)];
@@ -157,7 +157,8 @@ private slots:
             StoreManager stores(tmp.path());
             registerRecordTypes(stores.registry());
             if (held == QLatin1String("meetingItems"))
-                stores.open(held).put(StoreKey(QStringLiteral("m1")), Value(ValueMap{{Value("title"), Value("Standup")}}));
+                stores.open(held).put(StoreKey(QStringLiteral("m1")),
+                                      Value(ValueMap{{Value("title"), Value("Standup")}}));
         }
         if (held != QLatin1String("meetingItems")) {
             Startup seeded(tmp.path(), clock);
@@ -236,7 +237,8 @@ private slots:
             Startup startup(tmp.path(), clock);
             QVERIFY(!startup.run().has_value());
             QVERIFY(!MeetingReminderEngine::instance().hasUpcoming());
-            startup.stores().store(QStringLiteral("meetingItems"))
+            startup.stores()
+                .store(QStringLiteral("meetingItems"))
                 .put(StoreKey(QStringLiteral("soon")),
                      Value(ValueMap{{Value("startMs"), Value(now.addSecs(1200).toMSecsSinceEpoch())}}));
         }

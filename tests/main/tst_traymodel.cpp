@@ -1,6 +1,6 @@
 #include "main/apptray.h"
-#include "support/instantcompare.h"
 #include "main/traymodel.h"
+#include "support/instantcompare.h"
 
 #include "model/appointmentmodel.h"
 #include "model/recordtypes.h"
@@ -47,19 +47,20 @@ private:
     // Research (sub-task "Grant X", activities Not Classified and Writing) and
     // Teaching (only Not Classified).
     void addCatalogue() {
+        tasks.add(
+            std::make_shared<TaskCategory>("Research", QStringLiteral("task-r"), 0xFFAA0000u,
+                                           QList<SubTaskItem>{SubTaskItem("Grant X", QStringLiteral("sub-g"))},
+                                           QList<ActivityTag>{ActivityTag("Not Classified", QStringLiteral("act-nc")),
+                                                              ActivityTag("Writing", QStringLiteral("act-w"))},
+                                           0));
         tasks.add(std::make_shared<TaskCategory>(
-            "Research", QStringLiteral("task-r"), 0xFFAA0000u, QList<SubTaskItem>{SubTaskItem("Grant X", QStringLiteral("sub-g"))},
-            QList<ActivityTag>{ActivityTag("Not Classified", QStringLiteral("act-nc")), ActivityTag("Writing", QStringLiteral("act-w"))},
-            0));
-        tasks.add(std::make_shared<TaskCategory>("Teaching", QStringLiteral("task-t"), 0xFF0000AAu, std::nullopt,
-                                                 QList<ActivityTag>{ActivityTag("Not Classified", QStringLiteral("act-tnc"))},
-                                                 1));
+            "Teaching", QStringLiteral("task-t"), 0xFF0000AAu, std::nullopt,
+            QList<ActivityTag>{ActivityTag("Not Classified", QStringLiteral("act-tnc"))}, 1));
     }
     void addEntry(const EntrySpec& e) {
         const QDateTime end(QDate(2026, 3, 10), QTime(e.endHour, 0));
-        entries.add(std::make_shared<AppointmentModel>(end.addSecs(-1800), end, e.task,
-                                                       e.sub.isEmpty() ? std::nullopt : std::optional<QString>(e.sub),
-                                                       e.act));
+        entries.add(std::make_shared<AppointmentModel>(
+            end.addSecs(-1800), end, e.task, e.sub.isEmpty() ? std::nullopt : std::optional<QString>(e.sub), e.act));
     }
 
 private slots:
@@ -92,19 +93,29 @@ private slots:
         QTest::addColumn<QString>("sub");
         QTest::addColumn<QString>("act");
 
-        QTest::newRow("nothing recorded") << QList<EntrySpec>{} << "" << "" << "";
+        QTest::newRow("nothing recorded") << QList<EntrySpec>{} << ""
+                                          << ""
+                                          << "";
         QTest::newRow("latest end, not latest key")
             << QList<EntrySpec>{{"task-r", "sub-g", "act-w", 11}, {"task-t", "", "act-tnc", 9}}
-            << "Research • Grant X • Writing" << "sub-g" << "act-w";
+            << "Research • Grant X • Writing"
+            << "sub-g"
+            << "act-w";
         QTest::newRow("equal ends: added last")
-            << QList<EntrySpec>{{"task-r", "", "act-w", 11}, {"task-t", "", "act-tnc", 11}} << "Teaching" << ""
+            << QList<EntrySpec>{{"task-r", "", "act-w", 11}, {"task-t", "", "act-tnc", 11}} << "Teaching"
+            << ""
             << "act-tnc";
         QTest::newRow("task deleted: the one before")
-            << QList<EntrySpec>{{"task-t", "", "act-tnc", 9}, {"task-gone", "", "a", 11}} << "Teaching" << ""
+            << QList<EntrySpec>{{"task-t", "", "act-tnc", 9}, {"task-gone", "", "a", 11}} << "Teaching"
+            << ""
             << "act-tnc";
-        QTest::newRow("only deleted tasks") << QList<EntrySpec>{{"task-gone", "", "a", 11}} << "" << "" << "";
+        QTest::newRow("only deleted tasks") << QList<EntrySpec>{{"task-gone", "", "a", 11}} << ""
+                                            << ""
+                                            << "";
         QTest::newRow("sub-task and activity gone")
-            << QList<EntrySpec>{{"task-r", "sub-gone", "act-gone", 11}} << "Research" << "" << "act-nc";
+            << QList<EntrySpec>{{"task-r", "sub-gone", "act-gone", 11}} << "Research"
+            << ""
+            << "act-nc";
     }
     void lastUsed() {
         QFETCH(QList<EntrySpec>, stored);

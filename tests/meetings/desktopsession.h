@@ -26,9 +26,10 @@ public:
         for (const char* tool : {"Xvfb", "dbus-daemon", "dunst"})
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 return QStringLiteral("%1 is not installed (scripts/setup installs it)").arg(QLatin1String(tool));
-        m_x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                           QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                           QStringLiteral("640x480x24")});
+        m_x.start(
+            QStringLiteral("Xvfb"),
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+             QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")});
         const QString display = firstLine(m_x);
         if (display.isEmpty()) return QStringLiteral("Xvfb did not start");
         m_display = QLatin1Char(':') + display;
@@ -42,7 +43,8 @@ public:
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         m_dunst.setProcessEnvironment(env);
         // Line-buffered, so each notification can be read as it arrives.
-        m_dunst.start(QStringLiteral("stdbuf"), {QStringLiteral("-oL"), QStringLiteral("dunst"), QStringLiteral("-print")});
+        m_dunst.start(QStringLiteral("stdbuf"),
+                      {QStringLiteral("-oL"), QStringLiteral("dunst"), QStringLiteral("-print")});
         if (!m_dunst.waitForStarted(10000)) return QStringLiteral("dunst did not start");
         return QString();
     }

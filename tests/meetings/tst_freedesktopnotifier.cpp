@@ -91,8 +91,8 @@ private slots:
         service.attach(&facility, &clock);
         QVERIFY(!service.remindersOutliveApp());
         const int before = blocks(m_session.printed()).size();
-        const QList<int> ids = service.scheduleMeetingReminder(QStringLiteral("abc"), 15,
-                                                               clock.now().addSecs(16 * 60), QStringLiteral("Standup"));
+        const QList<int> ids = service.scheduleMeetingReminder(QStringLiteral("abc"), 15, clock.now().addSecs(16 * 60),
+                                                               QStringLiteral("Standup"));
         QCOMPARE(ids, (QList<int>{200661915, 200661910, 200661905}));
         clock.advanceMs(60 * 1000);
         QTRY_COMPARE_WITH_TIMEOUT(blocks(m_session.printed()).size(), before + 1, 10000);
@@ -109,8 +109,8 @@ private slots:
         cli.setProcessEnvironment(m_session.environment());
         const int before = blocks(m_session.printed()).size();
         cli.start(QStringLiteral(PW_CLI_PATH),
-                  {QStringLiteral("notify"), QStringLiteral("--id"), QStringLiteral("200661905"), QStringLiteral("--title"),
-                   QStringLiteral("Meeting in 5 minutes"), QStringLiteral("--body"),
+                  {QStringLiteral("notify"), QStringLiteral("--id"), QStringLiteral("200661905"),
+                   QStringLiteral("--title"), QStringLiteral("Meeting in 5 minutes"), QStringLiteral("--body"),
                    QStringLiteral("\"Q1\"; $(id) <i>"), QStringLiteral("--payload"), QStringLiteral("abc")});
         QVERIFY(cli.waitForFinished(10000));
         QCOMPARE(cli.exitCode(), 0);

@@ -10,14 +10,14 @@
 #include "ui/floatingactionbutton.h"
 #include "ui/snackbar.h"
 
-#include "ui/toggleswitch.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
+#include "ui/toggleswitch.h"
 
 namespace {
 // The screen over a temporary store, a fixed clock and a fake facility.

@@ -67,8 +67,8 @@ private slots:
         service.attach(&fake, &clock);
         const QDateTime start = clock.now().addSecs(60LL * minutesAhead);
 
-        const QList<int> ids = service.scheduleMeetingReminder(QStringLiteral("abc"), first, start,
-                                                               QStringLiteral("Budget <b>&"));
+        const QList<int> ids =
+            service.scheduleMeetingReminder(QStringLiteral("abc"), first, start, QStringLiteral("Budget <b>&"));
         QList<int> expected;
         for (int m : steps) expected.append(200661900 + m);
         QCOMPARE(ids, expected);
@@ -91,8 +91,8 @@ private slots:
         ManualClock clock(QDateTime(QDate(2026, 3, 7), QTime(9, 0)));
         NotificationService service;
         service.attach(&fake, &clock);
-        QVERIFY_THROWS_EXCEPTION(AppError, service.scheduleMeetingReminder(QStringLiteral("abc"), 60,
-                                                                           clock.now().addSecs(7200), "T"));
+        QVERIFY_THROWS_EXCEPTION(
+            AppError, service.scheduleMeetingReminder(QStringLiteral("abc"), 60, clock.now().addSecs(7200), "T"));
         QCOMPARE(fake.idsOf(QStringLiteral("schedule")), (QList<int>{200661960, 200661930, 200661915}));
     }
 
@@ -136,7 +136,8 @@ private slots:
             FakeFacility presenter, os, fallback;
             fallback.outlives = false;
             ManualClock clock(QDateTime(QDate(2026, 3, 7), QTime(9, 0)));
-            DesktopNotificationFacility f(presenter, os, [osUp] { return osUp; }, fallback, clock);
+            DesktopNotificationFacility f(
+                presenter, os, [osUp] { return osUp; }, fallback, clock);
             f.initialise(NotificationService::settings());
             QCOMPARE(f.schedulesOutliveProcess(), osUp);
             f.schedule(5, "t", "b", clock.now().addSecs(60), std::nullopt);

@@ -46,8 +46,8 @@ private slots:
     void initTestCase() {
         m_bin = m_tmp.path() + QStringLiteral("/bin");
         QVERIFY(QDir().mkpath(m_bin));
-        for (const QString& name : {QStringLiteral("systemd-run"), QStringLiteral("systemctl"),
-                                    QStringLiteral("plumwick-cli")}) {
+        for (const QString& name :
+             {QStringLiteral("systemd-run"), QStringLiteral("systemctl"), QStringLiteral("plumwick-cli")}) {
             QFile f(m_bin + QLatin1Char('/') + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(FakeScript);
@@ -100,7 +100,8 @@ private slots:
     void instantIsWrittenInUtc() {
         SystemdTimerScheduler s(m_cli);
         const QDateTime at = QDateTime(QDate(2026, 7, 1), QTime(12, 0), Qt::OffsetFromUTC, 2 * 3600);
-        QVERIFY(s.scheduleArguments(1, "t", "b", at, std::nullopt).contains(QStringLiteral("--on-calendar=2026-07-01 10:00:00 UTC")));
+        QVERIFY(s.scheduleArguments(1, "t", "b", at, std::nullopt)
+                    .contains(QStringLiteral("--on-calendar=2026-07-01 10:00:00 UTC")));
         QVERIFY(!s.scheduleArguments(1, "t", "b", at, std::nullopt).contains(QStringLiteral("--payload")));
     }
 
@@ -121,9 +122,9 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(AppError, s.cancel(42));
         else
             s.cancel(42);
-        QCOMPARE(calls(), (QList<QStringList>{{QStringLiteral("systemctl"), QStringLiteral("--user"),
-                                               QStringLiteral("--quiet"), QStringLiteral("stop"),
-                                               QStringLiteral("plumwick-reminder-42.timer")}}));
+        QCOMPARE(calls(),
+                 (QList<QStringList>{{QStringLiteral("systemctl"), QStringLiteral("--user"), QStringLiteral("--quiet"),
+                                      QStringLiteral("stop"), QStringLiteral("plumwick-reminder-42.timer")}}));
     }
 
     void failuresAreErrors() {

@@ -33,10 +33,14 @@ private slots:
     void givenIds_data() {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("stored");  // empty: a new id
-        QTest::newRow("spaces around") << "  abc \t" << "abc";
-        QTest::newRow("only spaces") << "   " << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("plain") << "x_1" << "x_1";
+        QTest::newRow("spaces around") << "  abc \t"
+                                       << "abc";
+        QTest::newRow("only spaces") << "   "
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("plain") << "x_1"
+                               << "x_1";
     }
     void givenIds() {
         QFETCH(QString, given);
@@ -53,10 +57,10 @@ private slots:
     }
 
     void notClassifiedInOtherCapitalsMovesFirst() {
-        const TaskCategory t(QStringLiteral("T"), std::nullopt, 0xFF000000u, std::nullopt,
-                             QList<ActivityTag>{ActivityTag("Writing", "w", false, 0),
-                                                ActivityTag(" not CLASSIFIED ", "nc", false, 1)},
-                             4);
+        const TaskCategory t(
+            QStringLiteral("T"), std::nullopt, 0xFF000000u, std::nullopt,
+            QList<ActivityTag>{ActivityTag("Writing", "w", false, 0), ActivityTag(" not CLASSIFIED ", "nc", false, 1)},
+            4);
         QCOMPARE(labels(t.activities), QStringList({" not CLASSIFIED ", "Writing"}));
         QVERIFY(t.activities[0].isPinnedQuick);
         QCOMPARE(t.activities[0].sortOrder, std::optional<int>(0));
@@ -78,9 +82,10 @@ private slots:
     }
 
     void duplicateAndBlankIdsAreReplaced() {
-        const TaskCategory t(QStringLiteral("T"), std::nullopt, std::nullopt,
-                             QList<SubTaskItem>{SubTaskItem("A", "s", 7), SubTaskItem("B", "s", 3), SubTaskItem("C", "z", 9)},
-                             QList<ActivityTag>{ActivityTag("X", "d"), ActivityTag("Not Classified", "d")});
+        const TaskCategory t(
+            QStringLiteral("T"), std::nullopt, std::nullopt,
+            QList<SubTaskItem>{SubTaskItem("A", "s", 7), SubTaskItem("B", "s", 3), SubTaskItem("C", "z", 9)},
+            QList<ActivityTag>{ActivityTag("X", "d"), ActivityTag("Not Classified", "d")});
         QCOMPARE(t.subTasks[0].id, QStringLiteral("s"));
         QVERIFY(t.subTasks[1].id != QStringLiteral("s"));
         QCOMPARE(t.subTasks[2].id, QStringLiteral("z"));
@@ -113,10 +118,9 @@ private slots:
         QTest::addColumn<bool>("dropNotClassified");
         QTest::addColumn<QStringList>("expected");
         // Sort orders are reversed against list order, so the sort is seen.
-        QTest::newRow("eight pinned") << 8 << 0 << false
-                                      << QStringList{"Not Classified", "p8", "p7", "p6", "p5", "p4"};
-        QTest::newRow("two pinned, ten unpinned") << 2 << 10 << false
-                                                  << QStringList{"Not Classified", "p2", "p1", "u10", "u9", "u8"};
+        QTest::newRow("eight pinned") << 8 << 0 << false << QStringList{"Not Classified", "p8", "p7", "p6", "p5", "p4"};
+        QTest::newRow("two pinned, ten unpinned")
+            << 2 << 10 << false << QStringList{"Not Classified", "p2", "p1", "u10", "u9", "u8"};
         QTest::newRow("without Not Classified") << 2 << 10 << true << QStringList{"p2", "p1", "u10", "u9", "u8"};
         QTest::newRow("few activities") << 1 << 1 << false << QStringList{"Not Classified", "p1", "u1"};
     }

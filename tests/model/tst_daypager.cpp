@@ -1,6 +1,6 @@
+#include "model/daypager.h"
 #include "platform/clock.h"
 #include "platform/localzone.h"
-#include "model/daypager.h"
 
 #include <QTest>
 
@@ -63,8 +63,10 @@ private:
         const QDateTime start = pager.dayStart();
         QVERIFY(start.isValid());
         QCOMPARE(start.date(), pager.date());
-        if (QDateTime(pager.date(), QTime(0, 0)).isValid()) QCOMPARE(start.time(), QTime(0, 0));
-        else QVERIFY(!QDateTime(pager.date(), start.time().addSecs(-60)).isValid());
+        if (QDateTime(pager.date(), QTime(0, 0)).isValid())
+            QCOMPARE(start.time(), QTime(0, 0));
+        else
+            QVERIFY(!QDateTime(pager.date(), start.time().addSecs(-60)).isValid());
         const qint64 hours = start.msecsTo(pager.nextDayStart()) / (3600 * 1000);
         QVERIFY2(hours >= 23 && hours <= 25, qPrintable(pager.date().toString(Qt::ISODate)));
     }

@@ -14,11 +14,14 @@ private slots:
         QTest::addColumn<OptText>("subTask");
         QTest::addColumn<QString>("activity");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no sub-task") << "a" << OptText() << "c" << "a||c";
-        QTest::newRow("ids trimmed") << " a " << OptText(" b\t") << " c" << "a|b|c";
+        QTest::newRow("no sub-task") << "a" << OptText() << "c"
+                                     << "a||c";
+        QTest::newRow("ids trimmed") << " a " << OptText(" b\t") << " c"
+                                     << "a|b|c";
         QTest::newRow("real ids") << "1734000000000000_1" << OptText() << "1734000000000000_2"
                                   << "1734000000000000_1||1734000000000000_2";
-        QTest::newRow("empty activity") << "a" << OptText("b") << "" << "a|b|";
+        QTest::newRow("empty activity") << "a" << OptText("b") << ""
+                                        << "a|b|";
     }
     void encode() {
         QFETCH(QString, task);

@@ -40,11 +40,16 @@ private slots:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("pretty");
         QTest::addColumn<QString>("key");
-        QTest::newRow("single digits") << QDate(2026, 1, 5) << "5 Jan 2026" << "2026-01-05";
-        QTest::newRow("two digits") << QDate(2026, 12, 31) << "31 Dec 2026" << "2026-12-31";
-        QTest::newRow("leap day") << QDate(2028, 2, 29) << "29 Feb 2028" << "2028-02-29";
-        QTest::newRow("first supported") << QDate(2020, 1, 1) << "1 Jan 2020" << "2020-01-01";
-        QTest::newRow("invalid") << QDate() << "" << "";
+        QTest::newRow("single digits") << QDate(2026, 1, 5) << "5 Jan 2026"
+                                       << "2026-01-05";
+        QTest::newRow("two digits") << QDate(2026, 12, 31) << "31 Dec 2026"
+                                    << "2026-12-31";
+        QTest::newRow("leap day") << QDate(2028, 2, 29) << "29 Feb 2028"
+                                  << "2028-02-29";
+        QTest::newRow("first supported") << QDate(2020, 1, 1) << "1 Jan 2020"
+                                         << "2020-01-01";
+        QTest::newRow("invalid") << QDate() << ""
+                                 << "";
     }
     void dateTexts() {
         QFETCH(QDate, date);

@@ -48,21 +48,23 @@ private slots:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QTime>("time");
         QTest::addColumn<QDateTime>("utc");
-        const auto utc = [](int y, int mo, int d, int h, int mi) { return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC); };
+        const auto utc = [](int y, int mo, int d, int h, int mi) {
+            return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC);
+        };
         QTest::newRow("Berlin gap") << QByteArray("Europe/Berlin") << QDate(2026, 3, 29) << QTime(2, 30)
                                     << utc(2026, 3, 29, 1, 30);
-        QTest::newRow("Berlin repeated hour") << QByteArray("Europe/Berlin") << QDate(2026, 10, 25) << QTime(2, 30)
-                                              << utc(2026, 10, 25, 0, 30);
+        QTest::newRow("Berlin repeated hour")
+            << QByteArray("Europe/Berlin") << QDate(2026, 10, 25) << QTime(2, 30) << utc(2026, 10, 25, 0, 30);
         QTest::newRow("New York gap") << QByteArray("America/New_York") << QDate(2026, 3, 8) << QTime(2, 15)
                                       << utc(2026, 3, 8, 7, 15);
-        QTest::newRow("Santiago skipped midnight") << QByteArray("America/Santiago") << QDate(2026, 9, 6)
-                                                   << QTime(0, 0) << utc(2026, 9, 6, 4, 0);
-        QTest::newRow("Santiago repeated midnight") << QByteArray("America/Santiago") << QDate(2026, 4, 4)
-                                                    << QTime(23, 30) << utc(2026, 4, 5, 2, 30);
-        QTest::newRow("Tehran skipped midnight") << QByteArray("Asia/Tehran") << QDate(2021, 3, 22) << QTime(0, 0)
-                                                 << utc(2021, 3, 21, 20, 30);
-        QTest::newRow("Auckland ordinary") << QByteArray("Pacific/Auckland") << QDate(2026, 1, 15) << QTime(9, 0)
-                                           << utc(2026, 1, 14, 20, 0);
+        QTest::newRow("Santiago skipped midnight")
+            << QByteArray("America/Santiago") << QDate(2026, 9, 6) << QTime(0, 0) << utc(2026, 9, 6, 4, 0);
+        QTest::newRow("Santiago repeated midnight")
+            << QByteArray("America/Santiago") << QDate(2026, 4, 4) << QTime(23, 30) << utc(2026, 4, 5, 2, 30);
+        QTest::newRow("Tehran skipped midnight")
+            << QByteArray("Asia/Tehran") << QDate(2021, 3, 22) << QTime(0, 0) << utc(2021, 3, 21, 20, 30);
+        QTest::newRow("Auckland ordinary")
+            << QByteArray("Pacific/Auckland") << QDate(2026, 1, 15) << QTime(9, 0) << utc(2026, 1, 14, 20, 0);
     }
     void wallClockRules() {
         QFETCH(QByteArray, zone);

@@ -11,8 +11,8 @@
 
 // Local date-times written as "yyyy-MM-dd HH:mm[:ss]".
 inline QDateTime at(const QString& text) {
-    return QDateTime::fromString(text, text.size() > 16 ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
-                                                         : QStringLiteral("yyyy-MM-dd HH:mm"));
+    return QDateTime::fromString(
+        text, text.size() > 16 ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 inline std::shared_ptr<AppointmentModel> entry(const QString& from, const QString& to, const QString& task,

@@ -2,8 +2,8 @@
 #include "raw_data/csvwriter.h"
 #include "reportfixtures.h"
 
-#include "platform/clock.h"
 #include "model/recordtypes.h"
+#include "platform/clock.h"
 #include "store/storemanager.h"
 
 #include <QTemporaryDir>
@@ -52,14 +52,17 @@ void TestCsvExport::headerAloneWithoutEntries_data() {
     QTest::addColumn<CsvKind>("kind");
     QTest::addColumn<QByteArray>("header");
     QTest::newRow("raw time log") << CsvKind::rawTimeLog
-                                  << QByteArray("start_local,end_local,duration_minutes,task_id,task_name,subtask_id,"
-                                                "subtask_name,activity_id,activity_label,note\n");
+                                  << QByteArray(
+                                         "start_local,end_local,duration_minutes,task_id,task_name,subtask_id,"
+                                         "subtask_name,activity_id,activity_label,note\n");
     QTest::newRow("weekly") << CsvKind::weeklyTotals
-                            << QByteArray("week_start_local,task_id,task_name,subtask_id,subtask_name,activity_id,"
-                                          "activity_label,minutes,hours\n");
+                            << QByteArray(
+                                   "week_start_local,task_id,task_name,subtask_id,subtask_name,activity_id,"
+                                   "activity_label,minutes,hours\n");
     QTest::newRow("daily detailed") << CsvKind::dailyTotalsDetailed
-                                    << QByteArray("date_local,task_id,task_name,subtask_id,subtask_name,activity_id,"
-                                                  "activity_label,minutes,hours\n");
+                                    << QByteArray(
+                                           "date_local,task_id,task_name,subtask_id,subtask_name,activity_id,"
+                                           "activity_label,minutes,hours\n");
     QTest::newRow("daily by task") << CsvKind::dailyTotalsByTask
                                    << QByteArray("date_local,task_id,task_name,minutes,hours\n");
 }
@@ -74,15 +77,24 @@ void TestCsvExport::headerAloneWithoutEntries() {
 void TestCsvExport::quoting_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("written");
-    QTest::newRow("plain") << "Teaching" << "Teaching";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("comma") << "a,b" << "\"a,b\"";
-    QTest::newRow("quote") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
-    QTest::newRow("line feed") << "a\nb" << "\"a\nb\"";
-    QTest::newRow("carriage return") << "a\rb" << "\"a\rb\"";
-    QTest::newRow("semicolon and spaces") << " a; b " << " a; b ";
-    QTest::newRow("non-ASCII") << "Zürich 東京" << "Zürich 東京";
-    QTest::newRow("non-ASCII quoted") << "Zürich, \"CH\"" << "\"Zürich, \"\"CH\"\"\"";
+    QTest::newRow("plain") << "Teaching"
+                           << "Teaching";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("comma") << "a,b"
+                           << "\"a,b\"";
+    QTest::newRow("quote") << "say \"hi\""
+                           << "\"say \"\"hi\"\"\"";
+    QTest::newRow("line feed") << "a\nb"
+                               << "\"a\nb\"";
+    QTest::newRow("carriage return") << "a\rb"
+                                     << "\"a\rb\"";
+    QTest::newRow("semicolon and spaces") << " a; b "
+                                          << " a; b ";
+    QTest::newRow("non-ASCII") << "Zürich 東京"
+                               << "Zürich 東京";
+    QTest::newRow("non-ASCII quoted") << "Zürich, \"CH\""
+                                      << "\"Zürich, \"\"CH\"\"\"";
 }
 
 void TestCsvExport::quoting() {
@@ -114,10 +126,12 @@ void TestCsvExport::hoursRoundToThreeDecimals() {
 }
 
 void TestCsvExport::suggestedName() {
-    QCOMPARE(CsvExportService::suggestedName(CsvExportService::baseName(CsvKind::weeklyTotals), at("2025-03-02 09:05:07")),
-             QStringLiteral("time_totals_weekly_20250302_090507.csv"));
-    QCOMPARE(CsvExportService::suggestedName(CsvExportService::baseName(CsvKind::rawTimeLog), at("2025-01-31 14:25:01")),
-             QStringLiteral("time_log_raw_20250131_142501.csv"));
+    QCOMPARE(
+        CsvExportService::suggestedName(CsvExportService::baseName(CsvKind::weeklyTotals), at("2025-03-02 09:05:07")),
+        QStringLiteral("time_totals_weekly_20250302_090507.csv"));
+    QCOMPARE(
+        CsvExportService::suggestedName(CsvExportService::baseName(CsvKind::rawTimeLog), at("2025-01-31 14:25:01")),
+        QStringLiteral("time_log_raw_20250131_142501.csv"));
 }
 
 void TestCsvExport::exportWritesOrCancels() {
@@ -159,7 +173,8 @@ void TestCsvExport::exportReportsFailure() {
     FakeFileDialogs save(dir.path() + QStringLiteral("/no/such/folder/out.csv"));
     QVERIFY(!CsvExportService::exportTaskLookupCsv(stores, clock, save, sink));
     QCOMPARE(sink.messages.size(), 1);
-    QVERIFY2(sink.messages[0].startsWith(QStringLiteral("CSV export failed: Cannot write ")), qPrintable(sink.messages[0]));
+    QVERIFY2(sink.messages[0].startsWith(QStringLiteral("CSV export failed: Cannot write ")),
+             qPrintable(sink.messages[0]));
 }
 
 QTEST_GUILESS_MAIN(TestCsvExport)

@@ -7,16 +7,22 @@
 #include "store/apperror.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 // A meeting with every member, so that a restore stores it byte for byte as
 // it was exported.
 Value meeting(const QString& id, const QString& title) {
-    return mapOf({{"id", id}, {"title", title}, {"startMs", qint64(1741338000000)}, {"endMs", qint64(1741339800000)},
-                  {"location", ""}, {"notes", ""}, {"remindersEnabled", true}, {"reminderMinutesBefore", 15},
+    return mapOf({{"id", id},
+                  {"title", title},
+                  {"startMs", qint64(1741338000000)},
+                  {"endMs", qint64(1741339800000)},
+                  {"location", ""},
+                  {"notes", ""},
+                  {"remindersEnabled", true},
+                  {"reminderMinutesBefore", 15},
                   {"createdAt", qint64(1)}});
 }
 
@@ -144,7 +150,7 @@ void TestImportExportActions::buttonPaths() {
     writeFile(out.filePath(QStringLiteral("blocker")), "x");
     const QString chosen = target == QLatin1String("cancel")       ? QString()
                            : target == QLatin1String("unwritable") ? out.filePath(QStringLiteral("blocker/out"))
-                                                                    : out.filePath(QStringLiteral("chosen"));
+                                                                   : out.filePath(QStringLiteral("chosen"));
     Fixture f(chosen);
     if (op == Op::restore)
         writeFile(chosen.isEmpty() ? out.filePath(QStringLiteral("unused")) : chosen,
@@ -197,7 +203,8 @@ void TestImportExportActions::buttonPaths() {
     if (op == Op::restore && ok) {
         QCOMPARE(f.stores.store(QStringLiteral("taskCategories")).length(), 2);
         QVERIFY(f.stores.store(QStringLiteral("appointmentsBox")).isEmpty());
-        QCOMPARE(f.stores.store(QStringLiteral("meetingItems")).keys(), (QList<StoreKey>{StoreKey("m2"), StoreKey("m3")}));
+        QCOMPARE(f.stores.store(QStringLiteral("meetingItems")).keys(),
+                 (QList<StoreKey>{StoreKey("m2"), StoreKey("m3")}));
     }
     if (op == Op::wipe) {
         QCOMPARE(f.stores.store(QStringLiteral("taskCategories")).keys(),

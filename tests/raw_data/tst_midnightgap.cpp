@@ -1,7 +1,7 @@
 // Runs in America/Santiago, whose clocks jump from 00:00 to 01:00 on
 // 2025-09-07: that day has no midnight, and its time must still be counted.
-#include "viz/aggregation.h"
 #include "raw_data/csvreports.h"
+#include "viz/aggregation.h"
 #include "viz/windowtotals.h"
 
 #include <QTest>
@@ -62,10 +62,9 @@ void TestMidnightGap::aggregationCountsEveryMinute() {
 
 void TestMidnightGap::exportsCountEveryMinute() {
     const TaskList t = tasks();
-    QCOMPARE(CsvReports::dailyTotalsByTaskCsv(t, entries(t)),
-             QByteArray("date_local,task_id,task_name,minutes,hours\n"
-                        "2025-09-06,t,T,120,2.000\n"
-                        "2025-09-07,t,T,120,2.000\n"));
+    QCOMPARE(CsvReports::dailyTotalsByTaskCsv(t, entries(t)), QByteArray("date_local,task_id,task_name,minutes,hours\n"
+                                                                         "2025-09-06,t,T,120,2.000\n"
+                                                                         "2025-09-07,t,T,120,2.000\n"));
     QVERIFY(CsvReports::rawTimeLogCsv(t, entries(t)).contains("2025-09-06 22:00,2025-09-07 03:00,240,t,T,"));
 }
 

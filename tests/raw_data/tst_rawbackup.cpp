@@ -30,8 +30,7 @@ QMap<QString, QByteArray> storeFiles(const QString& dir) {
 QByteArray doc(const QByteArray& tasks, const QByteArray& appointments, const QByteArray& todos,
                const QByteArray& meetings, const QByteArray& version = "2") {
     return "{\"schemaVersion\": " + version + ", \"exportedAt\": \"x\", \"taskCategories\": [" + tasks +
-           "], \"appointments\": [" + appointments + "], \"todos\": [" + todos + "], \"meetings\": [" + meetings +
-           "]}";
+           "], \"appointments\": [" + appointments + "], \"todos\": [" + todos + "], \"meetings\": [" + meetings + "]}";
 }
 
 const QByteArray goodTask = R"({"id": "n1", "name": "New"})";
@@ -92,8 +91,9 @@ void TestRawBackup::roundTripMemberForMember() {
 
     const auto outcome = RawBackupService::restoreBackup(b, bytes);
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
-    QCOMPARE(outcome.message, QStringLiteral("Backup imported. Note: meeting reminders may need resync\u2014open Meetings "
-                                             "once if you use reminders."));
+    QCOMPARE(outcome.message,
+             QStringLiteral("Backup imported. Note: meeting reminders may need resync\u2014open Meetings "
+                            "once if you use reminders."));
     QCOMPARE(backupOf(b), bytes);
 
     const auto tasks = b.typed<TaskCategory>(QStringLiteral("taskCategories")).entries();
@@ -136,35 +136,47 @@ void TestRawBackup::refusalsLeaveStoresUntouched_data() {
     QTest::newRow("not an object") << QByteArray("[1, 2]") << "Invalid backup format.";
     QTest::newRow("schema 1") << doc(ok, e, td, mt, "1") << "Unsupported backup schema version: 1";
     QTest::newRow("schema as text") << doc(ok, e, td, mt, "\"2\"") << "Unsupported backup schema version: 2";
-    QTest::newRow("schema missing") << QByteArray(R"({"taskCategories": [], "appointments": [], "todos": [], "meetings": []})")
+    QTest::newRow("schema missing") << QByteArray(
+                                           R"({"taskCategories": [], "appointments": [], "todos": [], "meetings": []})")
                                     << "Unsupported backup schema version: null";
-    QTest::newRow("no meetings") << QByteArray(R"({"schemaVersion": 2, "taskCategories": [], "appointments": [], "todos": []})")
-                                 << "Backup missing required fields.";
-    QTest::newRow("todos not a list") << QByteArray(R"({"schemaVersion": 2, "taskCategories": [], "appointments": [], "todos": {}, "meetings": []})")
-                                      << "Backup missing required fields.";
+    QTest::newRow("no meetings")
+        << QByteArray(R"({"schemaVersion": 2, "taskCategories": [], "appointments": [], "todos": []})")
+        << "Backup missing required fields.";
+    QTest::newRow("todos not a list")
+        << QByteArray(R"({"schemaVersion": 2, "taskCategories": [], "appointments": [], "todos": {}, "meetings": []})")
+        << "Backup missing required fields.";
     QTest::newRow("syntax error") << QByteArray("{\"schemaVersion\": 2,") << "Import failed: *";
     QTest::newRow("not UTF-8") << doc(ok, e, R"({"id": "a", "title": "caf)" + QByteArray("\xE9") + "\"}", mt)
                                << "Import failed: Invalid UTF-8 text: malformed byte sequence.";
     // Valid elements come first in each of these: none of them may land.
     QTest::newRow("task name a number") << doc(ok + R"(, {"name": 5})", e, td, mt) << "Import failed: *";
     QTest::newRow("colour as text") << doc(ok + R"(, {"name": "x", "color": "red"})", e, td, mt) << "Import failed: *";
-    QTest::newRow("sort order real") << doc(R"({"name": "x", "subTasks": [{"name": "s", "sortOrder": 1.5}]})", e, td, mt)
+    QTest::newRow("sort order real") << doc(R"({"name": "x", "subTasks": [{"name": "s", "sortOrder": 1.5}]})", e, td,
+                                            mt)
                                      << "Import failed: *";
-    QTest::newRow("bad time") << doc(ok, e + R"(, {"startTime": "yesterday", "endTime": "2025-01-01T11:00:00", "taskId": "n1", "activityId": "x"})", td, mt)
-                              << "Import failed: Invalid date format: yesterday";
-    QTest::newRow("entry without task") << doc(ok, e + R"(, {"startTime": "2025-01-01T10:00:00", "endTime": "2025-01-01T11:00:00", "activityId": "x"})", td, mt)
-                                        << "Import failed: *";
+    QTest::newRow("bad time")
+        << doc(ok,
+               e + R"(, {"startTime": "yesterday", "endTime": "2025-01-01T11:00:00", "taskId": "n1", "activityId": "x"})",
+               td, mt)
+        << "Import failed: Invalid date format: yesterday";
+    QTest::newRow("entry without task")
+        << doc(ok, e + R"(, {"startTime": "2025-01-01T10:00:00", "endTime": "2025-01-01T11:00:00", "activityId": "x"})",
+               td, mt)
+        << "Import failed: *";
     QTest::newRow("to-do id a number") << doc(ok, e, td + R"(, {"id": 5})", mt) << "Import failed: *";
     QTest::newRow("to-do title a number") << doc(ok, e, td + R"(, {"id": "b", "title": 7})", mt) << "Import failed: *";
-    QTest::newRow("meeting start as text") << doc(ok, e, td, mt + R"(, {"id": "m", "startMs": "9"})") << "Import failed: *";
+    QTest::newRow("meeting start as text")
+        << doc(ok, e, td, mt + R"(, {"id": "m", "startMs": "9"})") << "Import failed: *";
     // Deeper than a store reads back: refused before any store is touched,
     // and far deeper without exhausting the stack.
-    QTest::newRow("meeting nested 201 levels") << doc(ok, e, td, mt + ", " + nestedRecord("m", 201))
-                                               << "Import failed: A meeting holds a value nested more than 200 levels deep.";
-    QTest::newRow("to-do nested 20,000 levels") << doc(ok, e, td + ", " + nestedRecord("d", 20000), mt)
-                                                << "Import failed: A to-do holds a value nested more than 200 levels deep.";
-    QTest::newRow("schema nested 20,000 levels") << doc(ok, e, td, mt, nestedRecord("s", 20000))
-                                                 << "Unsupported backup schema version: an object";
+    QTest::newRow("meeting nested 201 levels")
+        << doc(ok, e, td, mt + ", " + nestedRecord("m", 201))
+        << "Import failed: A meeting holds a value nested more than 200 levels deep.";
+    QTest::newRow("to-do nested 20,000 levels")
+        << doc(ok, e, td + ", " + nestedRecord("d", 20000), mt)
+        << "Import failed: A to-do holds a value nested more than 200 levels deep.";
+    QTest::newRow("schema nested 20,000 levels")
+        << doc(ok, e, td, mt, nestedRecord("s", 20000)) << "Unsupported backup schema version: an object";
     QTest::newRow("meeting id too long") << doc(ok, e, td, mt + R"(, {"id": ")" + QByteArray(256, 'x') + "\"}")
                                          << "Import failed: *";
 }
@@ -193,7 +205,8 @@ void TestRawBackup::lockedStoreLeavesStoresUntouched() {
     app.open(QStringLiteral("meetingItems")).put("m", mapOf({{"id", "m"}}));
     StoreManager cli(dir.path());
     registerRecordTypes(cli.registry());
-    cli.openTyped<TaskCategory>(QStringLiteral("taskCategories")).add(std::make_shared<TaskCategory>(QStringLiteral("Keep")));
+    cli.openTyped<TaskCategory>(QStringLiteral("taskCategories"))
+        .add(std::make_shared<TaskCategory>(QStringLiteral("Keep")));
     const auto filesBefore = storeFiles(dir.path());
     const auto outcome = RawBackupService::restoreBackup(cli, doc(goodTask, goodEntry, goodTodo, goodMeeting));
     QVERIFY(!outcome.ok);
@@ -204,8 +217,8 @@ void TestRawBackup::lockedStoreLeavesStoresUntouched() {
 
 void TestRawBackup::nestingAtTheLimitRestoresAndReopens() {
     Fixture f;
-    const auto outcome = RawBackupService::restoreBackup(f.stores, doc(goodTask, goodEntry, nestedRecord("d", 200),
-                                                                         nestedRecord("m", 200)));
+    const auto outcome = RawBackupService::restoreBackup(
+        f.stores, doc(goodTask, goodEntry, nestedRecord("d", 200), nestedRecord("m", 200)));
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
     f.stores.closeAll();
     StoreManager again(f.dir.path());
@@ -313,7 +326,8 @@ void TestRawBackup::isoDateTimes_data() {
     QTest::newRow("date only") << "2026-03-07" << at("2026-03-07 00:00");
     // London skips 01:00-02:00 on 2025-03-30: read as the store reads it back.
     QTest::newRow("in the spring-forward gap") << "2025-03-30T01:30:00" << at("2025-03-30 02:30");
-    QTest::newRow("offset at the limit") << "2026-03-07T20:00:00-18:00" << QDateTime(QDate(2026, 3, 8), QTime(14, 0), Qt::UTC);
+    QTest::newRow("offset at the limit") << "2026-03-07T20:00:00-18:00"
+                                         << QDateTime(QDate(2026, 3, 8), QTime(14, 0), Qt::UTC);
     QTest::newRow("offset past +18:00") << "2026-03-07T14:05:09+18:01" << QDateTime();
     QTest::newRow("offset past -18:00") << "2026-03-07T14:05:09-23:59" << QDateTime();
     QTest::newRow("month 13") << "2026-13-07T00:00:00" << QDateTime();

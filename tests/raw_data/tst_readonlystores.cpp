@@ -39,7 +39,7 @@ void TestReadOnlyStores::readsWhileTheStoresAreOpenAndChangesNothing() {
     QCOMPARE(s.tasks[0]->name, QStringLiteral("Teaching, lectures"));
     QCOMPARE(s.entries.size(), 3);
     QVERIFY(s.entries[2]->startTime.utc);
-    QCOMPARE(s.todos.size(), size_t(4));  // the deleted key is gone
+    QCOMPARE(s.todos.size(), size_t(4));      // the deleted key is gone
     QCOMPARE(s.todos[0].first, StoreKey(7));  // integer keys first, as in the store
     QCOMPARE(s.meetings.size(), size_t(1));
     QCOMPARE(bytesOf(tasksFile), before);
@@ -70,7 +70,8 @@ void TestReadOnlyStores::readsAnInterruptedCompaction() {
         registerRecordTypes(stores.registry());
         fillStores(stores, backupFixture());
     }
-    QVERIFY(QFile::rename(dir.path() + QStringLiteral("/meetingitems.plum"), dir.path() + QStringLiteral("/meetingitems.plumc")));
+    QVERIFY(QFile::rename(dir.path() + QStringLiteral("/meetingitems.plum"),
+                          dir.path() + QStringLiteral("/meetingitems.plumc")));
     QCOMPARE(ReadOnlyStores::load(dir.path()).meetings.size(), size_t(1));
     QVERIFY(QFileInfo::exists(dir.path() + QStringLiteral("/meetingitems.plumc")));
     QVERIFY(!QFileInfo::exists(dir.path() + QStringLiteral("/meetingitems.plum")));

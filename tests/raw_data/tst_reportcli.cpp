@@ -68,10 +68,12 @@ void TestReportCli::readsWhileTheAppHoldsTheStores() {
     r = runCli({"summary", "--dir", dir.path(), "--from", "2025-03-03", "--to", "2025-03-10", "--level", "subtask"});
     QCOMPARE(r.exitCode, 0);
     const QString text = QString::fromUtf8(r.out);
-    QVERIFY2(text.startsWith(QStringLiteral("Span: 2025-03-03 \u2192 2025-03-10 (8 days)\nTotal: 2.2 h\nAvg/day: 0.3 h\n")),
-             qPrintable(text));
+    QVERIFY2(
+        text.startsWith(QStringLiteral("Span: 2025-03-03 \u2192 2025-03-10 (8 days)\nTotal: 2.2 h\nAvg/day: 0.3 h\n")),
+        qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Teaching, lectures \u2022 Prep  1.3 h    55.6%\n")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("R\u00e9sum\u00e9 \"draft\"             1.0 h    44.4%\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("R\u00e9sum\u00e9 \"draft\"             1.0 h    44.4%\n")),
+             qPrintable(text));
 
     r = runCli({"backup", "--dir", dir.path()});
     QCOMPARE(r.exitCode, 0);

@@ -15,10 +15,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -122,8 +122,8 @@ private slots:
         QCOMPARE(texts[6], QStringLiteral("Export CSV: Task lookup (IDs \u2192 names)"));
         QStringList labels;
         for (QLabel* l : m_page->findChildren<QLabel*>()) labels << l->text();
-        for (const char* line : {"RAW Backup Includes:", "\u2022 Tasks & sub-tasks", "CSV Export:",
-                                 "\u2022 Task lookup: mapping of IDs to names",
+        for (const char* line : {"RAW Backup Includes:", "\u2022 Tasks & sub-tasks",
+                                 "CSV Export:", "\u2022 Task lookup: mapping of IDs to names",
                                  "Tip: Use these CSVs in Excel/Sheets/R for custom graphing."})
             QVERIFY2(labels.contains(QString::fromUtf8(line)), line);
     }
@@ -151,12 +151,18 @@ private slots:
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("suggested");
         QTest::addColumn<QString>("message");
-        QTest::newRow("backup") << 0 << "plum_wick_time_backup_20260307_1405.json" << "Backup exported.";
-        QTest::newRow("by task") << 2 << "time_totals_daily_by_task_20260307_140509.csv" << "CSV saved.";
-        QTest::newRow("detailed") << 3 << "time_totals_daily_detailed_20260307_140509.csv" << "CSV saved.";
-        QTest::newRow("raw log") << 4 << "time_log_raw_20260307_140509.csv" << "CSV saved.";
-        QTest::newRow("weekly") << 5 << "time_totals_weekly_20260307_140509.csv" << "CSV saved.";
-        QTest::newRow("lookup") << 6 << "task_lookup_20260307_140509.csv" << "CSV saved.";
+        QTest::newRow("backup") << 0 << "plum_wick_time_backup_20260307_1405.json"
+                                << "Backup exported.";
+        QTest::newRow("by task") << 2 << "time_totals_daily_by_task_20260307_140509.csv"
+                                 << "CSV saved.";
+        QTest::newRow("detailed") << 3 << "time_totals_daily_detailed_20260307_140509.csv"
+                                  << "CSV saved.";
+        QTest::newRow("raw log") << 4 << "time_log_raw_20260307_140509.csv"
+                                 << "CSV saved.";
+        QTest::newRow("weekly") << 5 << "time_totals_weekly_20260307_140509.csv"
+                                << "CSV saved.";
+        QTest::newRow("lookup") << 6 << "task_lookup_20260307_140509.csv"
+                                << "CSV saved.";
     }
     void exportButtonsSaveTheirFile() {
         QFETCH(int, button);
@@ -180,12 +186,13 @@ private slots:
         QTest::addColumn<bool>("red");
         QTest::addColumn<QString>("snack");
 
-        const QString wipeText = QStringLiteral("This will permanently delete all stored data on this device.\n\nContinue?");
+        const QString wipeText =
+            QStringLiteral("This will permanently delete all stored data on this device.\n\nContinue?");
         const QString importText = QStringLiteral("Importing will overwrite your current data. Continue?");
         for (const char* answer : {"cancel", "escape", "confirm"}) {
             const bool yes = QLatin1String(answer) == QLatin1String("confirm");
-            QTest::addRow("wipe, %s", answer) << 7 << answer << "WIPE ALL DATA" << wipeText << "WIPE" << true
-                                              << (yes ? "All data wiped." : "");
+            QTest::addRow("wipe, %s", answer)
+                << 7 << answer << "WIPE ALL DATA" << wipeText << "WIPE" << true << (yes ? "All data wiped." : "");
             QTest::addRow("import, %s", answer) << 1 << answer << "Import RAW data" << importText << "Import" << false
                                                 << (yes ? RawBackupService::ImportedMessage : QString());
         }
@@ -217,8 +224,7 @@ private slots:
         QCOMPARE(shown.red, red);
         QCOMPARE(this->snack(), snack);
         if (snack.isEmpty()) QCOMPARE(storeFiles(m_dir.path()), before);
-        if (button == 7 && !snack.isEmpty())
-            QCOMPARE(m_stores->store(QStringLiteral("taskCategories")).length(), 4);
+        if (button == 7 && !snack.isEmpty()) QCOMPARE(m_stores->store(QStringLiteral("taskCategories")).length(), 4);
     }
 };
 

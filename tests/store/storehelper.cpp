@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         if (args[1] == QLatin1String("write")) {
             auto entries = manager.openTyped<AppointmentModel>(args[3]);
             const QDateTime start(QDate(2026, 3, 7), QTime(10, 0, 0, 250));
-            const qint64 key = entries.add(std::make_shared<AppointmentModel>(start, start.addSecs(1800), "t", std::nullopt, "a"));
+            const qint64 key =
+                entries.add(std::make_shared<AppointmentModel>(start, start.addSecs(1800), "t", std::nullopt, "a"));
             std::printf("%lld %lld\n", static_cast<long long>(key), static_cast<long long>(start.toMSecsSinceEpoch()));
             return 0;
         }

@@ -33,12 +33,16 @@ void TestCliStore::dumpPrintsLiveEntriesAsJson() {
     registerRecordTypes(manager.registry());
     Store& s = manager.open(QStringLiteral("mixed"));  // stays open and locked: dump must not care
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(1772895600250, Qt::LocalTime);  // 16:00:00.250 in Berlin
-    s.put("b", ValueMap{{Value("n"), Value(3)}, {Value("r"), Value(1.0)}, {Value("t"), Value(true)},
-                        {Value("x"), Value()}, {Value("s"), Value(QStringLiteral("Grüße \"q\""))},
+    s.put("b", ValueMap{{Value("n"), Value(3)},
+                        {Value("r"), Value(1.0)},
+                        {Value("t"), Value(true)},
+                        {Value("x"), Value()},
+                        {Value("s"), Value(QStringLiteral("Grüße \"q\""))},
                         {Value("u"), Value(QDateTime::fromMSecsSinceEpoch(1772895600250, Qt::UTC))}});
-    s.put(10, ValueList{Value(QByteArray("\x01\xff", 2)), Value(QList<qint64>{1, 2}), Value(QList<double>{0.5, 2.0}),
-                        Value(QStringList{"a"}), Value(QList<bool>{false}), Value::bigInt("123456789012345678901234567890"),
-                        Value(StoreRefList{"todoitems", {StoreKey(1), StoreKey("k")}})});
+    s.put(10,
+          ValueList{Value(QByteArray("\x01\xff", 2)), Value(QList<qint64>{1, 2}), Value(QList<double>{0.5, 2.0}),
+                    Value(QStringList{"a"}), Value(QList<bool>{false}), Value::bigInt("123456789012345678901234567890"),
+                    Value(StoreRefList{"todoitems", {StoreKey(1), StoreKey("k")}})});
     s.put("a", ValueMap{{Value(1), Value("one")}, {Value("two"), Value(2.5e-7)}});
     RecordFields repeated;
     repeated.append(2, Value("first"));
@@ -59,7 +63,8 @@ void TestCliStore::dumpPrintsLiveEntriesAsJson() {
         R"(3	{"type":12,"fields":{"0":"t","1":"T","2":4278190081,"3":[],"4":[{"type":11,"fields":{"0":"n","1":"Not Classified","2":true,"3":0}}],"5":1}})",
         R"(10	[[1,255],[1,2],[0.5,2.0],["a"],[false],{"bigInt":"123456789012345678901234567890"},{"store":"todoitems","keys":[1,"k"]}])",
         R"("a"	[[1,"one"],["two",2.5e-07]])",
-        QByteArray(R"("b"	{"n":3,"r":1.0,"t":true,"x":null,"s":"Grüße \"q\"","u":{"dateTime":"2026-03-07T15:00:00.250Z","ms":1772895600250}})"),
+        QByteArray(
+            R"("b"	{"n":3,"r":1.0,"t":true,"x":null,"s":"Grüße \"q\"","u":{"dateTime":"2026-03-07T15:00:00.250Z","ms":1772895600250}})"),
         ""};
     QCOMPARE(lines, expected);
 

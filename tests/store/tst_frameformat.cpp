@@ -88,21 +88,22 @@ void TestFrameFormat::goldenFrames_data() {
 
     QTest::newRow("integer 1") << StoreKey(0) << Value(1) << false
                                << hex("16 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 F0 3F 13 F7 65 F2");
-    QTest::newRow("deletion, integer key") << StoreKey(7) << Value() << true
-                                           << hex("0D 00 00 00 00 07 00 00 00 40 CB 91 8A");
+    QTest::newRow("deletion, integer key")
+        << StoreKey(7) << Value() << true << hex("0D 00 00 00 00 07 00 00 00 40 CB 91 8A");
     QTest::newRow("text key") << StoreKey("ab") << Value("hi") << false
                               << hex("13 00 00 00 01 02 61 62 04 02 00 00 00 68 69 46 76 AC BE");
 
     const qint64 ms = 1772874000123;  // written as local time: flag 0
     auto entry = std::make_shared<AppointmentModel>(QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime),
-                                                    QDateTime::fromMSecsSinceEpoch(ms + 3600000, Qt::LocalTime),
-                                                    "t1", std::nullopt, "a1");
+                                                    QDateTime::fromMSecsSinceEpoch(ms + 3600000, Qt::LocalTime), "t1",
+                                                    std::nullopt, "a1");
     QTest::newRow("time entry, tag 33")
         << StoreKey(3) << Value(entry) << false
         << hex("39 00 00 00 00 03 00 00 00 21 06 00 12 00 B0 6F 66 78 CC 79 42 00 01 12 00 B0 57 D5 7B CC 79 42 00 02 "
                "04 02 00 00 00 74 31 03 00 04 04 02 00 00 00 61 31 05 00 87 B0 26 3E");
 
-    auto task = std::make_shared<TaskCategory>("Teaching", "t1", std::nullopt, QList<SubTaskItem>{SubTaskItem("Lectures", "s1")},
+    auto task = std::make_shared<TaskCategory>("Teaching", "t1", std::nullopt,
+                                               QList<SubTaskItem>{SubTaskItem("Lectures", "s1")},
                                                QList<ActivityTag>{ActivityTag("Not Classified", "a1")}, 2);
     QTest::newRow("task with sub-task and activity, tags 44/42/43")
         << StoreKey(0) << Value(task) << false
@@ -151,8 +152,7 @@ void TestFrameFormat::valueTagsRoundTrip_data() {
     QTest::newRow("list with absent element") << Value(ValueList{Value(1), Value(), Value("x")}) << 10;
     QTest::newRow("map") << Value(ValueMap{{Value("b"), Value(1)}, {Value("a"), Value(ValueList{})}}) << 11;
     QTest::newRow("references") << Value(StoreRefList{"todoitems", {StoreKey(4), StoreKey("k")}}) << 12;
-    QTest::newRow("date-time without zone flag")
-        << Value(StoreDateTime{Instant(1000), false}) << 16;
+    QTest::newRow("date-time without zone flag") << Value(StoreDateTime{Instant(1000), false}) << 16;
     QTest::newRow("big integer") << Value::bigInt("-123456789012345678901234567890") << 17;
     QTest::newRow("date-time UTC") << Value(QDateTime::fromMSecsSinceEpoch(1772874000123, Qt::UTC)) << 18;
 }
@@ -200,8 +200,8 @@ void TestFrameFormat::decodingErrors_data() {
                                 << "Unsupported key type. Frame might be corrupted.";
     QTest::newRow("integer key cut short") << frameOf(hex("00 01 00")) << "Not enough bytes available.";
     QTest::newRow("text key longer than the frame") << frameOf(hex("01 05 61 62")) << "Not enough bytes available.";
-    QTest::newRow("text value runs past the frame") << frameOf(hex("00 01 00 00 00 04 09 00 00 00 61 62"))
-                                                    << "Not enough bytes available.";
+    QTest::newRow("text value runs past the frame")
+        << frameOf(hex("00 01 00 00 00 04 09 00 00 00 61 62")) << "Not enough bytes available.";
     QTest::newRow("huge list count") << frameOf(hex("00 01 00 00 00 0A FF FF FF FF 00"))
                                      << "Not enough bytes available.";
     QTest::newRow("unregistered tag") << frameOf(hex("00 01 00 00 00 63 00"))
@@ -210,8 +210,8 @@ void TestFrameFormat::decodingErrors_data() {
                                          << "Cannot read, unknown typeId: 13. Did you forget to register an adapter?";
     QTest::newRow("malformed UTF-8") << frameOf(hex("00 01 00 00 00 04 02 00 00 00 C3 28"))
                                      << "Invalid UTF-8 text: malformed byte sequence.";
-    QTest::newRow("overlong UTF-8 in a text key") << frameOf(hex("01 02 C0 AF"))
-                                                  << "Invalid UTF-8 text: malformed byte sequence.";
+    QTest::newRow("overlong UTF-8 in a text key")
+        << frameOf(hex("01 02 C0 AF")) << "Invalid UTF-8 text: malformed byte sequence.";
     QTest::newRow("integer that no 64-bit integer holds")
         << frameOf(hex("00 01 00 00 00 01 00 00 00 00 00 00 F0 7F")) << "Cannot read an integer from inf.";
     QByteArray deep = hex("00 01 00 00 00");
@@ -229,8 +229,9 @@ void TestFrameFormat::decodingErrors() {
 void TestFrameFormat::readerLeniency() {
     // Integers read by truncation toward zero; any non-zero byte is true;
     // bytes between the value and the checksum are skipped.
-    QByteArray body = hex("00 01 00 00 00 0A 03 00 00 00 01") + QByteArray::fromRawData("\x9a\x99\x99\x99\x99\x99\x05\xc0", 8) +
-                      hex("03 07 01") + QByteArray::fromRawData("\x9a\x99\x99\x99\x99\x99\x05\x40", 8) + hex("EE EE");
+    QByteArray body = hex("00 01 00 00 00 0A 03 00 00 00 01") +
+                      QByteArray::fromRawData("\x9a\x99\x99\x99\x99\x99\x05\xc0", 8) + hex("03 07 01") +
+                      QByteArray::fromRawData("\x9a\x99\x99\x99\x99\x99\x05\x40", 8) + hex("EE EE");
     const QByteArray f = frameOf(body);
     const auto frame = decodeFrame(f.constData(), f.size(), 0, m_registry);
     QVERIFY(frame && !frame->deleted);
@@ -262,7 +263,8 @@ void TestFrameFormat::writerRefusals() {
              QStringLiteral("Text keys may take at most 255 bytes of UTF-8, not 256."));
     QCOMPARE(errorOf(StoreKey(QString(128, QChar(0xFC))), v),  // 128 two-byte characters
              QStringLiteral("Text keys may take at most 255 bytes of UTF-8, not 256."));
-    QCOMPARE(errorOf(StoreKey(qint64(-1)), v), QStringLiteral("Integer keys must lie between 0 and 4294967295, not -1."));
+    QCOMPARE(errorOf(StoreKey(qint64(-1)), v),
+             QStringLiteral("Integer keys must lie between 0 and 4294967295, not -1."));
     QCOMPARE(errorOf(StoreKey(qint64(4294967296)), v),
              QStringLiteral("Integer keys must lie between 0 and 4294967295, not 4294967296."));
     QVERIFY(errorOf(StoreKey(qint64(4294967295)), v).isEmpty());

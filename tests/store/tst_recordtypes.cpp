@@ -67,19 +67,26 @@ void TestRecordTypes::taskReadBack_data() {
     QTest::addColumn<int>("subTasks");
 
     const Value nc = activity("a0", "Not Classified", true, 0);
-    QTest::newRow("colour absent") << FieldList{{0, "t"}, {1, "Teaching"}, {2, Value()}, {3, ValueList{}}, {4, ValueList{nc}}, {5, 1}}
+    QTest::newRow("colour absent") << FieldList{{0, "t"},         {1, "Teaching"},    {2, Value()},
+                                                {3, ValueList{}}, {4, ValueList{nc}}, {5, 1}}
                                    << "Teaching" << 0xFF448AFFu << QStringList{"Not Classified"} << 0;
     QTest::newRow("lists and sort order missing") << FieldList{{0, "t"}, {1, "Research"}, {2, 0xFF112233LL}}
                                                   << "Research" << 0xFF112233u << QStringList{"Not Classified"} << 0;
     QTest::newRow("no Not Classified among the activities")
-        << FieldList{{0, "t"}, {1, "Media"}, {4, ValueList{activity("w", "Writing", false, 5), activity("r", "Reading", true, 2)}}}
+        << FieldList{{0, "t"},
+                     {1, "Media"},
+                     {4, ValueList{activity("w", "Writing", false, 5), activity("r", "Reading", true, 2)}}}
         << "Media" << 0xFF448AFFu << QStringList{"Not Classified", "Writing", "Reading"} << 0;
-    QTest::newRow("extra field 9") << FieldList{{0, "t"}, {1, "Teaching"}, {9, ValueList{Value("ignored")}}, {4, ValueList{nc}}}
+    QTest::newRow("extra field 9") << FieldList{{0, "t"},
+                                                {1, "Teaching"},
+                                                {9, ValueList{Value("ignored")}},
+                                                {4, ValueList{nc}}}
                                    << "Teaching" << 0xFF448AFFu << QStringList{"Not Classified"} << 0;
-    QTest::newRow("field 1 twice: the later wins") << FieldList{{1, "Old"}, {0, "t"}, {1, "New"}}
-                                                   << "New" << 0xFF448AFFu << QStringList{"Not Classified"} << 0;
+    QTest::newRow("field 1 twice: the later wins")
+        << FieldList{{1, "Old"}, {0, "t"}, {1, "New"}} << "New" << 0xFF448AFFu << QStringList{"Not Classified"} << 0;
     QTest::newRow("sub-tasks without ids, sort orders 7 3 9")
-        << FieldList{{0, "t"}, {1, "Supervision"},
+        << FieldList{{0, "t"},
+                     {1, "Supervision"},
                      {3, ValueList{raw(10, {{1, "PhD"}, {2, 7}}), raw(10, {{0, Value()}, {1, "MSc"}, {2, 3}}),
                                    raw(10, {{0, "  "}, {1, "BSc"}, {2, 9}})}}}
         << "Supervision" << 0xFF448AFFu << QStringList{"Not Classified"} << 3;
@@ -101,7 +108,8 @@ void TestRecordTypes::taskReadBack() {
     QCOMPARE(task->id, QStringLiteral("t"));
     QCOMPARE(task->name, name);
     QCOMPARE(task->color, color);
-    const bool ordered = std::any_of(fields.begin(), fields.end(), [](const auto& f) { return f.first == 5 && f.second.isInt(); });
+    const bool ordered =
+        std::any_of(fields.begin(), fields.end(), [](const auto& f) { return f.first == 5 && f.second.isInt(); });
     QCOMPARE(task->sortOrder, std::optional<int>(ordered ? 1 : 0));
     QStringList labels;
     for (int i = 0; i < task->activities.size(); ++i) {
@@ -127,15 +135,17 @@ void TestRecordTypes::unreadableRecordFailsTheOpen_data() {
     QTest::addColumn<QString>("message");
 
     QTest::newRow("ActivityTag without field 2")
-        << "taskCategories" << raw(12, {{0, "t"}, {1, "T"}, {4, ValueList{raw(11, {{0, "a"}, {1, "Writing"}, {3, 0}})}}})
+        << "taskCategories"
+        << raw(12, {{0, "t"}, {1, "T"}, {4, ValueList{raw(11, {{0, "a"}, {1, "Writing"}, {3, 0}})}}})
         << "Cannot read ActivityTag: field 2 (isPinnedQuick) is missing.";
     QTest::newRow("ActivityTag with a text where the boolean belongs")
         << "taskCategories" << raw(12, {{0, "t"}, {1, "T"}, {4, ValueList{raw(11, {{1, "Writing"}, {2, "yes"}})}}})
         << "Cannot read ActivityTag: field 2 (isPinnedQuick) holds a text where a boolean belongs.";
-    QTest::newRow("TaskCategory without a name") << "taskCategories" << raw(12, {{0, "t"}})
-                                                 << "Cannot read TaskCategory: field 1 (name) is missing.";
-    QTest::newRow("sub-task list holding an integer") << "taskCategories" << raw(12, {{1, "T"}, {3, 5}})
-                                                      << "Cannot read TaskCategory: field 3 (subTasks) holds an integer where a list belongs.";
+    QTest::newRow("TaskCategory without a name")
+        << "taskCategories" << raw(12, {{0, "t"}}) << "Cannot read TaskCategory: field 1 (name) is missing.";
+    QTest::newRow("sub-task list holding an integer")
+        << "taskCategories" << raw(12, {{1, "T"}, {3, 5}})
+        << "Cannot read TaskCategory: field 3 (subTasks) holds an integer where a list belongs.";
     QTest::newRow("time entry without its start")
         << "appointmentsBox" << raw(1, {{1, QDateTime::currentDateTime()}, {2, "t"}, {4, "a"}})
         << "Cannot read AppointmentModel: field 0 (startTime) is missing.";

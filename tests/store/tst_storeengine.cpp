@@ -177,7 +177,11 @@ void TestStoreEngine::undecodableFrameFailsTheOpen() {
     s.put(1, "one");
     QByteArray data = readFile(s.filePath());
     // Passes the length and checksum tests, but its key kind is 2.
-    QByteArray bad = QByteArray::fromHex("0e000000" "02" "01000000" "00");
+    QByteArray bad = QByteArray::fromHex(
+        "0e000000"
+        "02"
+        "01000000"
+        "00");
     const quint32 crc = crc32Of(bad.constData(), bad.size());
     for (int i = 0; i < 4; ++i) bad.append(char(crc >> (8 * i)));
     data += bad;
@@ -311,7 +315,7 @@ void TestStoreEngine::compactionWithNoLiveEntries() {
     }
     QCOMPARE(s.deadEntries(), 30);
     s.put(100, 1);
-    s.remove(100);  // 31 dead
+    s.remove(100);                               // 31 dead
     for (int i = 0; i < 29; ++i) s.put(200, i);  // dead 59 with one live entry: ratio 59
     QCOMPARE(s.deadEntries(), 59);
     s.remove(200);  // 60: not yet
@@ -418,7 +422,8 @@ void TestStoreEngine::unregisteredTypeChangesNothing() {
         s.putAll({{2, "b"}, {1, Value(stranger)}});
         QFAIL("expected an error");
     } catch (const AppError& e) {
-        QCOMPARE(e.message(), QStringLiteral("Cannot write, unknown type: Stranger. Did you forget to register an adapter?"));
+        QCOMPARE(e.message(),
+                 QStringLiteral("Cannot write, unknown type: Stranger. Did you forget to register an adapter?"));
     }
     QCOMPARE(spy.count(), 0);
     QCOMPARE(keyTexts(s), QStringList{"#1"});
@@ -540,7 +545,8 @@ void TestStoreEngine::leftoverCompactionFile() {
         QVERIFY(QFile::remove(path("things.plum")));
 
     Store& r = reopen();
-    QCOMPARE(r.get(1).toText(), storeFileToo ? QStringLiteral("from the store file") : QStringLiteral("from the compaction file"));
+    QCOMPARE(r.get(1).toText(),
+             storeFileToo ? QStringLiteral("from the store file") : QStringLiteral("from the compaction file"));
     QVERIFY(!QFile::exists(path("things.plumc")));
     QCOMPARE(readFile(path("things.plum")), storeFileToo ? storeBytes : compactedBytes);
 }

@@ -6,8 +6,8 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 QList<SubTaskItem> subTasks(const QStringList& names) {
@@ -75,10 +75,11 @@ private slots:
     void savingTwiceCallsTheSaveActionOnce() {
         int calls = 0;
         QList<SubTaskItem> saved;
-        auto* page = new ReorderSubTasksPage(QStringLiteral("T"), subTasks({"1", "2"}), [&](const QList<SubTaskItem>& l) {
-            ++calls;
-            saved = l;
-        });
+        auto* page =
+            new ReorderSubTasksPage(QStringLiteral("T"), subTasks({"1", "2"}), [&](const QList<SubTaskItem>& l) {
+                ++calls;
+                saved = l;
+            });
         ScreenStack stack;
         stack.push(new Page(QString()));
         stack.push(page);

@@ -90,7 +90,8 @@ private slots:
         first->activities.append(ActivityTag(QStringLiteral("Writing"), std::nullopt, false, 9));
         first->activities.move(0, 1);
         first->activities[1].isPinnedQuick = false;
-        first->subTasks = {SubTaskItem(QStringLiteral("a"), std::nullopt, 7), SubTaskItem(QStringLiteral("b"), std::nullopt, 3)};
+        first->subTasks = {SubTaskItem(QStringLiteral("a"), std::nullopt, 7),
+                           SubTaskItem(QStringLiteral("b"), std::nullopt, 3)};
         store().put(first->key(), first);
 
         TaskCatalogEditor::openAndPrepare(*m_stores);
@@ -124,7 +125,8 @@ private slots:
     void displayOrderSortsTasksAndTheirLists() {
         addTask(QStringLiteral("B"), 1);
         TaskPtr a = addTask(QStringLiteral("A"), 0);
-        a->subTasks = {SubTaskItem(QStringLiteral("second"), std::nullopt, 1), SubTaskItem(QStringLiteral("first"), std::nullopt, 0)};
+        a->subTasks = {SubTaskItem(QStringLiteral("second"), std::nullopt, 1),
+                       SubTaskItem(QStringLiteral("first"), std::nullopt, 0)};
         const QList<TaskPtr> shown = editor().arrangeForDisplay();
         QCOMPARE(shown[0]->name, QStringLiteral("A"));
         QCOMPARE(shown[1]->name, QStringLiteral("B"));
@@ -165,10 +167,14 @@ private slots:
     void duplicateActivityLabelsAreRefused_data() {
         QTest::addColumn<QString>("existing");
         QTest::addColumn<QString>("entered");
-        QTest::newRow("other case") << "Student comms" << "STUDENT COMMS";
-        QTest::newRow("surrounding spaces") << "Student comms" << "  student comms ";
-        QTest::newRow("stored with spaces") << " Marking " << "marking";
-        QTest::newRow("the default") << "Marking" << " not classified";
+        QTest::newRow("other case") << "Student comms"
+                                    << "STUDENT COMMS";
+        QTest::newRow("surrounding spaces") << "Student comms"
+                                            << "  student comms ";
+        QTest::newRow("stored with spaces") << " Marking "
+                                            << "marking";
+        QTest::newRow("the default") << "Marking"
+                                     << " not classified";
     }
     void duplicateActivityLabelsAreRefused() {
         QFETCH(QString, existing);
@@ -183,7 +189,9 @@ private slots:
         QCOMPARE(written(), before);
 
         TaskPtr other = taskWithActivities({"Unique"});
-        QCOMPARE(e.renameActivity(other, 1, entered.trimmed() == "not classified" ? QStringLiteral("NOT CLASSIFIED") : QStringLiteral("Not Classified ")),
+        QCOMPARE(e.renameActivity(other, 1,
+                                  entered.trimmed() == "not classified" ? QStringLiteral("NOT CLASSIFIED")
+                                                                        : QStringLiteral("Not Classified ")),
                  TaskCatalogEditor::DuplicateRenameMessage);
     }
 
@@ -335,8 +343,7 @@ private slots:
             case 11: e.saveTaskOrder({b, t}); break;
             }
             QFAIL("the write did not fail");
-        } catch (const AppError&) {
-        }
+        } catch (const AppError&) {}
         store().raw().setAppendFaultForTesting({});
         const TaskPtr now = task(k);
         QCOMPARE(now->name, before.name);

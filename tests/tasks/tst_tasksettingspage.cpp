@@ -24,8 +24,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 class TestTaskSettingsPage : public QObject {
     Q_OBJECT
@@ -208,17 +208,26 @@ private slots:
         const StoreKey key = firstTask()->key();
         m_page->editor().addSubTask(firstTask(), QStringLiteral("PSY6805"));
         m_page->editor().addActivity(firstTask(), QStringLiteral("Marking"));
-        struct Expect { QDialog* dialog; QString title; QString hint; QString confirm; };
+        struct Expect {
+            QDialog* dialog;
+            QString title;
+            QString hint;
+            QString confirm;
+        };
         const QList<Expect> all{
             {m_page->openAddTaskDialog(), "Add Task Category", "Task name (e.g., Teaching)", "Add"},
             {m_page->openRenameTaskDialog(key), "Rename Task Category", "Task name", "Save"},
             {m_page->openAddSubTaskDialog(key), "Add Sub-task to Teaching", "Sub-task name (e.g., PSY6805)", "Add"},
             {m_page->openRenameSubTaskDialog(key, 0), "Rename Sub-task", "New sub-task name", "Save"},
-            {m_page->openAddActivityDialog(key), "Add Activity for Teaching", "Activity label (e.g., Student comms)", "Add"},
+            {m_page->openAddActivityDialog(key), "Add Activity for Teaching", "Activity label (e.g., Student comms)",
+             "Add"},
             {m_page->openRenameActivityDialog(key, 1), "Rename Activity", "New activity label", "Save"},
-            {m_page->openDeleteTaskDialog(key), "Delete task category?", "Delete \"Teaching\" and all its sub-tasks/activities?", "Delete"},
-            {m_page->openDeleteSubTaskDialog(key, 0), "Delete sub-task?", "Delete \"PSY6805\" from Teaching?", "Delete"},
-            {m_page->openDeleteActivityDialog(key, 1), "Delete activity?", "Delete \"Marking\" from Teaching?", "Delete"},
+            {m_page->openDeleteTaskDialog(key), "Delete task category?",
+             "Delete \"Teaching\" and all its sub-tasks/activities?", "Delete"},
+            {m_page->openDeleteSubTaskDialog(key, 0), "Delete sub-task?", "Delete \"PSY6805\" from Teaching?",
+             "Delete"},
+            {m_page->openDeleteActivityDialog(key, 1), "Delete activity?", "Delete \"Marking\" from Teaching?",
+             "Delete"},
         };
         for (const Expect& e : all) {
             QVERIFY(e.dialog);
@@ -307,7 +316,8 @@ private slots:
         enter(m_page->openRenameActivityDialog(key, 1), QStringLiteral("MARKING"));
         QCOMPARE(firstTask()->activities[1].label, QStringLiteral("MARKING"));
 
-        for (const char* label : {"c", "d", "e", "f"}) enter(m_page->openAddActivityDialog(key), QString::fromLatin1(label));
+        for (const char* label : {"c", "d", "e", "f"})
+            enter(m_page->openAddActivityDialog(key), QString::fromLatin1(label));
         for (int i = 1; i <= 5; ++i) m_page->togglePin(key, i);
         QCOMPARE(TaskCatalogEditor::pinnedCount(*firstTask()), 6);
         m_page->togglePin(key, 6);

@@ -1,7 +1,7 @@
+#include "platform/clock.h"
 #include "time/awaydecision.h"
 #include "time/recordingcontroller.h"
 #include "time/recordingpersistence.h"
-#include "platform/clock.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -17,7 +17,7 @@ class TestAwayDecision : public QObject {
     const QDateTime t0{QDate(2026, 12, 12), QTime(9, 12)};
 
     static ActiveRecording research(const QDateTime& start) {
-        return ActiveRecording{start, "task1", QStringLiteral("sub1"), QStringLiteral("act1"), "Research • Writing",
+        return ActiveRecording{start,     "task1", QStringLiteral("sub1"), QStringLiteral("act1"), "Research • Writing",
                                0xFF4CAF50};
     }
     static qint64 lastSeenMsIn(const QString& dir) {
@@ -68,10 +68,14 @@ private slots:
         QTest::addColumn<qint64>("ms");
         QTest::addColumn<QString>("longText");
         QTest::addColumn<QString>("shortText");
-        QTest::newRow("11 min") << qint64(11 * 60'000 + 59'000) << "11 minutes" << "11 min";
-        QTest::newRow("1 h 25 min") << qint64(85 * 60'000) << "1 hour 25 minutes" << "1 h 25 min";
-        QTest::newRow("1 day") << qint64(24 * 3600'000) << "1 day" << "24 h 0 min";
-        QTest::newRow("2 days 21 hours") << qint64(69 * 3600'000 + 30 * 60'000) << "2 days 21 hours" << "69 h 30 min";
+        QTest::newRow("11 min") << qint64(11 * 60'000 + 59'000) << "11 minutes"
+                                << "11 min";
+        QTest::newRow("1 h 25 min") << qint64(85 * 60'000) << "1 hour 25 minutes"
+                                    << "1 h 25 min";
+        QTest::newRow("1 day") << qint64(24 * 3600'000) << "1 day"
+                               << "24 h 0 min";
+        QTest::newRow("2 days 21 hours") << qint64(69 * 3600'000 + 30 * 60'000) << "2 days 21 hours"
+                                         << "69 h 30 min";
     }
     void durations() {
         QFETCH(qint64, ms);

@@ -21,7 +21,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -29,6 +28,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using TA = TimeManagementCalendarPage::TitleAction;
@@ -155,10 +155,10 @@ private slots:
             for (QAction* a : page->windowMenu()->actions()) out << (a->isSeparator() ? "-" : a->text());
             return out;
         }();
-        QCOMPARE(texts, (QStringList{QString::fromUtf8("Full day (0\u201324)"), QString::fromUtf8("Workday (7\u201318)"),
-                                     "-", "9 hour window (around now)", "4 hour window (around now)",
-                                     "2 hour window (around now)", "1 hour window (around now)",
-                                     "30 min window (around now)"}));
+        QCOMPARE(texts,
+                 (QStringList{QString::fromUtf8("Full day (0\u201324)"), QString::fromUtf8("Workday (7\u201318)"), "-",
+                              "9 hour window (around now)", "4 hour window (around now)", "2 hour window (around now)",
+                              "1 hour window (around now)", "30 min window (around now)"}));
         triggerMenu(QString::fromUtf8("Full day (0\u201324)"));
         QCOMPARE(page->calendarController()->visibleStartHour(), 0.0);
         QCOMPARE(page->calendarController()->visibleEndHour(), 24.0);
@@ -364,7 +364,8 @@ private slots:
         QCOMPARE(f->entries().get(0)->startTime, hit.dateTime);
         QCOMPARE(f->entries().get(0)->endTime, hit.dateTime.addSecs(1800));
         QCOMPARE(page->dataSource()->items()[0].subject, QStringLiteral("Admin"));
-        QCOMPARE(f->entries().get(0)->activityId, f->stores->typed<TaskCategory>("taskCategories").get(1)->defaultActivityId());
+        QCOMPARE(f->entries().get(0)->activityId,
+                 f->stores->typed<TaskCategory>("taskCategories").get(1)->defaultActivityId());
 
         CalendarHit noDate;
         noDate.kind = CalendarHitKind::Slot;
@@ -440,7 +441,8 @@ private slots:
         openPage();
         CalendarHit hit;
         hit.kind = CalendarHitKind::Item;
-        hit.items = {CalendarItem{Instant(f->clock.now()), Instant(f->clock.now().addSecs(60)), "x", 0xFFFF0000u, std::nullopt, {}}};
+        hit.items = {CalendarItem{
+            Instant(f->clock.now()), Instant(f->clock.now().addSecs(60)), "x", 0xFFFF0000u, std::nullopt, {}}};
         page->handleCalendarTap(hit);
         QVERIFY(snack().isEmpty());  // no internal text reaches the user
         QVERIFY(!page->activeDialog());

@@ -1,6 +1,6 @@
+#include "platform/clock.h"
 #include "time/daywindowstate.h"
 #include "time/timeformat.h"
-#include "platform/clock.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -15,7 +15,8 @@ private:
         ManualClock clock;
         ManualTicker* ticker;
         DayWindowState state;
-        explicit Fixture(const QDateTime& now) : clock(now), ticker(new ManualTicker), state(clock, std::unique_ptr<Ticker>(ticker)) {}
+        explicit Fixture(const QDateTime& now)
+            : clock(now), ticker(new ManualTicker), state(clock, std::unique_ptr<Ticker>(ticker)) {}
     };
 
 private slots:
@@ -37,7 +38,8 @@ private slots:
         QFETCH(double, end);
         Fixture f(now);
         f.state.updateWindowAroundNow(minutes);
-        QVERIFY2(qAbs(f.state.visibleStartHour() - start) < 1e-9, qPrintable(QString::number(f.state.visibleStartHour())));
+        QVERIFY2(qAbs(f.state.visibleStartHour() - start) < 1e-9,
+                 qPrintable(QString::number(f.state.visibleStartHour())));
         QVERIFY2(qAbs(f.state.visibleEndHour() - end) < 1e-9, qPrintable(QString::number(f.state.visibleEndHour())));
         QCOMPARE(f.state.displayDate(), std::optional<QDateTime>(now));
     }
@@ -126,7 +128,7 @@ private slots:
         QCOMPARE(f.state.followToolTip(), QStringLiteral("Follow now (select a window first)"));
         QCOMPARE(f.state.windowToolTip(), tooltip);
         if (which != 2) QCOMPARE(f.state.displayDate()->date(), QDate(2026, 3, 10));  // back on today
-        f.state.toggleFollowNow();  // nothing to follow
+        f.state.toggleFollowNow();                                                    // nothing to follow
         QVERIFY(!f.state.followNow());
         f.state.goToday();
         QVERIFY(!f.state.followNow());

@@ -1,5 +1,5 @@
-#include "time/daywindowstate.h"
 #include "platform/clock.h"
+#include "time/daywindowstate.h"
 
 #include <QTest>
 
@@ -13,14 +13,22 @@ private slots:
         QTest::addColumn<bool>("forward");
         QTest::addColumn<QDate>("expected");
         const QTime late(23, 30), early(0, 30);
-        QTest::newRow("spring, next from the evening before") << QDateTime(QDate(2026, 3, 28), late) << true << QDate(2026, 3, 29);
-        QTest::newRow("spring, next from the short day") << QDateTime(QDate(2026, 3, 29), late) << true << QDate(2026, 3, 30);
-        QTest::newRow("spring, previous from just after midnight") << QDateTime(QDate(2026, 3, 30), early) << false << QDate(2026, 3, 29);
-        QTest::newRow("spring, previous onto the short day") << QDateTime(QDate(2026, 3, 29), early) << false << QDate(2026, 3, 28);
-        QTest::newRow("autumn, next from the long day") << QDateTime(QDate(2026, 10, 25), early) << true << QDate(2026, 10, 26);
-        QTest::newRow("autumn, next onto the long day") << QDateTime(QDate(2026, 10, 24), early) << true << QDate(2026, 10, 25);
-        QTest::newRow("autumn, previous from late") << QDateTime(QDate(2026, 10, 26), late) << false << QDate(2026, 10, 25);
-        QTest::newRow("autumn, previous from the long day late") << QDateTime(QDate(2026, 10, 25), late) << false << QDate(2026, 10, 24);
+        QTest::newRow("spring, next from the evening before")
+            << QDateTime(QDate(2026, 3, 28), late) << true << QDate(2026, 3, 29);
+        QTest::newRow("spring, next from the short day")
+            << QDateTime(QDate(2026, 3, 29), late) << true << QDate(2026, 3, 30);
+        QTest::newRow("spring, previous from just after midnight")
+            << QDateTime(QDate(2026, 3, 30), early) << false << QDate(2026, 3, 29);
+        QTest::newRow("spring, previous onto the short day")
+            << QDateTime(QDate(2026, 3, 29), early) << false << QDate(2026, 3, 28);
+        QTest::newRow("autumn, next from the long day")
+            << QDateTime(QDate(2026, 10, 25), early) << true << QDate(2026, 10, 26);
+        QTest::newRow("autumn, next onto the long day")
+            << QDateTime(QDate(2026, 10, 24), early) << true << QDate(2026, 10, 25);
+        QTest::newRow("autumn, previous from late")
+            << QDateTime(QDate(2026, 10, 26), late) << false << QDate(2026, 10, 25);
+        QTest::newRow("autumn, previous from the long day late")
+            << QDateTime(QDate(2026, 10, 25), late) << false << QDate(2026, 10, 24);
     }
     void pagingMovesOneCalendarDate() {
         QFETCH(QDateTime, shown);

@@ -1,8 +1,8 @@
 #include "time/activitychooser.h"
-#include "ui/chip.h"
 #include "time/taskentrydialog.h"
 #include "time/timepickerdialog.h"
 #include "time/timerangedialog.h"
+#include "ui/chip.h"
 
 #include "model/taskcategory.h"
 
@@ -48,7 +48,8 @@ private slots:
     void init() {
         // Sorted by sort order: Admin (0) comes before Research (1).
         QList<ActivityTag> many{ActivityTag("Writing", QStringLiteral("r-w"))};
-        for (int i = 1; i <= 7; ++i) many.append(ActivityTag(QStringLiteral("Extra %1").arg(i), QStringLiteral("r-x%1").arg(i)));
+        for (int i = 1; i <= 7; ++i)
+            many.append(ActivityTag(QStringLiteral("Extra %1").arg(i), QStringLiteral("r-x%1").arg(i)));
         tasks = {std::make_shared<TaskCategory>("Research", QStringLiteral("task-r"), 0xFF5C6BC0u,
                                                 QList<SubTaskItem>{SubTaskItem("Grant X", QStringLiteral("r-g")),
                                                                    SubTaskItem("Grant Y", QStringLiteral("r-y"))},
@@ -107,7 +108,7 @@ private slots:
         QVERIFY(chooser);
         QCOMPARE(chooser->chips().size(), 9);
         QCOMPARE(chooser->chips()[0]->isChecked(), true);  // the current activity
-        chooser->chips()[8]->click();  // Extra 7
+        chooser->chips()[8]->click();                      // Extra 7
         QCOMPARE(d.selection().activityId, std::optional<QString>("r-x7"));
         QVERIFY(chipTexts(d, true).isEmpty());  // chosen, though no quick chip shows it
         QTRY_VERIFY(!d.activityChooser());
@@ -288,9 +289,12 @@ private slots:
         QTest::addColumn<double>("visibleEnd");
         QTest::addColumn<QString>("startText");
         QTest::addColumn<QString>("endText");
-        QTest::newRow("around 10:30") << 8.9 << 10.9 << "8:00 AM" << "11:00 AM";
-        QTest::newRow("late") << 23.5 << 24.0 << "11:00 PM" << "12:00 AM";
-        QTest::newRow("full day") << 0.0 << 24.0 << "12:00 AM" << "12:00 AM";
+        QTest::newRow("around 10:30") << 8.9 << 10.9 << "8:00 AM"
+                                      << "11:00 AM";
+        QTest::newRow("late") << 23.5 << 24.0 << "11:00 PM"
+                              << "12:00 AM";
+        QTest::newRow("full day") << 0.0 << 24.0 << "12:00 AM"
+                                  << "12:00 AM";
     }
     void timeRange() {
         QFETCH(double, visibleStart);

@@ -1,9 +1,9 @@
+#include "platform/clock.h"
+#include "store/apperror.h"
 #include "support/instantcompare.h"
 #include "time/awaydecision.h"
 #include "time/recordingcontroller.h"
 #include "time/recordingpersistence.h"
-#include "platform/clock.h"
-#include "store/apperror.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,7 +18,9 @@ private:
     ManualTicker* ticker = nullptr;
     std::unique_ptr<RecordingController> rc;
 
-    void startResearch() { rc->start("task1", QStringLiteral("sub1"), QStringLiteral("act1"), "Research • Grant", 0xFF00FF00); }
+    void startResearch() {
+        rc->start("task1", QStringLiteral("sub1"), QStringLiteral("act1"), "Research • Grant", 0xFF00FF00);
+    }
 
 private slots:
     void init() {

@@ -1,5 +1,5 @@
-#include "time/timeentryservice.h"
 #include "support/instantcompare.h"
+#include "time/timeentryservice.h"
 
 #include "model/appointmentmodel.h"
 #include "model/recordtypes.h"
@@ -71,10 +71,10 @@ private slots:
         QTest::addColumn<QList<int>>("after");
         QTest::addColumn<QStringList>("shownOrder");
         QTest::addColumn<bool>("written");
-        QTest::newRow("seeded, all zero") << QList<int>{0, 0, 0, 0} << QList<int>{0, 1, 2, 3}
-                                          << QStringList{"t0", "t1", "t2", "t3"} << true;
-        QTest::newRow("valid permutation") << QList<int>{2, 0, 1} << QList<int>{2, 0, 1}
-                                           << QStringList{"t1", "t2", "t0"} << false;
+        QTest::newRow("seeded, all zero")
+            << QList<int>{0, 0, 0, 0} << QList<int>{0, 1, 2, 3} << QStringList{"t0", "t1", "t2", "t3"} << true;
+        QTest::newRow("valid permutation")
+            << QList<int>{2, 0, 1} << QList<int>{2, 0, 1} << QStringList{"t1", "t2", "t0"} << false;
         QTest::newRow("out of range") << QList<int>{5, 6} << QList<int>{0, 1} << QStringList{"t0", "t1"} << true;
         QTest::newRow("negative") << QList<int>{-1, 0} << QList<int>{0, 1} << QStringList{"t0", "t1"} << true;
     }
@@ -134,13 +134,18 @@ private slots:
         QTest::addColumn<quint32>("color");
         const std::optional<QString> grant("sub-g");
         const std::optional<QString> none;
-        QTest::newRow("all parts") << "task-r" << grant << "act-w" << "Research • Grant X • Writing" << 0xFFAA0000u;
-        QTest::newRow("not classified left out") << "task-r" << grant << "act-nc" << "Research • Grant X" << 0xFFAA0000u;
-        QTest::newRow("lookalike shown") << "task-r" << none << "act-lc" << "Research •  not classified" << 0xFFAA0000u;
-        QTest::newRow("unknown activity") << "task-r" << none << "gone" << "Research" << 0xFFAA0000u;
-        QTest::newRow("unknown sub-task") << "task-r" << std::optional<QString>("gone") << "act-w" << "Research • Writing"
-                                          << 0xFFAA0000u;
-        QTest::newRow("deleted task") << "task-gone" << grant << "act-w" << "Unknown Task" << 0xFF448AFFu;
+        QTest::newRow("all parts") << "task-r" << grant << "act-w"
+                                   << "Research • Grant X • Writing" << 0xFFAA0000u;
+        QTest::newRow("not classified left out") << "task-r" << grant << "act-nc"
+                                                 << "Research • Grant X" << 0xFFAA0000u;
+        QTest::newRow("lookalike shown") << "task-r" << none << "act-lc"
+                                         << "Research •  not classified" << 0xFFAA0000u;
+        QTest::newRow("unknown activity") << "task-r" << none << "gone"
+                                          << "Research" << 0xFFAA0000u;
+        QTest::newRow("unknown sub-task") << "task-r" << std::optional<QString>("gone") << "act-w"
+                                          << "Research • Writing" << 0xFFAA0000u;
+        QTest::newRow("deleted task") << "task-gone" << grant << "act-w"
+                                      << "Unknown Task" << 0xFF448AFFu;
     }
     void labels() {
         QFETCH(QString, taskId);
@@ -208,8 +213,9 @@ private slots:
         const qint64 key = addEntry("task-r", std::nullopt, "act-w", QStringLiteral("from backup"));
         TimeEntryWorkingSet ws;
         loadTasksAndAppointments(*stores, ws);
-        QVERIFY(updateAppointmentByIdAndRefresh(*stores, ws, QString::number(key), nine.addSecs(600), nine.addSecs(1200),
-                                                "task-r", QStringLiteral("sub-g"), QStringLiteral("  ")));
+        QVERIFY(updateAppointmentByIdAndRefresh(*stores, ws, QString::number(key), nine.addSecs(600),
+                                                nine.addSecs(1200), "task-r", QStringLiteral("sub-g"),
+                                                QStringLiteral("  ")));
         QCOMPARE(entries.length(), 2);
         const auto e = entries.get(key);
         QCOMPARE(e->note, std::optional<QString>("from backup"));
@@ -235,9 +241,9 @@ private slots:
             const qint64 key = addEntry("task-r", std::nullopt, "act-w");
             loadTasksAndAppointments(*stores, ws);
             entries.raw().setAppendFaultForTesting(fail);
-            QVERIFY_THROWS_EXCEPTION(AppError, updateAppointmentByIdAndRefresh(*stores, ws, QString::number(key),
-                                                                              nine.addSecs(600), nine.addSecs(1200),
-                                                                              "task-r", std::nullopt, QString("act-nc")));
+            QVERIFY_THROWS_EXCEPTION(AppError, updateAppointmentByIdAndRefresh(
+                                                   *stores, ws, QString::number(key), nine.addSecs(600),
+                                                   nine.addSecs(1200), "task-r", std::nullopt, QString("act-nc")));
             QCOMPARE(entries.get(key)->startTime, nine);
             QCOMPARE(entries.get(key)->activityId, QStringLiteral("act-w"));
         } else {

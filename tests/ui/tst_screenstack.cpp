@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <QSignalSpy>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 // A screen that asks before it lets the user leave.

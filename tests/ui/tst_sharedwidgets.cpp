@@ -12,8 +12,8 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <new>
 
@@ -59,8 +59,10 @@ private slots:
         const QRect r = fab->geometry();
         QVERIFY(page.rect().contains(r));
         QVERIFY(r.bottom() > page.height() - 60);
-        if (centred) QVERIFY(qAbs(r.center().x() - page.width() / 2) <= 1);
-        else QVERIFY(r.right() > page.width() - 40);
+        if (centred)
+            QVERIFY(qAbs(r.center().x() - page.width() / 2) <= 1);
+        else
+            QVERIFY(r.right() > page.width() - 40);
         page.resize(1000, 700);
         QTRY_VERIFY(fab->geometry().bottom() > 700 - 60);
     }

@@ -40,7 +40,8 @@ private slots:
                 const QRgb p = image.pixel(x, y);
                 if (qAbs(qGray(p) - qGray(background)) > 100) ++contrasting;
             }
-        QVERIFY2(contrasting > 20, qPrintable(QStringLiteral("%1 text pixels on %2").arg(contrasting).arg(QColor(background).name())));
+        QVERIFY2(contrasting > 20,
+                 qPrintable(QStringLiteral("%1 text pixels on %2").arg(contrasting).arg(QColor(background).name())));
         combo.hidePopup();
     }
 };

@@ -72,21 +72,27 @@ void TestAggregation::splitIntoDayMinutes_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<DayList>("expected");
-    QTest::newRow("across midnight") << "2025-03-10 22:30" << "2025-03-11 01:15"
-                                     << DayList{{"2025-03-10", 90}, {"2025-03-11", 75}};
-    QTest::newRow("23:00-01:00") << "2025-03-10 23:00" << "2025-03-11 01:00"
-                                 << DayList{{"2025-03-10", 60}, {"2025-03-11", 60}};
-    QTest::newRow("three days") << "2025-03-10 23:00" << "2025-03-12 01:00"
+    QTest::newRow("across midnight") << "2025-03-10 22:30"
+                                     << "2025-03-11 01:15" << DayList{{"2025-03-10", 90}, {"2025-03-11", 75}};
+    QTest::newRow("23:00-01:00") << "2025-03-10 23:00"
+                                 << "2025-03-11 01:00" << DayList{{"2025-03-10", 60}, {"2025-03-11", 60}};
+    QTest::newRow("three days") << "2025-03-10 23:00"
+                                << "2025-03-12 01:00"
                                 << DayList{{"2025-03-10", 60}, {"2025-03-11", 1440}, {"2025-03-12", 60}};
-    QTest::newRow("90 s") << "2025-03-10 10:00:00" << "2025-03-10 10:01:30" << DayList{{"2025-03-10", 1.5}};
-    QTest::newRow("59.9 s truncates") << "2025-03-10 10:00:00.000" << "2025-03-10 10:00:59.900"
-                                      << DayList{{"2025-03-10", 59.0 / 60}};
-    QTest::newRow("ends before it starts") << "2025-03-10 10:00" << "2025-03-10 09:00" << DayList{};
-    QTest::newRow("empty") << "2025-03-10 10:00" << "2025-03-10 10:00" << DayList{};
-    QTest::newRow("23-hour day") << "2025-03-30 00:00" << "2025-03-31 00:00" << DayList{{"2025-03-30", 1380}};
-    QTest::newRow("25-hour day") << "2025-10-26 00:00" << "2025-10-27 00:00" << DayList{{"2025-10-26", 1500}};
-    QTest::newRow("into a 23-hour day") << "2025-03-29 23:00" << "2025-03-30 03:00"
-                                        << DayList{{"2025-03-29", 60}, {"2025-03-30", 120}};
+    QTest::newRow("90 s") << "2025-03-10 10:00:00"
+                          << "2025-03-10 10:01:30" << DayList{{"2025-03-10", 1.5}};
+    QTest::newRow("59.9 s truncates") << "2025-03-10 10:00:00.000"
+                                      << "2025-03-10 10:00:59.900" << DayList{{"2025-03-10", 59.0 / 60}};
+    QTest::newRow("ends before it starts") << "2025-03-10 10:00"
+                                           << "2025-03-10 09:00" << DayList{};
+    QTest::newRow("empty") << "2025-03-10 10:00"
+                           << "2025-03-10 10:00" << DayList{};
+    QTest::newRow("23-hour day") << "2025-03-30 00:00"
+                                 << "2025-03-31 00:00" << DayList{{"2025-03-30", 1380}};
+    QTest::newRow("25-hour day") << "2025-10-26 00:00"
+                                 << "2025-10-27 00:00" << DayList{{"2025-10-26", 1500}};
+    QTest::newRow("into a 23-hour day") << "2025-03-29 23:00"
+                                        << "2025-03-30 03:00" << DayList{{"2025-03-29", 60}, {"2025-03-30", 120}};
 }
 
 void TestAggregation::splitIntoDayMinutes() {
@@ -106,9 +112,9 @@ void TestAggregation::dailyStacksClipAndListEveryDay() {
     const TaskList tasks = sampleTasks();
     const Lookups l = Lookups::fromTasks(tasks);
     const EntryList entries{
-        entry("2025-03-09 22:00", "2025-03-10 02:00", "tA", std::nullopt, "w"),  // began before the range
+        entry("2025-03-09 22:00", "2025-03-10 02:00", "tA", std::nullopt, "w"),      // began before the range
         entry("2025-03-12 23:00", "2025-03-13 03:00", "tB", std::nullopt, "tB-nc"),  // ends after it
-        entry("2025-03-20 10:00", "2025-03-20 11:00", "tA", std::nullopt, "w"),  // outside
+        entry("2025-03-20 10:00", "2025-03-20 11:00", "tA", std::nullopt, "w"),      // outside
     };
     const auto stacks =
         buildDailyStacks(entries, VizDetailLevel::task, true, l, at("2025-03-10 00:00"), at("2025-03-13 00:00"));
@@ -121,7 +127,8 @@ void TestAggregation::dailyStacksClipAndListEveryDay() {
     QCOMPARE(stacks[2].totalMinutes, 60.0);
     QCOMPARE(stacks[2].segments.first().label, QStringLiteral("Beta"));
 
-    const auto empty = buildDailyStacks({}, VizDetailLevel::task, true, l, at("2025-03-10 00:00"), at("2025-03-17 00:00"));
+    const auto empty =
+        buildDailyStacks({}, VizDetailLevel::task, true, l, at("2025-03-10 00:00"), at("2025-03-17 00:00"));
     QCOMPARE(empty.size(), 7);
     QCOMPARE(totalOf(empty), 0.0);
 }
@@ -129,10 +136,10 @@ void TestAggregation::dailyStacksClipAndListEveryDay() {
 void TestAggregation::dailyStacksAcrossDaylightSaving() {
     const Lookups l = Lookups::fromTasks(sampleTasks());
     for (const auto& [from, to, hours] : {std::tuple{"2025-03-30 00:00", "2025-03-31 00:00", 23},
-                                         std::tuple{"2025-10-26 00:00", "2025-10-27 00:00", 25}}) {
+                                          std::tuple{"2025-10-26 00:00", "2025-10-27 00:00", 25}}) {
         const EntryList entries{entry(QString::fromLatin1(from), QString::fromLatin1(to), "tA", std::nullopt, "w")};
-        const auto stacks = buildDailyStacks(entries, VizDetailLevel::task, true, l, at(from).addDays(-3),
-                                             at(from).addDays(4));
+        const auto stacks =
+            buildDailyStacks(entries, VizDetailLevel::task, true, l, at(from).addDays(-3), at(from).addDays(4));
         QCOMPARE(stacks.size(), 7);
         for (qsizetype i = 0; i < stacks.size(); ++i) {
             QCOMPARE(stacks[i].day.time(), QTime(0, 0));
@@ -146,9 +153,9 @@ void TestAggregation::dailyStacksAcrossDaylightSaving() {
 void TestAggregation::periodStacksWeeks() {
     const Lookups l = Lookups::fromTasks(sampleTasks());
     const EntryList entries{
-        entry("2025-03-03 09:00", "2025-03-03 10:00", "tA", std::nullopt, "w"),  // Monday, before the range
-        entry("2025-03-05 09:00", "2025-03-05 10:00", "tA", std::nullopt, "w"),  // Wednesday
-        entry("2025-03-09 20:00", "2025-03-09 21:30", "tA", std::nullopt, "w"),  // Sunday
+        entry("2025-03-03 09:00", "2025-03-03 10:00", "tA", std::nullopt, "w"),      // Monday, before the range
+        entry("2025-03-05 09:00", "2025-03-05 10:00", "tA", std::nullopt, "w"),      // Wednesday
+        entry("2025-03-09 20:00", "2025-03-09 21:30", "tA", std::nullopt, "w"),      // Sunday
         entry("2025-03-30 00:30", "2025-03-30 03:30", "tB", std::nullopt, "tB-nc"),  // 2 real hours on the short day
     };
     // The range starts on a Wednesday; the first stack is that week's Monday.
@@ -195,16 +202,16 @@ void TestAggregation::midnightCrossingInEveryBuilder() {
     const Lookups l = Lookups::fromTasks(sampleTasks());
     // Sunday 23:30 to Monday 00:45: the two days fall in different weeks.
     const EntryList entries{entry("2025-03-09 23:30", "2025-03-10 00:45", "tA", "s1", "w")};
-    const auto days =
-        buildDailyStacks(entries, VizDetailLevel::taskSubtaskActivity, true, l, at("2025-03-09 00:00"), at("2025-03-11 00:00"));
+    const auto days = buildDailyStacks(entries, VizDetailLevel::taskSubtaskActivity, true, l, at("2025-03-09 00:00"),
+                                       at("2025-03-11 00:00"));
     QCOMPARE(days[0].totalMinutes, 30.0);
     QCOMPARE(days[1].totalMinutes, 45.0);
-    const auto weeks = buildPeriodStacks(entries, VizDetailLevel::task, true, l, VizPeriod::week, at("2025-03-03 00:00"),
-                                         at("2025-03-17 00:00"));
+    const auto weeks = buildPeriodStacks(entries, VizDetailLevel::task, true, l, VizPeriod::week,
+                                         at("2025-03-03 00:00"), at("2025-03-17 00:00"));
     QCOMPARE(weeks[0].totalMinutes, 30.0);
     QCOMPARE(weeks[1].totalMinutes, 45.0);
-    const auto months = buildPeriodStacks(entries, VizDetailLevel::task, true, l, VizPeriod::month, at("2025-03-01 00:00"),
-                                          at("2025-04-01 00:00"));
+    const auto months = buildPeriodStacks(entries, VizDetailLevel::task, true, l, VizPeriod::month,
+                                          at("2025-03-01 00:00"), at("2025-04-01 00:00"));
     QCOMPARE(months[0].totalMinutes, 75.0);
 }
 
@@ -223,8 +230,8 @@ void TestAggregation::notClassifiedFilter() {
     QFETCH(bool, dropped);
     QList<ActivityTag> acts{ActivityTag(QStringLiteral("Writing"), QStringLiteral("w"))};
     if (!label.isEmpty()) acts.append(ActivityTag(label, QStringLiteral("x")));
-    const TaskList tasks{std::make_shared<TaskCategory>(QStringLiteral("T"), QStringLiteral("t"), std::nullopt,
-                                                        std::nullopt, acts)};
+    const TaskList tasks{
+        std::make_shared<TaskCategory>(QStringLiteral("T"), QStringLiteral("t"), std::nullopt, std::nullopt, acts)};
     const Lookups l = Lookups::fromTasks(tasks);
     const EntryList entries{entry("2025-03-10 09:00", "2025-03-10 10:00", "t", std::nullopt, "x"),
                             entry("2025-03-10 11:00", "2025-03-10 11:30", "t", std::nullopt, "w")};
@@ -281,7 +288,8 @@ void TestAggregation::unknownTaskAndDeletedSubTask() {
                             entry("2025-03-10 11:00", "2025-03-10 11:20", "tB", "deleted-sub", "tB-nc"),
                             entry("2025-03-10 12:00", "2025-03-10 12:10", "tB", std::nullopt, "tB-nc")};
     const auto seg = buildDailyStacks(entries, VizDetailLevel::taskSubtask, true, l, at("2025-03-10 00:00"),
-                                      at("2025-03-11 00:00"))[0].segments;
+                                      at("2025-03-11 00:00"))[0]
+                         .segments;
     QCOMPARE(seg.size(), 3);
     QCOMPARE(seg[0].label, QStringLiteral("Unknown task"));
     QCOMPARE(seg[0].color, 0xFF9E9E9Eu);

@@ -1,5 +1,5 @@
-#include "viz/calendarhistory.h"
 #include "support/instantcompare.h"
+#include "viz/calendarhistory.h"
 #include "viz/vizdates.h"
 #include "vizfixtures.h"
 

@@ -73,13 +73,13 @@ void TestChartRules::tooltipLimitsLinesAndSorts() {
     one.day = day.day;
     one.segments = {Segment{QStringLiteral("Design"), 0, 90}, Segment{QStringLiteral("Admin"), 0, 210}};
     one.totalMinutes = 300;
-    QCOMPARE(tooltipForDay(one),
-             QStringLiteral("2025-03-07\nTotal: 5.00h\nAdmin: 3.50h (70%)\nDesign: 1.50h (30%)"));
+    QCOMPARE(tooltipForDay(one), QStringLiteral("2025-03-07\nTotal: 5.00h\nAdmin: 3.50h (70%)\nDesign: 1.50h (30%)"));
     QVERIFY(tooltipForDay(DayStack{day.day, {}, 0}).isEmpty());
 }
 
 void TestChartRules::barsStackInSegmentOrder() {
-    const QList<Segment> segs{Segment{QStringLiteral("A"), 0xFF111111u, 90}, Segment{QStringLiteral("B"), 0xFF222222u, 0},
+    const QList<Segment> segs{Segment{QStringLiteral("A"), 0xFF111111u, 90},
+                              Segment{QStringLiteral("B"), 0xFF222222u, 0},
                               Segment{QStringLiteral("C"), 0xFF333333u, 30}};
     const ChartBar hours = hoursBar(segs, 120);
     QCOMPARE(hours.value, 2.0);

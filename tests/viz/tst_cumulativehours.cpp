@@ -49,11 +49,16 @@ void TestCumulativeHours::dayAttribution_data() {
     QTest::addColumn<QString>("to");
     QTest::addColumn<QDate>("day");
     QTest::addColumn<double>("hours");
-    QTest::newRow("23:00 to 01:00 counts on its start day") << "2025-03-05 23:00" << "2025-03-06 01:00" << QDate(2025, 3, 5) << 2.0;
-    QTest::newRow("59 seconds add nothing") << "2025-03-05 10:00:00" << "2025-03-05 10:00:59" << QDate(2025, 3, 5) << 0.0;
-    QTest::newRow("90 min 30 s") << "2025-03-05 10:00:00" << "2025-03-05 11:30:30" << QDate(2025, 3, 5) << 1.5;
-    QTest::newRow("last day counts in full") << "2025-03-10 23:00" << "2025-03-11 04:00" << QDate(2025, 3, 10) << 5.0;
-    QTest::newRow("ends before it starts") << "2025-03-05 10:00" << "2025-03-05 09:00" << QDate(2025, 3, 5) << 0.0;
+    QTest::newRow("23:00 to 01:00 counts on its start day") << "2025-03-05 23:00"
+                                                            << "2025-03-06 01:00" << QDate(2025, 3, 5) << 2.0;
+    QTest::newRow("59 seconds add nothing") << "2025-03-05 10:00:00"
+                                            << "2025-03-05 10:00:59" << QDate(2025, 3, 5) << 0.0;
+    QTest::newRow("90 min 30 s") << "2025-03-05 10:00:00"
+                                 << "2025-03-05 11:30:30" << QDate(2025, 3, 5) << 1.5;
+    QTest::newRow("last day counts in full") << "2025-03-10 23:00"
+                                             << "2025-03-11 04:00" << QDate(2025, 3, 10) << 5.0;
+    QTest::newRow("ends before it starts") << "2025-03-05 10:00"
+                                           << "2025-03-05 09:00" << QDate(2025, 3, 5) << 0.0;
 }
 
 void TestCumulativeHours::dayAttribution() {
@@ -75,7 +80,7 @@ void TestCumulativeHours::dayAttribution() {
 void TestCumulativeHours::xAxisInterval_data() {
     QTest::addColumn<int>("days");
     QTest::addColumn<int>("interval");
-    const QList<QPair<int, int>> rows{{0, 1},  {13, 1}, {14, 2},  {30, 2},   {31, 5},   {61, 5},
+    const QList<QPair<int, int>> rows{{0, 1},  {13, 1},  {14, 2},   {30, 2},   {31, 5},   {61, 5},
                                       {62, 7}, {119, 7}, {120, 14}, {239, 14}, {240, 30}, {400, 30}};
     for (const auto& [days, interval] : rows) QTest::addRow("%d days", days) << days << interval;
 }
@@ -202,7 +207,7 @@ void TestCumulativeHours::keysAndTogglesFollowTheData() {
 
 void TestCumulativeHours::colorForKeyIsStable() {
     // Fixed values: the hue offset must not change between runs or compilers.
-    QCOMPARE(colorForKey(QStringLiteral("s1"), 0xFF1E88E5u), 0xFF1E6AE5u);  // hue + 9
+    QCOMPARE(colorForKey(QStringLiteral("s1"), 0xFF1E88E5u), 0xFF1E6AE5u);                // hue + 9
     QCOMPARE(colorForKey(CumulativeHoursModel::NoSubTaskKey, 0xFF1E88E5u), 0xFFE51E4Cu);  // hue + 138
     // Saturation and lightness are held inside [0.35, 0.85] and [0.35, 0.7].
     QCOMPARE(colorForKey(QStringLiteral("s1"), 0xFFFFFFFFu) & 0xFFFFFFu, 0xCDA098u);
@@ -221,9 +226,10 @@ void TestCumulativeHours::daysAcrossDaylightSaving() {
     QFETCH(QDate, from);
     EntryList entries;
     for (int i = 0; i < 8; ++i)
-        entries.append(std::make_shared<AppointmentModel>(localDateTime(from.addDays(i), QTime(12, 0)),
-                                                          localDateTime(from.addDays(i), QTime(12, 0)).addSecs(3600 * (i + 1)),
-                                                          QStringLiteral("tA"), std::nullopt, QStringLiteral("w")));
+        entries.append(
+            std::make_shared<AppointmentModel>(localDateTime(from.addDays(i), QTime(12, 0)),
+                                               localDateTime(from.addDays(i), QTime(12, 0)).addSecs(3600 * (i + 1)),
+                                               QStringLiteral("tA"), std::nullopt, QStringLiteral("w")));
     CumulativeHoursModel m(localDateTime(from.addDays(7), QTime(18, 0)));
     m.chooseRange(DateRange{localMidnight(from), localDateTime(from.addDays(7), QTime(18, 0))});
     m.loadAndBuild(sampleTasks(), entries);

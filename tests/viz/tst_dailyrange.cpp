@@ -15,15 +15,22 @@ const QDate Today(2026, 3, 10);  // a Tuesday
 DayRangeView walk(DailyRange& r, QDate earliest, QDate today, const QString& steps) {
     for (const QString& s : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         r.resolve(earliest, today);
-        if (s == QLatin1String("back")) r.pageBack(earliest);
-        else if (s == QLatin1String("fwd")) r.pageForward(today);
+        if (s == QLatin1String("back"))
+            r.pageBack(earliest);
+        else if (s == QLatin1String("fwd"))
+            r.pageForward(today);
         else if (s.startsWith(QLatin1Char('w'))) {
             const int n = s.mid(1).toInt();
-            r.chooseWindow(n == 7 ? AllTimeWindow::days7 : n == 14 ? AllTimeWindow::days14
-                           : n == 90 ? AllTimeWindow::days90 : AllTimeWindow::days30);
-        } else if (s == QLatin1String("last7")) r.choosePreset(ChartRangePreset::last7, today);
-        else if (s == QLatin1String("last30")) r.choosePreset(ChartRangePreset::last30, today);
-        else if (s == QLatin1String("all")) r.choosePreset(ChartRangePreset::allTime, today);
+            r.chooseWindow(n == 7    ? AllTimeWindow::days7
+                           : n == 14 ? AllTimeWindow::days14
+                           : n == 90 ? AllTimeWindow::days90
+                                     : AllTimeWindow::days30);
+        } else if (s == QLatin1String("last7"))
+            r.choosePreset(ChartRangePreset::last7, today);
+        else if (s == QLatin1String("last30"))
+            r.choosePreset(ChartRangePreset::last30, today);
+        else if (s == QLatin1String("all"))
+            r.choosePreset(ChartRangePreset::allTime, today);
     }
     return r.resolve(earliest, today);
 }
@@ -56,7 +63,8 @@ void TestDailyRange::rangeAndPaging_data() {
     QTest::newRow("paged, first page") << 100 << "all" << -29 << 0 << true << false;
     QTest::newRow("paged, back once") << 100 << "all back" << -59 << -30 << true << true;
     QTest::newRow("paged, back twice") << 100 << "all back back" << -89 << -60 << true << true;
-    QTest::newRow("paged, third back widens from earliest") << 100 << "all back back back" << -100 << -71 << false << true;
+    QTest::newRow("paged, third back widens from earliest")
+        << 100 << "all back back back" << -100 << -71 << false << true;
     QTest::newRow("paged, back three then forward") << 100 << "all back back back fwd" << -70 << -41 << true << true;
     QTest::newRow("paged, forward stops at today") << 100 << "all back fwd fwd" << -29 << 0 << true << false;
     QTest::newRow("young data") << 10 << "all" << -29 << 0 << false << false;
@@ -95,7 +103,8 @@ void TestDailyRange::daysAcrossDaylightSaving() {
     QFETCH(QString, steps);
     DailyChartModel m(DailyChartKind::stackedHours, today);
     walk(m.range(), today.addDays(-200), today, steps);
-    const EntryList entries{span(localMidnight(today.addDays(-200)), localMidnight(today.addDays(1)), QStringLiteral("w"))};
+    const EntryList entries{
+        span(localMidnight(today.addDays(-200)), localMidnight(today.addDays(1)), QStringLiteral("w"))};
     const DailyChartContent c = m.compute(entries, sampleTasks(), today);
     QCOMPARE(c.stacks.size(), c.range.days);
     QCOMPARE(c.range.last, today);

@@ -6,18 +6,18 @@
 #include "viz/vizdailychartpage.h"
 #include "viz/vizmenubutton.h"
 
-#include "viz/dailychartmodel.h"
 #include "support/demoscreen.h"
 #include "ui/calendar/calendarcontroller.h"
 #include "ui/calendar/calendardatasource.h"
 #include "ui/screenstack.h"
 #include "ui/toggleswitch.h"
+#include "viz/dailychartmodel.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QToolButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 const QDate Today(2026, 3, 11);  // a Wednesday

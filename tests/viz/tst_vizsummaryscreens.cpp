@@ -1,8 +1,8 @@
 // The weekly/monthly overview, cumulative hours and workload summary screens
 // over demo data, headless.
 #include "viz/chartcumulativehours.h"
-#include "viz/rankrowwidget.h"
 #include "viz/chartlegend.h"
+#include "viz/rankrowwidget.h"
 #include "viz/stackedbarchart.h"
 #include "viz/vizcumulativehourspage.h"
 #include "viz/vizoverviewperiodspage.h"
@@ -14,8 +14,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 // 120 days of demo entries ending on the clock's day.

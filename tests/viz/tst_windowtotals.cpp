@@ -1,6 +1,6 @@
 // Runs in America/New_York: 2025-03-09 has 23 hours, 2025-11-02 has 25.
-#include "vizfixtures.h"
 #include "viz/windowtotals.h"
+#include "vizfixtures.h"
 
 #include <QTest>
 
@@ -78,8 +78,8 @@ void TestWindowTotals::totalsClipToTheSpan() {
     // 22:00 on the last day to 02:00 the next: 2 hours count.
     const EntryList entries{entry("2025-03-07 22:00", "2025-03-08 02:00", "tA", std::nullopt, "w"),
                             entry("2025-02-28 23:00", "2025-03-01 00:30", "tB", std::nullopt, "tB-nc")};
-    const auto r = buildWindowTotals(entries, VizDetailLevel::task, true, l, at("2025-03-01 00:00"),
-                                     at("2025-03-08 00:00"), 10);
+    const auto r =
+        buildWindowTotals(entries, VizDetailLevel::task, true, l, at("2025-03-01 00:00"), at("2025-03-08 00:00"), 10);
     QCOMPARE(r.spanStart, at("2025-03-01 00:00"));
     QCOMPARE(r.endExclusive, at("2025-03-08 00:00"));
     QCOMPARE(r.items.size(), 2);
@@ -97,18 +97,18 @@ void TestWindowTotals::totalsTopNAndShares() {
     for (int i = 0; i < 14; ++i) {
         const QString id = QStringLiteral("t%1").arg(i);
         tasks.append(std::make_shared<TaskCategory>(QStringLiteral("Task %1").arg(i), id));
-        entries.append(std::make_shared<AppointmentModel>(at("2025-03-03 08:00"), at("2025-03-03 08:00").addSecs((14 - i) * 3600),
-                                                          id, std::nullopt, QString()));
+        entries.append(std::make_shared<AppointmentModel>(
+            at("2025-03-03 08:00"), at("2025-03-03 08:00").addSecs((14 - i) * 3600), id, std::nullopt, QString()));
     }
     const Lookups l = Lookups::fromTasks(tasks);
-    const auto top = buildWindowTotals(entries, VizDetailLevel::task, true, l, at("2025-03-01 00:00"),
-                                       at("2025-03-08 00:00"), 10);
+    const auto top =
+        buildWindowTotals(entries, VizDetailLevel::task, true, l, at("2025-03-01 00:00"), at("2025-03-08 00:00"), 10);
     QCOMPARE(top.items.size(), 11);
     QCOMPARE(top.items.last().label, QStringLiteral("Other"));
     QCOMPARE(top.items.last().minutes, (4 + 3 + 2 + 1) * 60.0);
     QCOMPARE(top.totalMinutes, 105 * 60.0);
-    const auto all = buildWindowTotals(entries, VizDetailLevel::task, true, l, at("2025-03-01 00:00"),
-                                       at("2025-03-08 00:00"), 0);
+    const auto all =
+        buildWindowTotals(entries, VizDetailLevel::task, true, l, at("2025-03-01 00:00"), at("2025-03-08 00:00"), 0);
     QCOMPARE(all.items.size(), 14);
     QCOMPARE(all.totalMinutes, top.totalMinutes);
 }
@@ -129,12 +129,13 @@ void TestWindowTotals::totalsAcrossDaylightSaving() {
     for (const auto& [day, hours] : {std::pair{"2025-03-09", 23}, std::pair{"2025-11-02", 25}}) {
         const QDateTime start = at(QString::fromLatin1(day) + QStringLiteral(" 00:00"));
         const QDateTime end = localMidnight(start.date().addDays(1));
-        const EntryList entries{std::make_shared<AppointmentModel>(start.addDays(-1), end.addDays(1), "tA",
-                                                                   std::nullopt, "w")};
+        const EntryList entries{
+            std::make_shared<AppointmentModel>(start.addDays(-1), end.addDays(1), "tA", std::nullopt, "w")};
         const auto r = buildWindowTotals(entries, VizDetailLevel::task, true, l, start, end, 10);
         QCOMPARE(r.totalMinutes, hours * 60.0);
-        const auto week = buildWindowTotals(entries, VizDetailLevel::task, true, l, localMidnight(start.date().addDays(-3)),
-                                            localMidnight(start.date().addDays(4)), 10);
+        const auto week =
+            buildWindowTotals(entries, VizDetailLevel::task, true, l, localMidnight(start.date().addDays(-3)),
+                              localMidnight(start.date().addDays(4)), 10);
         QCOMPARE(week.totalMinutes, (24 + hours + 24) * 60.0);
     }
 }

@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTimerEvent>
-#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -215,7 +215,8 @@ QList<QRect> CalendarView::tileRectsShown() const {
     const TimelineGeometry g = geometry();
     const double minHeight = minimumTileHeight();
     for (int c = 0; c < g.dates.size(); ++c)
-        for (const TilePlacement& t : m_cache.tilesFor(g.dates[c])) out.append(g.tileRect(c, t, minHeight).toAlignedRect());
+        for (const TilePlacement& t : m_cache.tilesFor(g.dates[c]))
+            out.append(g.tileRect(c, t, minHeight).toAlignedRect());
     return out;
 }
 

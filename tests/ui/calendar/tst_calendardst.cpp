@@ -14,10 +14,7 @@ namespace {
 const QDate kSpring(2026, 3, 29);
 const QDate kAutumn(2026, 10, 25);
 
-QDateTime utc(QDate d, int h, int m)
-{
-    return QDateTime(d, QTime(h, m), QTimeZone::utc());
-}
+QDateTime utc(QDate d, int h, int m) { return QDateTime(d, QTime(h, m), QTimeZone::utc()); }
 }  // namespace
 
 class TestCalendarDst : public QObject {
@@ -30,14 +27,12 @@ private slots:
     void hitInTheSkippedHour();
 };
 
-void TestCalendarDst::zoneIsLondon()
-{
+void TestCalendarDst::zoneIsLondon() {
     QCOMPARE(QDateTime(kSpring, QTime(0, 30)).offsetFromUtc(), 0);
     QCOMPARE(QDateTime(kSpring, QTime(3, 0)).offsetFromUtc(), 3600);
 }
 
-void TestCalendarDst::slotDateTimes_data()
-{
+void TestCalendarDst::slotDateTimes_data() {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<int>("minute");
     QTest::addColumn<QDateTime>("instant");
@@ -54,8 +49,7 @@ void TestCalendarDst::slotDateTimes_data()
     QTest::newRow("autumn 14:00") << kAutumn << 840 << utc(kAutumn, 14, 0);
 }
 
-void TestCalendarDst::slotDateTimes()
-{
+void TestCalendarDst::slotDateTimes() {
     QFETCH(QDate, date);
     QFETCH(int, minute);
     QFETCH(QDateTime, instant);
@@ -65,34 +59,32 @@ void TestCalendarDst::slotDateTimes()
     QCOMPARE(t.date(), date);
 }
 
-void TestCalendarDst::itemsArePlacedByWallClock()
-{
+void TestCalendarDst::itemsArePlacedByWallClock() {
     // 00:30 GMT to 03:30 BST lasts two hours but spans three on the clock.
-    CalendarItem spring{Instant(utc(kSpring, 0, 30)), Instant(utc(kSpring, 2, 30)),
-                        "spring", 0xFFFF0000u, std::nullopt, QString()};
+    CalendarItem spring{
+        Instant(utc(kSpring, 0, 30)), Instant(utc(kSpring, 2, 30)), "spring", 0xFFFF0000u, std::nullopt, QString()};
     const QList<TilePlacement> s = layoutDayTiles({spring}, kSpring, 0, 24);
     QCOMPARE(s.size(), 1);
     QCOMPARE(s[0].startHour, 0.5);
     QCOMPARE(s[0].endHour, 3.5);
 
     // 01:10 BST to 01:20 GMT lasts 70 minutes but shows 10 on the clock.
-    CalendarItem autumn{Instant(utc(kAutumn, 0, 10)), Instant(utc(kAutumn, 1, 20)),
-                        "autumn", 0xFFFF0000u, std::nullopt, QString()};
+    CalendarItem autumn{
+        Instant(utc(kAutumn, 0, 10)), Instant(utc(kAutumn, 1, 20)), "autumn", 0xFFFF0000u, std::nullopt, QString()};
     const QList<TilePlacement> a = layoutDayTiles({autumn}, kAutumn, 0, 24);
     QCOMPARE(a.size(), 1);
     QVERIFY(qAbs(a[0].startHour - (1 + 10 / 60.0)) < 1e-9);
     QVERIFY(qAbs(a[0].endHour - (1 + 20 / 60.0)) < 1e-9);
 
     // 01:50 BST to 01:10 GMT runs backwards on the clock: shown at its start.
-    CalendarItem back{Instant(utc(kAutumn, 0, 50)), Instant(utc(kAutumn, 1, 10)),
-                      "back", 0xFFFF0000u, std::nullopt, QString()};
+    CalendarItem back{
+        Instant(utc(kAutumn, 0, 50)), Instant(utc(kAutumn, 1, 10)), "back", 0xFFFF0000u, std::nullopt, QString()};
     const QList<TilePlacement> b = layoutDayTiles({back}, kAutumn, 0, 24);
     QCOMPARE(b.size(), 1);
     QCOMPARE(b[0].startHour, b[0].endHour);
 }
 
-void TestCalendarDst::hitInTheSkippedHour()
-{
+void TestCalendarDst::hitInTheSkippedHour() {
     TimelineGeometry g;
     g.dates = {kSpring};
     g.startHour = 0.0;

@@ -7,8 +7,7 @@
 namespace {
 const QDate kDay(2026, 3, 10);
 
-CalendarItem spanItem(const QString& span, QDate day = kDay)
-{
+CalendarItem spanItem(const QString& span, QDate day = kDay) {
     // "HH:mm-HH:mm" on day; an end before the start runs into the next day.
     const QStringList parts = span.split(u'-');
     const QTime s = QTime::fromString(parts[0], "HH:mm");
@@ -18,17 +17,14 @@ CalendarItem spanItem(const QString& span, QDate day = kDay)
     return CalendarItem{Instant(start), Instant(end), span, 0xFF0000FFu, std::nullopt, QString()};
 }
 
-CalendarItems spanItems(const QStringList& spans)
-{
+CalendarItems spanItems(const QStringList& spans) {
     CalendarItems items;
-    for (const QString& s : spans)
-        items.append(spanItem(s));
+    for (const QString& s : spans) items.append(spanItem(s));
     return items;
 }
 
 // No two tiles that share time may share width.
-void verifyNoVisualOverlap(const QList<TilePlacement>& tiles, double minSpan = 0.0)
-{
+void verifyNoVisualOverlap(const QList<TilePlacement>& tiles, double minSpan = 0.0) {
     for (int i = 0; i < tiles.size(); ++i) {
         for (int j = i + 1; j < tiles.size(); ++j) {
             const TilePlacement& a = tiles[i];
@@ -59,21 +55,18 @@ private slots:
     void bestTextColorByLuminance();
 };
 
-void TestCalendarLayout::overlappingItemsGoSideBySide_data()
-{
+void TestCalendarLayout::overlappingItemsGoSideBySide_data() {
     QTest::addColumn<QStringList>("spans");
     QTest::addColumn<QStringList>("expected");  // "column/columns" per item, in item order
 
     QTest::newRow("touching items do not overlap")
         << QStringList{"09:00-10:00", "10:00-11:00"} << QStringList{"0/1", "0/1"};
-    QTest::newRow("two overlapping")
-        << QStringList{"09:00-10:00", "09:30-10:30"} << QStringList{"0/2", "1/2"};
+    QTest::newRow("two overlapping") << QStringList{"09:00-10:00", "09:30-10:30"} << QStringList{"0/2", "1/2"};
     QTest::newRow("a freed column is reused")
         << QStringList{"09:00-10:00", "09:30-11:00", "10:00-10:30"} << QStringList{"0/2", "1/2", "0/2"};
     QTest::newRow("nested in a long item")
         << QStringList{"09:00-12:00", "10:00-10:30", "10:15-11:00"} << QStringList{"0/3", "1/3", "2/3"};
-    QTest::newRow("same start, longer first")
-        << QStringList{"09:00-09:30", "09:00-11:00"} << QStringList{"1/2", "0/2"};
+    QTest::newRow("same start, longer first") << QStringList{"09:00-09:30", "09:00-11:00"} << QStringList{"1/2", "0/2"};
     QTest::newRow("clusters are independent")
         << QStringList{"08:00-09:00", "08:30-09:00", "13:00-14:00"} << QStringList{"0/2", "1/2", "0/1"};
     QTest::newRow("overlap through a chain")
@@ -82,8 +75,7 @@ void TestCalendarLayout::overlappingItemsGoSideBySide_data()
         << QStringList{"10:15-11:00", "09:00-12:00", "10:00-10:30"} << QStringList{"2/3", "0/3", "1/3"};
 }
 
-void TestCalendarLayout::overlappingItemsGoSideBySide()
-{
+void TestCalendarLayout::overlappingItemsGoSideBySide() {
     QFETCH(QStringList, spans);
     QFETCH(QStringList, expected);
     const QList<TilePlacement> tiles = layoutDayTiles(spanItems(spans), kDay, 0.0, 24.0);
@@ -98,8 +90,7 @@ void TestCalendarLayout::overlappingItemsGoSideBySide()
     verifyNoVisualOverlap(tiles);
 }
 
-void TestCalendarLayout::shortItemsCountAtTheirMinimumHeight()
-{
+void TestCalendarLayout::shortItemsCountAtTheirMinimumHeight() {
     // A live item starts a few seconds long; drawn at a minimum height it
     // would cover the next item unless the layout counts that height.
     const CalendarItems items = spanItems({"10:00-10:00", "10:05-10:30"});
@@ -109,8 +100,7 @@ void TestCalendarLayout::shortItemsCountAtTheirMinimumHeight()
     verifyNoVisualOverlap(tiles, 0.25);
 }
 
-void TestCalendarLayout::itemCrossingMidnightIsClippedPerDay()
-{
+void TestCalendarLayout::itemCrossingMidnightIsClippedPerDay() {
     CalendarLayoutCache cache;
     cache.setItems({spanItem("22:00-02:00")});
     const QList<TilePlacement> first = cache.tilesFor(kDay);
@@ -131,8 +121,7 @@ void TestCalendarLayout::itemCrossingMidnightIsClippedPerDay()
     QVERIFY(cache.tilesFor(kDay.addDays(2)).isEmpty());
 }
 
-void TestCalendarLayout::clippedToVisibleHours()
-{
+void TestCalendarLayout::clippedToVisibleHours() {
     const CalendarItems items = spanItems({"06:00-09:30", "12:00-13:00", "17:30-19:00", "19:00-20:00"});
     const QList<TilePlacement> tiles = layoutDayTiles(items, kDay, 8.5, 18.0);
     QCOMPARE(tiles.size(), 3);  // the item after the window is dropped
@@ -144,8 +133,7 @@ void TestCalendarLayout::clippedToVisibleHours()
     QVERIFY(tiles[2].continuesAfter);
 }
 
-void TestCalendarLayout::longItemsShowOnEveryDay()
-{
+void TestCalendarLayout::longItemsShowOnEveryDay() {
     CalendarLayoutCache cache;
     CalendarItem week = spanItem("09:00-17:00");
     week.end = Instant(week.end.toDateTime().addDays(6));
@@ -160,8 +148,7 @@ void TestCalendarLayout::longItemsShowOnEveryDay()
     QCOMPARE(tiles[0].columns, 2);
 }
 
-void TestCalendarLayout::liveItemUpdateKeepsCachedLayout()
-{
+void TestCalendarLayout::liveItemUpdateKeepsCachedLayout() {
     CalendarLayoutCache cache;
     cache.setItems(spanItems({"08:00-09:00", "08:30-09:30", "13:00-14:00"}));
     const QDate other = kDay.addDays(1);
@@ -193,8 +180,7 @@ void TestCalendarLayout::liveItemUpdateKeepsCachedLayout()
     QCOMPARE(cache.layoutPasses(), 4);
 }
 
-void TestCalendarLayout::liveItemTakesFreeColumnOrSqueezes_data()
-{
+void TestCalendarLayout::liveItemTakesFreeColumnOrSqueezes_data() {
     QTest::addColumn<QStringList>("spans");
     QTest::addColumn<QString>("live");
     QTest::addColumn<double>("liveLeft");
@@ -208,8 +194,7 @@ void TestCalendarLayout::liveItemTakesFreeColumnOrSqueezes_data()
     QTest::newRow("beside one item") << QStringList{"10:00-10:25"} << "10:15-10:40" << 0.5 << 0.5;
 }
 
-void TestCalendarLayout::liveItemTakesFreeColumnOrSqueezes()
-{
+void TestCalendarLayout::liveItemTakesFreeColumnOrSqueezes() {
     QFETCH(QStringList, spans);
     QFETCH(QString, live);
     QFETCH(double, liveLeft);
@@ -224,8 +209,7 @@ void TestCalendarLayout::liveItemTakesFreeColumnOrSqueezes()
     verifyNoVisualOverlap(tiles);
 }
 
-void TestCalendarLayout::bestTextColorByLuminance_data()
-{
+void TestCalendarLayout::bestTextColorByLuminance_data() {
     QTest::addColumn<QColor>("fill");
     QTest::addColumn<QColor>("text");
     QTest::newRow("white") << QColor(Qt::white) << QColor(Qt::black);
@@ -241,8 +225,7 @@ void TestCalendarLayout::bestTextColorByLuminance_data()
     QTest::newRow("grey 195") << QColor(195, 195, 195) << QColor(Qt::white);
 }
 
-void TestCalendarLayout::bestTextColorByLuminance()
-{
+void TestCalendarLayout::bestTextColorByLuminance() {
     QFETCH(QColor, fill);
     QFETCH(QColor, text);
     QCOMPARE(bestTextColor(fill), text);

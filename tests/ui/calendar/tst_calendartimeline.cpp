@@ -10,14 +10,12 @@
 namespace {
 const QDate kDay(2026, 3, 10);  // a Tuesday
 
-CalendarItem itemAt(QDate day, QTime start, int minutes, const QString& subject)
-{
+CalendarItem itemAt(QDate day, QTime start, int minutes, const QString& subject) {
     const QDateTime s(day, start);
     return CalendarItem{Instant(s), Instant(s.addSecs(minutes * 60)), subject, 0xFFFF0000u, std::nullopt, QString()};
 }
 
-TimelineGeometry dayGeometry()
-{
+TimelineGeometry dayGeometry() {
     TimelineGeometry g;
     g.dates = {kDay};
     g.startHour = 8.0;
@@ -45,8 +43,7 @@ private slots:
     void navigationStaysWithinBounds();
 };
 
-void TestCalendarTimeline::slotToYWithFractionalStart_data()
-{
+void TestCalendarTimeline::slotToYWithFractionalStart_data() {
     QTest::addColumn<double>("startHour");
     QTest::addColumn<int>("slotMinutes");
     QTest::addColumn<double>("slotHeight");
@@ -56,17 +53,14 @@ void TestCalendarTimeline::slotToYWithFractionalStart_data()
 
     QTest::newRow("8.5, 30 min, first line") << 8.5 << 30 << 40.0 << 8.5 << 10.0 << QTime(8, 30);
     QTest::newRow("8.5, 30 min, 14:00") << 8.5 << 30 << 40.0 << 14.0 << 450.0 << QTime(14, 0);
-    QTest::newRow("8.5, 30 min, 14:20") << 8.5 << 30 << 40.0 << 14.0 + 20 / 60.0 << 476.0 + 2 / 3.0
-                                        << QTime(14, 0);
+    QTest::newRow("8.5, 30 min, 14:20") << 8.5 << 30 << 40.0 << 14.0 + 20 / 60.0 << 476.0 + 2 / 3.0 << QTime(14, 0);
     QTest::newRow("8.9, 5 min, 9:03") << 8.9 << 5 << 60.0 << 9.05 << 10.0 + 0.15 * 720 << QTime(9, 0);
     // 8.9 is 8:54; the slot around it starts on the clock's 5-minute mark.
     QTest::newRow("8.9, 5 min, top") << 8.9 << 5 << 60.0 << 8.9 << 10.0 << QTime(8, 50);
-    QTest::newRow("0-24, 60 min, 23:59") << 0.0 << 60 << 20.0 << 23.99 << 10.0 + 23.99 * 20
-                                         << QTime(23, 0);
+    QTest::newRow("0-24, 60 min, 23:59") << 0.0 << 60 << 20.0 << 23.99 << 10.0 + 23.99 * 20 << QTime(23, 0);
 }
 
-void TestCalendarTimeline::slotToYWithFractionalStart()
-{
+void TestCalendarTimeline::slotToYWithFractionalStart() {
     QFETCH(double, startHour);
     QFETCH(int, slotMinutes);
     QFETCH(double, slotHeight);
@@ -84,8 +78,7 @@ void TestCalendarTimeline::slotToYWithFractionalStart()
     QCOMPARE(g.slotStartAt(kDay, g.hourForY(bodyY)), QDateTime(kDay, slotStart));
 }
 
-void TestCalendarTimeline::slotLinesAlignToTheClock()
-{
+void TestCalendarTimeline::slotLinesAlignToTheClock() {
     TimelineGeometry g = dayGeometry();
     g.startHour = 8.9;
     g.endHour = 10.25;
@@ -96,30 +89,27 @@ void TestCalendarTimeline::slotLinesAlignToTheClock()
     QCOMPARE(g.slotLineHours(), (QList<double>{8.5, 9.0, 9.5}));
 }
 
-void TestCalendarTimeline::hitItemVersusEmptySlot_data()
-{
+void TestCalendarTimeline::hitItemVersusEmptySlot_data() {
     QTest::addColumn<QPointF>("offset");  // x in the view, hour for y
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("itemCount");
     QTest::addColumn<int>("liveIndex");
     QTest::addColumn<QDateTime>("dateTime");
 
-    QTest::newRow("empty slot at 14:00")
-        << QPointF(500, 14.0) << int(CalendarHitKind::Slot) << 0 << -1 << QDateTime(kDay, QTime(14, 0));
-    QTest::newRow("empty slot at 14:29")
-        << QPointF(500, 14.0 + 29 / 60.0) << int(CalendarHitKind::Slot) << 0 << -1
-        << QDateTime(kDay, QTime(14, 0));
-    QTest::newRow("item, left half")
-        << QPointF(200, 10.75) << int(CalendarHitKind::Item) << 1 << -1 << QDateTime(kDay, QTime(10, 30));
+    QTest::newRow("empty slot at 14:00") << QPointF(500, 14.0) << int(CalendarHitKind::Slot) << 0 << -1
+                                         << QDateTime(kDay, QTime(14, 0));
+    QTest::newRow("empty slot at 14:29") << QPointF(500, 14.0 + 29 / 60.0) << int(CalendarHitKind::Slot) << 0 << -1
+                                         << QDateTime(kDay, QTime(14, 0));
+    QTest::newRow("item, left half") << QPointF(200, 10.75) << int(CalendarHitKind::Item) << 1 << -1
+                                     << QDateTime(kDay, QTime(10, 30));
     QTest::newRow("beside the item, right half")
         << QPointF(900, 10.75) << int(CalendarHitKind::Item) << 1 << 0 << QDateTime(kDay, QTime(10, 30));
-    QTest::newRow("item below it ended")
-        << QPointF(200, 11.75) << int(CalendarHitKind::Slot) << 0 << -1 << QDateTime(kDay, QTime(11, 30));
+    QTest::newRow("item below it ended") << QPointF(200, 11.75) << int(CalendarHitKind::Slot) << 0 << -1
+                                         << QDateTime(kDay, QTime(11, 30));
     QTest::newRow("ruler") << QPointF(40, 12.0) << int(CalendarHitKind::Ruler) << 0 << -1 << QDateTime();
 }
 
-void TestCalendarTimeline::hitItemVersusEmptySlot()
-{
+void TestCalendarTimeline::hitItemVersusEmptySlot() {
     QFETCH(QPointF, offset);
     QFETCH(int, kind);
     QFETCH(int, itemCount);
@@ -131,20 +121,16 @@ void TestCalendarTimeline::hitItemVersusEmptySlot()
     cache.setItems({itemAt(kDay, QTime(10, 0), 90, "stored")});
     cache.setLiveItem(itemAt(kDay, QTime(10, 30), 30, "live"));
 
-    const CalendarHit hit =
-        hitTestCalendar(g, cache, QPointF(offset.x(), g.viewportYForHour(offset.y())));
+    const CalendarHit hit = hitTestCalendar(g, cache, QPointF(offset.x(), g.viewportYForHour(offset.y())));
     QCOMPARE(int(hit.kind), kind);
     QCOMPARE(hit.items.size(), itemCount);
     QCOMPARE(hit.liveIndex, liveIndex);
     QCOMPARE(hit.dateTime, dateTime);
-    if (kind != int(CalendarHitKind::Ruler))
-        QCOMPARE(hit.date, kDay);
-    if (itemCount == 1)
-        QCOMPARE(hit.items[0].subject, QString(liveIndex == 0 ? "live" : "stored"));
+    if (kind != int(CalendarHitKind::Ruler)) QCOMPARE(hit.date, kDay);
+    if (itemCount == 1) QCOMPARE(hit.items[0].subject, QString(liveIndex == 0 ? "live" : "stored"));
 }
 
-void TestCalendarTimeline::hitFollowsScrolling()
-{
+void TestCalendarTimeline::hitFollowsScrolling() {
     TimelineGeometry g = dayGeometry();
     CalendarLayoutCache cache;
     cache.setWindow(g.startHour, g.endHour);
@@ -159,8 +145,7 @@ void TestCalendarTimeline::hitFollowsScrolling()
     QCOMPARE(hitTestCalendar(g, cache, QPointF(500, 40)).kind, CalendarHitKind::Header);
 }
 
-void TestCalendarTimeline::weekColumnsStartOnMonday_data()
-{
+void TestCalendarTimeline::weekColumnsStartOnMonday_data() {
     QTest::addColumn<QDate>("display");
     QTest::addColumn<QDate>("monday");
     QTest::newRow("Sunday") << QDate(2026, 12, 20) << QDate(2026, 12, 14);
@@ -169,8 +154,7 @@ void TestCalendarTimeline::weekColumnsStartOnMonday_data()
     QTest::newRow("across a year") << QDate(2027, 1, 1) << QDate(2026, 12, 28);
 }
 
-void TestCalendarTimeline::weekColumnsStartOnMonday()
-{
+void TestCalendarTimeline::weekColumnsStartOnMonday() {
     QFETCH(QDate, display);
     QFETCH(QDate, monday);
     ManualClock clock(QDateTime(QDate(2026, 6, 1), QTime(12, 0)));
@@ -181,8 +165,7 @@ void TestCalendarTimeline::weekColumnsStartOnMonday()
     QCOMPARE(dates.size(), 1);
     const QList<QDate> visible = controller.visibleDates();
     QCOMPARE(visible.size(), 7);
-    for (int i = 0; i < 7; ++i)
-        QCOMPARE(visible[i], monday.addDays(i));
+    for (int i = 0; i < 7; ++i) QCOMPARE(visible[i], monday.addDays(i));
     QCOMPARE(dates.first().first().value<QList<QDate>>(), visible);
 
     TimelineGeometry g;
@@ -197,8 +180,7 @@ void TestCalendarTimeline::weekColumnsStartOnMonday()
     QCOMPARE(dates.size(), 1);
 }
 
-void TestCalendarTimeline::visibleHoursAreKeptSane_data()
-{
+void TestCalendarTimeline::visibleHoursAreKeptSane_data() {
     QTest::addColumn<double>("start");
     QTest::addColumn<double>("end");
     QTest::addColumn<double>("expectedStart");
@@ -210,8 +192,7 @@ void TestCalendarTimeline::visibleHoursAreKeptSane_data()
     QTest::newRow("empty at the end") << 24.0 << 24.0 << 24.0 - 1 / 60.0 << 24.0;
 }
 
-void TestCalendarTimeline::visibleHoursAreKeptSane()
-{
+void TestCalendarTimeline::visibleHoursAreKeptSane() {
     QFETCH(double, start);
     QFETCH(double, end);
     QFETCH(double, expectedStart);
@@ -223,8 +204,7 @@ void TestCalendarTimeline::visibleHoursAreKeptSane()
     QCOMPARE(controller.visibleEndHour(), expectedEnd);
 }
 
-void TestCalendarTimeline::navigationStaysWithinBounds()
-{
+void TestCalendarTimeline::navigationStaysWithinBounds() {
     ManualClock clock(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
     CalendarController controller(clock);
     QVERIFY(!controller.hasDisplayDate());

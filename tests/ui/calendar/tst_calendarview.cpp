@@ -11,8 +11,7 @@
 namespace {
 const QDate kDay(2026, 12, 16);
 
-CalendarItem itemAt(QTime start, int minutes, const QString& subject)
-{
+CalendarItem itemAt(QTime start, int minutes, const QString& subject) {
     const QDateTime s(kDay, start);
     return CalendarItem{Instant(s), Instant(s.addSecs(minutes * 60)), subject, 0xFF3F51B5u, 7, "ref"};
 }
@@ -37,8 +36,7 @@ private slots:
     void shortTileLabelFitsInside();
 
 private:
-    QPoint pointAt(double hour, double x = 400) const
-    {
+    QPoint pointAt(double hour, double x = 400) const {
         return QPoint(int(x), int(m_view->geometry().viewportYForHour(hour)));
     }
 
@@ -48,8 +46,7 @@ private:
     CalendarView* m_view = nullptr;
 };
 
-void TestCalendarView::init()
-{
+void TestCalendarView::init() {
     m_controller = new CalendarController(m_clock);
     m_source = new CalendarDataSource;
     m_controller->setDisplayDate(kDay);
@@ -64,15 +61,13 @@ void TestCalendarView::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_view));
 }
 
-void TestCalendarView::cleanup()
-{
+void TestCalendarView::cleanup() {
     delete m_view;
     delete m_source;
     delete m_controller;
 }
 
-void TestCalendarView::tapOnItemReportsIt()
-{
+void TestCalendarView::tapOnItemReportsIt() {
     QSignalSpy taps(m_view, &CalendarView::tapped);
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, pointAt(9.6));
     QCOMPARE(taps.size(), 1);
@@ -87,8 +82,7 @@ void TestCalendarView::tapOnItemReportsIt()
     QCOMPARE(taps.last().first().value<CalendarHit>().kind, CalendarHitKind::Header);
 }
 
-void TestCalendarView::longPressOnEmptySlotReportsItsStart()
-{
+void TestCalendarView::longPressOnEmptySlotReportsItsStart() {
     QSignalSpy taps(m_view, &CalendarView::tapped);
     QSignalSpy presses(m_view, &CalendarView::longPressed);
     QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, pointAt(14.2));
@@ -102,8 +96,7 @@ void TestCalendarView::longPressOnEmptySlotReportsItsStart()
     QCOMPARE(hit.dateTime, QDateTime(kDay, QTime(14, 0)));
 }
 
-void TestCalendarView::dragIsNeitherTapNorLongPress()
-{
+void TestCalendarView::dragIsNeitherTapNorLongPress() {
     QSignalSpy taps(m_view, &CalendarView::tapped);
     QSignalSpy presses(m_view, &CalendarView::longPressed);
     QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, pointAt(14.2));
@@ -114,8 +107,7 @@ void TestCalendarView::dragIsNeitherTapNorLongPress()
     QCOMPARE(presses.size(), 0);
 }
 
-void TestCalendarView::scrollToTimeBringsTheHourToTheTop()
-{
+void TestCalendarView::scrollToTimeBringsTheHourToTheTop() {
     QVERIFY(m_view->verticalScrollBar()->maximum() > 0);  // 800 px of hours in ~520
     m_view->scrollToTime(QTime(11, 0));
     const TimelineGeometry g = m_view->geometry();
@@ -128,8 +120,7 @@ void TestCalendarView::scrollToTimeBringsTheHourToTheTop()
     QCOMPARE(m_view->geometry().viewportYForHour(11.0), g.headerHeight + g.bodyPadding);
 }
 
-void TestCalendarView::scrollRequestOutlivesAShortRange()
-{
+void TestCalendarView::scrollRequestOutlivesAShortRange() {
     // 14:00 cannot reach the top yet (the last 4 hours fit on screen); once
     // zooming in makes room it is the hour shown on top.
     m_view->scrollToTime(14.0);
@@ -139,8 +130,7 @@ void TestCalendarView::scrollRequestOutlivesAShortRange()
     QCOMPARE(g.viewportYForHour(14.0), g.headerHeight + g.bodyPadding);
 }
 
-void TestCalendarView::liveItemRepaintsWithoutRelayout()
-{
+void TestCalendarView::liveItemRepaintsWithoutRelayout() {
     m_view->grab();
     const int passes = m_view->layoutCache().layoutPasses();
     QVERIFY(passes >= 1);
@@ -162,8 +152,7 @@ void TestCalendarView::liveItemRepaintsWithoutRelayout()
     QCOMPARE(hit.items.at(hit.liveIndex).subject, QString("Recording"));
 }
 
-void TestCalendarView::weekViewReportsVisibleDates()
-{
+void TestCalendarView::weekViewReportsVisibleDates() {
     QSignalSpy dates(m_view, &CalendarView::visibleDatesChanged);
     m_controller->setViewKind(CalendarViewKind::Week);
     QCOMPARE(dates.size(), 1);
@@ -179,8 +168,7 @@ QTEST_MAIN(TestCalendarView)
 #include "tst_calendarview.moc"
 
 // The now-line passes under a tile rather than through its label.
-void TestCalendarView::nowLineStaysUnderTiles()
-{
+void TestCalendarView::nowLineStaysUnderTiles() {
     m_clock.set(QDateTime(kDay, QTime(9, 30)));  // inside "Planning"
     m_view->update();
     const QImage image = m_view->viewport()->grab().toImage();
@@ -191,8 +179,7 @@ void TestCalendarView::nowLineStaysUnderTiles()
 // The now-line is redrawn just after each minute while today is shown, at
 // the next midnight (within the hour) on another day, and not at all while
 // the view is hidden.
-void TestCalendarView::nowRefreshOnlyWhileShown()
-{
+void TestCalendarView::nowRefreshOnlyWhileShown() {
     QCOMPARE(m_view->nowRefreshDelayMs(), 60'000 + 5);
     m_clock.set(QDateTime(kDay, QTime(23, 20, 30)));
     m_controller->setDisplayDate(kDay.addDays(1));
@@ -213,8 +200,7 @@ void TestCalendarView::nowRefreshOnlyWhileShown()
 
 // A tile too short for the usual face still shows its label whole: the text
 // stays clear of the tile's top and bottom edges instead of being cut there.
-void TestCalendarView::shortTileLabelFitsInside()
-{
+void TestCalendarView::shortTileLabelFitsInside() {
     QImage image(200, 12, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter p(&image);
