@@ -25,11 +25,15 @@ if(PLUMWICK_PCH)
   endif()
 endif()
 
-# pw_use_pch(KIND target...): the targets reuse the KIND header set.
+# pw_use_pch(KIND target...): the targets reuse the KIND header set. Each
+# .cpp includes the moc output of its own header, so AUTOMOC's collected file
+# is empty and compiles faster without loading the headers.
 function(pw_use_pch kind)
   if(PLUMWICK_PCH)
     foreach(target ${ARGN})
       target_precompile_headers(${target} REUSE_FROM pw_pch_${kind})
+      set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                  TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endforeach()
   endif()
 endfunction()

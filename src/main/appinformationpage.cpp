@@ -93,3 +93,5 @@ AppInformationPage::AppInformationPage(UrlOpener& urlOpener, QString versionText
 void AppInformationPage::launchAppInfoPage() {
     if (!m_urlOpener.open(QUrl(m_webAddress))) throw AppError(QStringLiteral("Could not launch ") + m_webAddress);
 }
+
+#include "moc_appinformationpage.cpp"

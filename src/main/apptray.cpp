@@ -146,3 +146,5 @@ bool AppTray::confirmWindowClose(QWidget* window, TrayModel& model, bool traySho
     }
     return quit;
 }
+
+#include "moc_apptray.cpp"

@@ -39,3 +39,5 @@ ComingSoonPage::ComingSoonPage(const QString& title, QWidget* parent) : Page(tit
     layout->addWidget(back, 0, Qt::AlignHCenter);
     layout->addStretch(2);
 }
+
+#include "moc_comingsoonpage.cpp"

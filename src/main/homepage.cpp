@@ -128,3 +128,5 @@ void HomePage::showEvent(QShowEvent* event) {
     Page::showEvent(event);
     applyWindowWidth(window()->width());
 }
+
+#include "moc_homepage.cpp"

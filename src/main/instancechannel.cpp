@@ -73,3 +73,5 @@ void InstanceChannel::acceptPending() {
         });
     }
 }
+
+#include "moc_instancechannel.cpp"

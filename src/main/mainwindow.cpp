@@ -47,3 +47,5 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     QMainWindow::closeEvent(event);
 }
+
+#include "moc_mainwindow.cpp"

@@ -51,3 +51,5 @@ void RecordingChip::showEvent(QShowEvent* event) {
     Chip::showEvent(event);
     refresh();
 }
+
+#include "moc_recordingchip.cpp"

@@ -181,3 +181,5 @@ void MeetingDialog::confirm() {
     }
     accept();
 }
+
+#include "moc_meetingdialog.cpp"

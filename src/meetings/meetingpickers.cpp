@@ -37,3 +37,5 @@ MeetingTimePicker::MeetingTimePicker(const QString& title, const QTime& initial,
 QTime MeetingTimePicker::time() const { return QTime(m_edit->time().hour(), m_edit->time().minute()); }
 
 void MeetingTimePicker::setTime(const QTime& time) { m_edit->setTime(time); }
+
+#include "moc_meetingpickers.cpp"

@@ -324,3 +324,5 @@ QList<MeetingTile*> MeetingsPage::tiles() const { return m_listArea->findChildre
 QString MeetingsPage::emptyText() const { return m_empty->isVisible() ? m_empty->text() : QString(); }
 
 QString MeetingsPage::statusText() const { return m_error->text(); }
+
+#include "moc_meetingspage.cpp"

@@ -86,3 +86,5 @@ MeetingTile::MeetingTile(const MeetingRecord& meeting, bool showDate, bool pastS
     row->addWidget(m_edit, 0, Qt::AlignVCenter);
     row->addWidget(m_delete, 0, Qt::AlignVCenter);
 }
+
+#include "moc_meetingtile.cpp"

@@ -13,3 +13,5 @@ void LogindSleepWatcher::prepareForSleep(bool sleeping) {
     else
         emit wokeUp();
 }
+
+#include "moc_logindsleepwatcher.cpp"

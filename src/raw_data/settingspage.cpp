@@ -154,3 +154,5 @@ void SettingsPage::showEvent(QShowEvent* event) {
     Page::showEvent(event);
     applyWindowWidth(window()->width());
 }
+
+#include "moc_settingspage.cpp"

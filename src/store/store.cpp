@@ -538,3 +538,5 @@ void Store::close() {
         m_lockFd = -1;
     }
 }
+
+#include "moc_store.cpp"

@@ -145,3 +145,5 @@ std::optional<QColor> ColorPickerDialog::getColor(const QColor& initial, QWidget
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.selectedColor();
 }
+
+#include "moc_colorpickerdialog.cpp"

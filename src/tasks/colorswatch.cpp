@@ -26,3 +26,5 @@ void ColorSwatch::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(r.adjusted(1, 1, -1, -1), m_radius, m_radius);
     }
 }
+
+#include "moc_colorswatch.cpp"

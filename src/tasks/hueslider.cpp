@@ -69,3 +69,5 @@ void HueSlider::change(qreal hue) {
     setHue(hue);
     emit hueChanged(m_hue);
 }
+
+#include "moc_hueslider.cpp"

@@ -37,3 +37,5 @@ void RenameTaskDialog::openColorPicker() {
     connect(picker, &ColorPickerDialog::colorSelected, this, &RenameTaskDialog::setColor);
     picker->open();
 }
+
+#include "moc_renametaskdialog.cpp"

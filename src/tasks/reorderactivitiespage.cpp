@@ -40,3 +40,5 @@ ReorderActivitiesPage::ReorderActivitiesPage(const QString& taskName, const Acti
 }
 
 void ReorderActivitiesPage::moveItem(int oldIndex, int newIndex) { reorder::moveItem(m_items, oldIndex, newIndex); }
+
+#include "moc_reorderactivitiespage.cpp"

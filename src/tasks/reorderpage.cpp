@@ -154,3 +154,5 @@ void ReorderPage::save() {
     }
     close();
 }
+
+#include "moc_reorderpage.cpp"

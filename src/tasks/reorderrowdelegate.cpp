@@ -49,3 +49,5 @@ void ReorderRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
         option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width()));
     p->restore();
 }
+
+#include "moc_reorderrowdelegate.cpp"

@@ -11,3 +11,5 @@ ReorderSubTasksPage::ReorderSubTasksPage(const QString& taskName, QList<SubTaskI
 }
 
 void ReorderSubTasksPage::moveItem(int oldIndex, int newIndex) { reorder::moveItem(m_items, oldIndex, newIndex); }
+
+#include "moc_reordersubtaskspage.cpp"

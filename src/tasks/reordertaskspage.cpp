@@ -13,3 +13,5 @@ ReorderPage::Row ReorderTasksPage::row(int index) const {
 }
 
 void ReorderTasksPage::moveItem(int oldIndex, int newIndex) { reorder::moveItem(m_tasks, oldIndex, newIndex); }
+
+#include "moc_reordertaskspage.cpp"

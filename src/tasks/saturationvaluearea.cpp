@@ -74,3 +74,5 @@ void SaturationValueArea::change(qreal saturation, qreal value) {
     setSaturationValue(saturation, value);
     emit saturationValueChanged(m_saturation, m_value);
 }
+
+#include "moc_saturationvaluearea.cpp"

@@ -273,3 +273,5 @@ QWidget* TaskCard::buildBody(const TaskCategory& task) {
     layout->addLayout(footer);
     return body;
 }
+
+#include "moc_taskcard.cpp"

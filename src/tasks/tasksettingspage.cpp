@@ -417,3 +417,5 @@ ReorderActivitiesPage* TaskSettingsPage::openReorderActivities(const StoreKey& k
     stack->push(page);
     return page;
 }
+
+#include "moc_tasksettingspage.cpp"

@@ -56,3 +56,5 @@ void ActivityChooser::showEvent(QShowEvent* event) {
         setGeometry(frame.x() + (frame.width() - width) / 2, frame.bottom() - height - 12, width, height);
     });
 }
+
+#include "moc_activitychooser.cpp"

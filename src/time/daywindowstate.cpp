@@ -190,3 +190,5 @@ void DayWindowState::followTick() {
     updateWindowAroundNow(*m_windowMinutes);
     startFollowTimer();
 }
+
+#include "moc_daywindowstate.cpp"

@@ -68,3 +68,5 @@ void RecordingBanner::paintEvent(QPaintEvent*) {
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
     p.fillPath(path, m_color);
 }
+
+#include "moc_recordingbanner.cpp"

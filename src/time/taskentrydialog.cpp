@@ -223,3 +223,5 @@ void TaskEntryDialog::openEndPicker() {
     m_picker = picker;
     picker->open();
 }
+
+#include "moc_taskentrydialog.cpp"

@@ -557,3 +557,5 @@ void TimeManagementCalendarPage::requestBack() {
     });
     openDialog(box);
 }
+
+#include "moc_timemanagementcalendarpage.cpp"

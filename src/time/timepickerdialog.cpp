@@ -40,3 +40,5 @@ QTime TimePickerDialog::time() const {
 }
 
 void TimePickerDialog::setTime(QTime time) { m_edit->setTime(time); }
+
+#include "moc_timepickerdialog.cpp"

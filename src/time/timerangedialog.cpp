@@ -63,3 +63,5 @@ void TimeRangeDialog::sync() {
     m_start->setCurrentIndex(m_start->findData(m_range.startHour));
     m_end->setCurrentIndex(m_end->findData(m_range.endHour));
 }
+
+#include "moc_timerangedialog.cpp"

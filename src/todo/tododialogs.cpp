@@ -48,3 +48,5 @@ void TodoTaskDialog::confirm() {
     }
     accept();
 }
+
+#include "moc_tododialogs.cpp"

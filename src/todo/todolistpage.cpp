@@ -256,3 +256,5 @@ void ToDoListPage::moveFocus(TodoRow* from, int step) {
     m_rows[index]->setFocus(Qt::TabFocusReason);
     m_scroll->ensureWidgetVisible(m_rows[index]);
 }
+
+#include "moc_todolistpage.cpp"

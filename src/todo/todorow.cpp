@@ -122,3 +122,5 @@ void TodoRow::keyPressEvent(QKeyEvent* event) {
     }
     event->accept();
 }
+
+#include "moc_todorow.cpp"

@@ -44,3 +44,5 @@ ActionDialog::ActionDialog(const QString& title, const QString& confirmText, Con
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(); });
 }
+
+#include "moc_actiondialog.cpp"

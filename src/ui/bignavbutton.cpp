@@ -27,3 +27,5 @@ void BigNavButton::keyPressEvent(QKeyEvent* event) {
     }
     QPushButton::keyPressEvent(event);
 }
+
+#include "moc_bignavbutton.cpp"

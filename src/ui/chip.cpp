@@ -8,3 +8,5 @@ Chip::Chip(const QString& text, Kind kind, QWidget* parent) : QPushButton(text, 
     setMinimumHeight(32);
     setProperty("action", kind == Kind::Action);
 }
+
+#include "moc_chip.cpp"

@@ -19,3 +19,5 @@ void ConfirmDialog::confirm() {
     emit confirmed();
     accept();
 }
+
+#include "moc_confirmdialog.cpp"

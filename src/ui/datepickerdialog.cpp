@@ -59,3 +59,5 @@ DateSpan DatePickerDialog::chosenSpan() const {
 }
 
 void DatePickerDialog::setDate(const QDate& date) { m_start->setSelectedDate(date); }
+
+#include "moc_datepickerdialog.cpp"

@@ -63,3 +63,5 @@ void DayHeaderRow::showDay(const DayPager& pager) {
 QString DayHeaderRow::dateText() const { return m_date->text(); }
 
 QString DayHeaderRow::todayText() const { return m_today->text().trimmed(); }
+
+#include "moc_dayheaderrow.cpp"

@@ -20,3 +20,5 @@ void FloatingActionButton::setTone(Tone tone) {
     style()->unpolish(this);
     style()->polish(this);
 }
+
+#include "moc_floatingactionbutton.cpp"

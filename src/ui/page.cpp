@@ -163,3 +163,5 @@ void Page::placeFloatingButton() {
     m_floating->setGeometry(x, height() - size.height() - margin - bottom, size.width(), size.height());
     m_floating->raise();
 }
+
+#include "moc_page.cpp"

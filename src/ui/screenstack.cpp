@@ -35,3 +35,5 @@ void ScreenStack::pop() {
 }
 
 Page* ScreenStack::top() const { return qobject_cast<Page*>(currentWidget()); }
+
+#include "moc_screenstack.cpp"

@@ -45,3 +45,5 @@ void SnackBar::place() {
     const int height = sizeHint().height();
     setGeometry((screen->width() - width) / 2, screen->height() - height - margin, width, height);
 }
+
+#include "moc_snackbar.cpp"

@@ -21,3 +21,5 @@ void TextPromptDialog::confirm() {
     emit confirmed(text());
     accept();
 }
+
+#include "moc_textpromptdialog.cpp"

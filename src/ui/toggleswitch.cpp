@@ -42,3 +42,5 @@ void ToggleSwitch::keyPressEvent(QKeyEvent* event) {
     }
     QAbstractButton::keyPressEvent(event);
 }
+
+#include "moc_toggleswitch.cpp"

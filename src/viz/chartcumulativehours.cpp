@@ -387,3 +387,5 @@ bool ChartCumulativeHours::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_chartcumulativehours.cpp"

@@ -130,3 +130,5 @@ void ChartLegend::updateHeight() {
     m_view->resize(w, h);
     setFixedHeight(std::min(MaxHeight, h));
 }
+
+#include "moc_chartlegend.cpp"

@@ -78,3 +78,5 @@ void RankRowWidget::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(0, track.bottom() + Gap, width(), QFontMetrics(smallFont()).height()),
                Qt::AlignLeft | Qt::AlignVCenter, m_row.percentText);
 }
+
+#include "moc_rankrowwidget.cpp"

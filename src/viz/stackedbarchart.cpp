@@ -244,3 +244,5 @@ void StackedBarChart::paintEvent(QPaintEvent*) {
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_data.bars[m_hovered].tooltip);
     }
 }
+
+#include "moc_stackedbarchart.cpp"

@@ -108,3 +108,5 @@ void VisualisationsPage::showEvent(QShowEvent* event) {
     Page::showEvent(event);
     applyWindowWidth(window()->width());
 }
+
+#include "moc_visualisationspage.cpp"

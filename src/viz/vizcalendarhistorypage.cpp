@@ -197,3 +197,5 @@ void VizCalendarHistoryPage::redraw() {
         items.append(CalendarItem{h.start, h.end, h.subject, h.color, std::nullopt, QString()});
     m_source->setItems(std::move(items));
 }
+
+#include "moc_vizcalendarhistorypage.cpp"

@@ -74,3 +74,5 @@ QToolButton* VizChartPage::pagingButton(const QIcon& icon, const QString& tip, Q
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
+
+#include "moc_vizchartpage.cpp"

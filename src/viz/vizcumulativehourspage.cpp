@@ -12,3 +12,5 @@ VizCumulativeHoursPage::VizCumulativeHoursPage(AppContext& context, QWidget* par
     m_chart = new ChartCumulativeHours(context.stores, context.clock, content());
     contentLayout()->addWidget(m_chart);
 }
+
+#include "moc_vizcumulativehourspage.cpp"

@@ -149,3 +149,5 @@ VizDailyProportionsPage::VizDailyProportionsPage(AppContext& context, QWidget* p
     : VizDailyChartPage(context, DailyChartKind::proportions, QStringLiteral("Daily Breakdown (Proportion)"), parent) {
     setObjectName(QStringLiteral("VizDailyProportionsPage"));
 }
+
+#include "moc_vizdailychartpage.cpp"

@@ -104,3 +104,5 @@ void VizMenuButton::keyPressEvent(QKeyEvent* event) {
     }
     QPushButton::keyPressEvent(event);
 }
+
+#include "moc_vizmenubutton.cpp"

@@ -205,3 +205,5 @@ void VizOverviewPeriodsPage::resizeEvent(QResizeEvent* event) {
         placeControls();
     }
 }
+
+#include "moc_vizoverviewperiodspage.cpp"

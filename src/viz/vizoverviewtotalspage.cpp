@@ -219,3 +219,5 @@ void VizOverviewTotalsPage::resizeEvent(QResizeEvent* event) {
         redraw();
     }
 }
+
+#include "moc_vizoverviewtotalspage.cpp"

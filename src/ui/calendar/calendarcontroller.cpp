@@ -134,3 +134,5 @@ void CalendarController::emitDatesIfChanged() {
     m_lastDates = dates;
     emit visibleDatesChanged(dates);
 }
+
+#include "moc_calendarcontroller.cpp"

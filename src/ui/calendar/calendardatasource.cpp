@@ -22,3 +22,5 @@ void CalendarDataSource::clearLiveItem() {
     m_live.reset();
     emit liveItemChanged();
 }
+
+#include "moc_calendardatasource.cpp"

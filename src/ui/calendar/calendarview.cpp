@@ -340,3 +340,5 @@ void CalendarView::updateHover(QPointF pos) {
         viewport()->unsetCursor();
     if (before.items != after.items) viewport()->update();
 }
+
+#include "moc_calendarview.cpp"
