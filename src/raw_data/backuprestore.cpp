@@ -97,24 +97,24 @@ std::shared_ptr<AppointmentModel> appointmentFromMap(const Json& o, int index) {
 
 // To-do and meeting elements: the id rule, the defaults and the type checks,
 // then the record as a store map under its id as found.
-KeyedValues importRecords(const Json& array, RecordKind kind) {
+KeyedValues importRecords(Json& array, RecordKind kind) {
     const QString what = kind == RecordKind::todo ? QStringLiteral("A to-do") : QStringLiteral("A meeting");
     KeyedValues out;
-    for (const Json& element : array) {
+    for (Json& element : array) {
         if (!element.is_object()) continue;
         const auto id = optText(element, "id", what);
         if (!id || id->trimmed().isEmpty()) continue;
         // The store refuses longer keys; refusing here keeps the stores intact.
         if (id->toUtf8().size() > 255) throw AppError(QStringLiteral("%1 has an id longer than 255 bytes.").arg(what));
-        // Checked before the copy below recurses through it, and because the
-        // store could not read such a record back.
+        // Checked before the conversion below recurses through it, and
+        // because the store could not read such a record back.
         try {
             checkStorableDepth(element);
         } catch (const AppError&) {
             throw AppError(
                 QStringLiteral("%1 holds a value nested more than %2 levels deep.").arg(what).arg(MaxValueDepth));
         }
-        Json record = element;
+        Json record = std::move(element);  // the document is not read again
         applyDefaults(record, kind, *id);
         out.emplace_back(StoreKey(*id), fromJson(record));
     }
@@ -134,7 +134,7 @@ QString schemaText(const Json& doc) {
 }
 
 // The parsed document's content, converted and checked in full.
-StoreSnapshot convert(const Json& doc) {
+StoreSnapshot convert(Json& doc) {
     StoreSnapshot plan;
     int i = 0;
     for (const Json& t : doc.at("taskCategories")) {
@@ -178,8 +178,11 @@ QString jsonErrorText(const std::exception& e) {
 
 RawBackupService::Reading RawBackupService::readBackup(const QByteArray& fileBytes) {
     try {
-        decodeUtf8Strict(fileBytes.constData(), fileBytes.size());
-        const Json doc = parseLimited(fileBytes);
+        // Checked in place: a decoded copy of the whole file would only be
+        // thrown away.
+        if (!QByteArrayView(fileBytes).isValidUtf8())
+            throw AppError(QStringLiteral("Invalid UTF-8 text: malformed byte sequence."));
+        Json doc = parseLimited(fileBytes);
         if (!doc.is_object()) return {std::nullopt, QStringLiteral("Invalid backup format.")};
         auto version = doc.find("schemaVersion");
         if (version == doc.end() || !version->is_number() || version->get<double>() != 2.0)

@@ -1,6 +1,8 @@
 #include "wipeservice.h"
 
 #include "store/storemanager.h"
+#include "storesnapshot.h"
+#include "taskdefaults.h"
 
 int WipeService::wipeAll(StoreManager& stores) {
     StoreSnapshot wiped;
