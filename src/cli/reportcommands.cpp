@@ -1,8 +1,11 @@
+#include "clireminders.h"
 #include "commands.h"
 
 #include "model/recordtypes.h"
+#include "model/storenames.h"
 #include "platform/clock.h"
 #include "raw_data/csvreports.h"
+#include "raw_data/datareplacement.h"
 #include "raw_data/rawbackupservice.h"
 #include "raw_data/readonlystores.h"
 #include "raw_data/wholefile.h"
@@ -19,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTime>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -104,6 +108,36 @@ std::optional<StoreSnapshot> readStores(const QString& dir, int& status) {
     return std::nullopt;
 }
 
+// What a command that changes the stores says when another program holds
+// them: who it is, when its lock file says so, and what to do.
+QString lockedMessage(const StoreLockedError& e, const QString& dir) {
+    const QString folder = QDir::toNativeSeparators(dir);
+    if (e.holderProgram() == storenames::AppLockOwner)
+        return QStringLiteral(
+                   "Plum Wick's Time Management App is running and is using the data files in %1. Close "
+                   "the app first, then run this command again.")
+            .arg(folder);
+    if (!e.holderProgram().isEmpty())
+        return QStringLiteral(
+                   "Another program (%1, process %2) is using the data files in %3. Wait until it has "
+                   "finished, then run this command again.")
+            .arg(e.holderProgram(), QString::number(e.holderPid()), folder);
+    return QStringLiteral(
+               "Another program is using the data files in %1 (%2). Close it first, then run this "
+               "command again.")
+        .arg(folder, e.message());
+}
+
+// The four stores of the folder, opened for a change of all of them and held
+// until the process ends; the lock files name the command.
+std::unique_ptr<StoreManager> openForChange(const QString& dir, const QString& command) {
+    auto stores = std::make_unique<StoreManager>(dir);
+    registerRecordTypes(stores->registry());
+    stores->setLockOwner(QStringLiteral("plumwick-cli ") + command);
+    OpenStores::open(*stores);
+    return stores;
+}
+
 int writeOutput(const QByteArray& bytes, const Options& o) {
     if (!o.values.contains(QStringLiteral("--out"))) {
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
@@ -184,12 +218,22 @@ int runRestore(const QStringList& args) {
     } catch (const AppError& e) {
         return fail(BadInput, e.message());
     }
+    const QString dir = storeDir(o);
     try {
-        StoreManager stores(storeDir(o));
-        registerRecordTypes(stores.registry());
-        const RawBackupService::Outcome outcome = RawBackupService::restoreBackup(stores, bytes);
+        const auto stores = openForChange(dir, QStringLiteral("restore"));
+        CliReminders reminders;
+        RawBackupService::Outcome outcome;
+        replaceStoredData(
+            *stores,
+            [&] {
+                outcome = RawBackupService::restoreBackup(*stores, bytes);
+                return outcome.ok;
+            },
+            reminders.links());
         printLine(outcome.ok ? stdout : stderr, outcome.message);
         return outcome.ok ? Done : Failed;
+    } catch (const StoreLockedError& e) {
+        return fail(Failed, lockedMessage(e, dir));
     } catch (const AppError& e) {
         return fail(Failed, e.message());
     }
@@ -273,13 +317,23 @@ int runWipe(const QStringList& args) {
     if (!o.error.isEmpty()) return fail(BadInput, o.error);
     if (!o.has(QStringLiteral("--yes")))
         return fail(BadInput, QStringLiteral("wipe deletes all data; run it again with --yes to confirm"));
+    const QString dir = storeDir(o);
     try {
-        StoreManager stores(storeDir(o));
-        registerRecordTypes(stores.registry());
-        const int seeded = WipeService::wipeAll(stores);
+        const auto stores = openForChange(dir, QStringLiteral("wipe"));
+        CliReminders reminders;
+        int seeded = 0;
+        replaceStoredData(
+            *stores,
+            [&] {
+                seeded = WipeService::wipeAll(*stores);
+                return true;
+            },
+            reminders.links());
         printLine(stdout, QStringLiteral("All data wiped. %1 built-in tasks seeded.").arg(seeded));
         return Done;
+    } catch (const StoreLockedError& e) {
+        return fail(Failed, lockedMessage(e, dir));
     } catch (const AppError& e) {
-        return fail(Failed, e.message());
+        return fail(Failed, QStringLiteral("Wipe failed: ") + e.message());
     }
 }

@@ -33,6 +33,7 @@ std::optional<StartupFailure> Startup::run() {
     try {
         at(StartupStep::OpenStoreFolder);
         m_stores = std::make_unique<StoreManager>(m_directory);
+        m_stores->setLockOwner(storenames::AppLockOwner);
         at(StartupStep::RegisterRecordTypes);
         registerRecordTypes(m_stores->registry());
         at(StartupStep::InitNotifications);
@@ -49,6 +50,12 @@ std::optional<StartupFailure> Startup::run() {
     } catch (const StoreLockedError& e) {
         failure.message = e.message();
         failure.lockedByAnotherProcess = true;
+        failure.lockHolder = e.holderProgram();
+        failure.lockHolderPid = e.holderPid();
+    } catch (const StoreFileError& e) {
+        failure.message = e.message();
+        failure.refusedFilePath = QDir::toNativeSeparators(e.path());
+        failure.osError = e.errorNumber();
     } catch (const AppError& e) {
         failure.message = e.message();
     } catch (const std::exception& e) {

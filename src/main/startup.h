@@ -27,6 +27,14 @@ struct StartupFailure {
     QString storeFilePath;  // the store's file in the store folder
     QString message;        // the error's own text
     bool lockedByAnotherProcess = false;
+    // Who holds the lock, as its lock file says ("plumwick" for the app);
+    // empty when it does not say.
+    QString lockHolder;
+    qint64 lockHolderPid = 0;
+    // A file the operating system refused to open, create or change, and its
+    // error number; empty and 0 when something else stopped start-up.
+    QString refusedFilePath;
+    int osError = 0;
 };
 
 // Prepares the record stores and the reminder machinery, then makes sure a

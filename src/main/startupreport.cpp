@@ -3,6 +3,8 @@
 #include "model/storenames.h"
 
 #include <QDir>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 const QString AppTitle = QStringLiteral("Plum Wick's Time Management App");
@@ -14,12 +16,61 @@ QString contentsOf(const QString& storeName) {
     if (storeName == storenames::MeetingItems) return QStringLiteral("meetings");
     return QStringLiteral("records");
 }
+
+QString osErrorText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// The operating system refused a file of the store folder: say which, why,
+// and what the user can do about the folder or the disk.
+bool describeRefusedFile(const StartupFailure& failure, const QString& folder, StartupReport& r) {
+    if (failure.osError == 0) return false;
+    const QString refused = QStringLiteral("%1: %2").arg(failure.refusedFilePath, osErrorText(failure.osError));
+    switch (failure.osError) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        r.text = QStringLiteral("The app may not write to the folder that holds your records:\n%1").arg(folder);
+        r.advice = QStringLiteral(
+                       "%1\n\nYour records have not been touched. Make sure that your user account may "
+                       "create and change files in this folder, then start the app again.")
+                       .arg(refused);
+        return true;
+    case ENOSPC:
+    case EDQUOT:
+        r.text = QStringLiteral("The disk that holds your records is full:\n%1").arg(folder);
+        r.advice = QStringLiteral(
+                       "%1\n\nYour records have not been touched. Free some space on this disk, then "
+                       "start the app again.")
+                       .arg(refused);
+        return true;
+    default:
+        r.text = QStringLiteral("Your %1 could not be opened in this folder:\n%2")
+                     .arg(contentsOf(failure.storeName), folder);
+        r.advice = QStringLiteral(
+                       "%1\n\nYour records have not been touched. Check the folder and the disk, then "
+                       "start the app again.")
+                       .arg(refused);
+        return true;
+    }
+}
 }  // namespace
 
 StartupReport describeStartupFailure(const StartupFailure& failure, const QString& storeDirectory) {
     const QString folder = QDir::toNativeSeparators(storeDirectory);
     StartupReport r;
     r.details = failure.message;
+    if (failure.lockedByAnotherProcess && failure.lockHolder != storenames::AppLockOwner) {
+        r.title = QStringLiteral("%1 could not start").arg(AppTitle);
+        r.text = failure.lockHolder.isEmpty()
+                     ? QStringLiteral("Another program is using the app's data files.")
+                     : QStringLiteral("Another program (%1, process %2) is using the app's data files.")
+                           .arg(failure.lockHolder, QString::number(failure.lockHolderPid));
+        r.advice = QStringLiteral(
+                       "The app can start only once that program has let go of the files in this "
+                       "folder:\n%1\n\nWait until it has finished, then start the app again. Your records "
+                       "have not been touched.")
+                       .arg(folder);
+        return r;
+    }
     if (failure.lockedByAnotherProcess) {
         r.title = QStringLiteral("%1 is already running").arg(AppTitle);
         r.text = QStringLiteral("%1 is already running on this computer.").arg(AppTitle);
@@ -30,6 +81,7 @@ StartupReport describeStartupFailure(const StartupFailure& failure, const QStrin
         return r;
     }
     r.title = QStringLiteral("%1 could not start").arg(AppTitle);
+    if (describeRefusedFile(failure, folder, r)) return r;
     switch (failure.step) {
     case StartupStep::OpenStoreFolder:
         r.text = QStringLiteral("The folder for your records could not be prepared.");

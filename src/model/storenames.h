@@ -9,4 +9,7 @@ inline const QString TaskCategories = QStringLiteral("taskCategories");
 inline const QString AppointmentsBox = QStringLiteral("appointmentsBox");
 inline const QString MeetingItems = QStringLiteral("meetingItems");
 inline const QString TodoItems = QStringLiteral("todoItems");
+
+// The application, as the stores' lock files name it while it holds them.
+inline const QString AppLockOwner = QStringLiteral("plumwick");
 }  // namespace storenames

@@ -157,6 +157,9 @@ void applyDefaults(Json& record, RecordKind kind, const QString& id) {
     const bool isTodo = kind == RecordKind::todo;
     const Member* begin = isTodo ? std::begin(todo) : std::begin(meeting);
     const Member* end = isTodo ? std::end(todo) : std::end(meeting);
+    // Room for every default at once: growing the member list moves its
+    // members by copying them, a long title included.
+    record.get_ref<Json::object_t&>().reserve(record.size() + size_t(end - begin));
     for (const Member* m = begin; m != end; ++m) {
         auto it = record.find(m->name);
         if (it == record.end() || it->is_null()) {

@@ -97,24 +97,24 @@ std::shared_ptr<AppointmentModel> appointmentFromMap(const Json& o, int index) {
 
 // To-do and meeting elements: the id rule, the defaults and the type checks,
 // then the record as a store map under its id as found.
-KeyedValues importRecords(const Json& array, RecordKind kind) {
+KeyedValues importRecords(Json& array, RecordKind kind) {
     const QString what = kind == RecordKind::todo ? QStringLiteral("A to-do") : QStringLiteral("A meeting");
     KeyedValues out;
-    for (const Json& element : array) {
+    for (Json& element : array) {
         if (!element.is_object()) continue;
         const auto id = optText(element, "id", what);
         if (!id || id->trimmed().isEmpty()) continue;
         // The store refuses longer keys; refusing here keeps the stores intact.
         if (id->toUtf8().size() > 255) throw AppError(QStringLiteral("%1 has an id longer than 255 bytes.").arg(what));
-        // Checked before the copy below recurses through it, and because the
-        // store could not read such a record back.
+        // Checked before the conversion below recurses through it, and
+        // because the store could not read such a record back.
         try {
             checkStorableDepth(element);
         } catch (const AppError&) {
             throw AppError(
                 QStringLiteral("%1 holds a value nested more than %2 levels deep.").arg(what).arg(MaxValueDepth));
         }
-        Json record = element;
+        Json record = std::move(element);  // the document is not read again
         applyDefaults(record, kind, *id);
         out.emplace_back(StoreKey(*id), fromJson(record));
     }
@@ -134,7 +134,7 @@ QString schemaText(const Json& doc) {
 }
 
 // The parsed document's content, converted and checked in full.
-StoreSnapshot convert(const Json& doc) {
+StoreSnapshot convert(Json& doc) {
     StoreSnapshot plan;
     int i = 0;
     for (const Json& t : doc.at("taskCategories")) {
@@ -151,6 +151,20 @@ StoreSnapshot convert(const Json& doc) {
     return plan;
 }
 
+// Parses the document, refusing it as soon as it nests deeper than any
+// backup can: a deeper document is not refused later but copied, compared
+// and freed by recursive code, which a few ten thousand levels would take
+// past the end of the stack.
+Json parseLimited(const QByteArray& bytes) {
+    const Json::parser_callback_t limit = [](int depth, Json::parse_event_t, Json&) {
+        if (depth > RawBackupService::MaxDocumentDepth)
+            throw AppError(QStringLiteral("The backup is nested more than %1 levels deep.")
+                               .arg(RawBackupService::MaxDocumentDepth));
+        return true;
+    };
+    return Json::parse(bytes.constBegin(), bytes.constEnd(), limit);
+}
+
 QString jsonErrorText(const std::exception& e) {
     // nlohmann prefixes its messages with "[json.exception.<kind>.<id>] ".
     QString text = QString::fromUtf8(e.what());
@@ -162,35 +176,40 @@ QString jsonErrorText(const std::exception& e) {
 }
 }  // namespace
 
-RawBackupService::Outcome RawBackupService::restoreBackup(StoreManager& stores, const QByteArray& fileBytes) {
+RawBackupService::Reading RawBackupService::readBackup(const QByteArray& fileBytes) {
     try {
-        decodeUtf8Strict(fileBytes.constData(), fileBytes.size());
-        const Json doc = Json::parse(fileBytes.constBegin(), fileBytes.constEnd());
-        if (!doc.is_object()) return {false, QStringLiteral("Invalid backup format.")};
+        // Checked in place: a decoded copy of the whole file would only be
+        // thrown away.
+        if (!QByteArrayView(fileBytes).isValidUtf8())
+            throw AppError(QStringLiteral("Invalid UTF-8 text: malformed byte sequence."));
+        Json doc = parseLimited(fileBytes);
+        if (!doc.is_object()) return {std::nullopt, QStringLiteral("Invalid backup format.")};
         auto version = doc.find("schemaVersion");
         if (version == doc.end() || !version->is_number() || version->get<double>() != 2.0)
-            return {false, QStringLiteral("Unsupported backup schema version: ") + schemaText(doc)};
+            return {std::nullopt, QStringLiteral("Unsupported backup schema version: ") + schemaText(doc)};
         for (const char* member : {"taskCategories", "appointments", "todos", "meetings"}) {
             auto it = doc.find(member);
-            if (it == doc.end() || !it->is_array()) return {false, QStringLiteral("Backup missing required fields.")};
+            if (it == doc.end() || !it->is_array())
+                return {std::nullopt, QStringLiteral("Backup missing required fields.")};
         }
+        return {convert(doc), QString()};
+    } catch (const AppError& e) {
+        return {std::nullopt, QStringLiteral("Import failed: ") + e.message()};
+    } catch (const std::exception& e) {
+        return {std::nullopt, QStringLiteral("Import failed: ") + jsonErrorText(e)};
+    }
+}
 
-        StoreSnapshot plan = convert(doc);
-
-        OpenStores open = OpenStores::open(stores);
-        open.tasks.clear();
-        open.entries.clear();
-        open.todos.clear();
-        open.meetings.clear();
-        for (const auto& t : plan.tasks) open.tasks.add(t);
-        for (const auto& e : plan.entries) open.entries.add(e);
-        for (const auto& [k, v] : plan.todos) open.todos.put(k, v);
-        for (const auto& [k, v] : plan.meetings) open.meetings.put(k, v);
+RawBackupService::Outcome RawBackupService::restoreBackup(StoreManager& stores, const QByteArray& fileBytes) {
+    Reading reading = readBackup(fileBytes);
+    if (!reading.content) return {false, reading.refusal};
+    try {
+        stores.replaceAll(reading.content->storeContents());
         return {true, ImportedMessage};
     } catch (const AppError& e) {
         return {false, QStringLiteral("Import failed: ") + e.message()};
     } catch (const std::exception& e) {
-        return {false, QStringLiteral("Import failed: ") + jsonErrorText(e)};
+        return {false, QStringLiteral("Import failed: ") + QString::fromLocal8Bit(e.what())};
     }
 }
 

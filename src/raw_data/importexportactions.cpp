@@ -1,15 +1,11 @@
 #include "importexportactions.h"
 
+#include "datareplacement.h"
 #include "fileexport.h"
 #include "messagesink.h"
-#include "model/storenames.h"
 #include "rawbackupservice.h"
-#include "store/bytebuffer.h"
 #include "store/storemanager.h"
-#include "store/valuecodec.h"
 #include "wipeservice.h"
-
-#include <map>
 
 const ImportExportActions::Question ImportExportActions::ImportQuestion{
     QStringLiteral("Import RAW data"), QStringLiteral("Importing will overwrite your current data. Continue?"),
@@ -23,14 +19,6 @@ const ImportExportActions::Question ImportExportActions::WipeQuestion{
 const QString ImportExportActions::BackupExportedMessage = QStringLiteral("Backup exported.");
 const QString ImportExportActions::CsvSavedMessage = QStringLiteral("CSV saved.");
 const QString ImportExportActions::WipedMessage = QStringLiteral("All data wiped.");
-
-// A stored meeting as far as its reminders go: the id they were scheduled
-// under and the record's encoded bytes, to tell an unchanged record apart.
-struct ImportExportActions::MeetingState {
-    StoreKey key;
-    QString id;
-    QByteArray bytes;
-};
 
 ImportExportActions::ImportExportActions(StoreManager& stores, const Clock& clock, FileDialogs& files,
                                          MessageSink& messages, Hooks hooks)
@@ -88,55 +76,10 @@ bool ImportExportActions::askToReplace(const Question& question, bool wipe) {
 }
 
 bool ImportExportActions::replaceData(const std::function<bool()>& change) {
-    const std::vector<MeetingState> before = meetingStates();
-    bool changed = false;
-    try {
-        changed = change();
-    } catch (...) {
-        cancelRemovedReminders(before);
-        meetingsChanged();
-        throw;
-    }
-    cancelRemovedReminders(before);
-    meetingsChanged();
+    const bool changed =
+        replaceStoredData(m_stores, change, ReminderLinks{m_hooks.cancelMeetingReminder, m_hooks.meetingsChanged});
     // The recording's task, sub-task and activity belong to the data just
     // replaced; saving it later would book time against ids that may be gone.
     if (changed && m_hooks.isRecording && m_hooks.isRecording() && m_hooks.discardRecording) m_hooks.discardRecording();
     return changed;
-}
-
-std::vector<ImportExportActions::MeetingState> ImportExportActions::meetingStates() const {
-    std::vector<MeetingState> out;
-    for (const auto& [key, value] : m_stores.open(storenames::MeetingItems).entries()) {
-        // The meetings screen schedules under the record's "id" member.
-        const Value id = value.mapValue(QStringLiteral("id"));
-        if (!id.isText() || id.toText().isEmpty()) continue;
-        ByteBuffer buffer;
-        ValueWriter(buffer, m_stores.registry()).writeValue(value);
-        out.push_back({key, id.toText(), QByteArray(buffer.data(), qsizetype(buffer.size()))});
-    }
-    return out;
-}
-
-void ImportExportActions::meetingsChanged() {
-    // A restored meeting ahead must start the in-app reminders; a wiped one
-    // must not keep their timer running.
-    if (m_hooks.meetingsChanged) m_hooks.meetingsChanged();
-}
-
-void ImportExportActions::cancelRemovedReminders(const std::vector<MeetingState>& before) {
-    if (!m_hooks.cancelMeetingReminder || before.empty()) return;
-    std::map<StoreKey, QByteArray> after;
-    try {
-        for (MeetingState& s : meetingStates()) after.emplace(s.key, std::move(s.bytes));
-    } catch (const std::exception&) {
-        // Unreadable now: treat every meeting as gone rather than leave
-        // reminders of meetings that may no longer exist.
-        after.clear();
-    }
-    for (const MeetingState& s : before) {
-        const auto it = after.find(s.key);
-        if (it != after.end() && it->second == s.bytes) continue;  // still there, unchanged
-        m_hooks.cancelMeetingReminder(s.id);
-    }
 }

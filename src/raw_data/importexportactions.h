@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <functional>
-#include <vector>
 
 class Clock;
 class FileDialogs;
@@ -20,7 +19,7 @@ class StoreManager;
 // scheduled reminders belong to. A running recording is discarded (after the
 // user agreed) once the data changed; it keeps running when nothing changed.
 // Reminders are cancelled for every meeting that the change removed or
-// altered, also when a wipe fails halfway.
+// altered (replaceStoredData, which plumwick-cli uses too).
 class ImportExportActions {
 public:
     struct Question {
@@ -61,15 +60,12 @@ public:
     static const QString WipedMessage;           // "All data wiped."
 
 private:
-    struct MeetingState;
     bool askToReplace(const Question& question, bool wipe);
-    // Runs a change of all stores; afterwards cancels the reminders of the
-    // meetings it removed or altered, tells the in-app reminders, and discards a running recording when
-    // the change reports success. Failures of the change propagate.
+    // Runs a change of all stores through replaceStoredData (the reminders of
+    // the meetings it removed or altered are cancelled, the in-app reminders
+    // told) and discards a running recording when the change reports success.
+    // Failures of the change propagate.
     bool replaceData(const std::function<bool()>& change);
-    std::vector<MeetingState> meetingStates() const;
-    void cancelRemovedReminders(const std::vector<MeetingState>& before);
-    void meetingsChanged();
 
     StoreManager& m_stores;
     const Clock& m_clock;

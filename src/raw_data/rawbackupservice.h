@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 class Clock;
 class FileDialogs;
@@ -30,9 +31,23 @@ public:
     static QString suggestedFileName(const QDateTime& now);
     static const QString FileFilter;  // "JSON (*.json)", the dialogs' one file type
 
-    // Replaces the content of the four stores with the backup in fileBytes.
-    // Every element is converted and checked before any store is touched, so
-    // a backup that fails anywhere leaves all four stores as they were.
+    // The backup in fileBytes parsed, checked and converted, touching no
+    // store: its content, or the message that refuses it.
+    struct Reading {
+        std::optional<StoreSnapshot> content;
+        QString refusal;
+    };
+    static Reading readBackup(const QByteArray& fileBytes);
+    // How deeply a backup document may nest, the document itself being level
+    // 0: well above what a store can hold (a record nested MaxValueDepth
+    // levels lies at level MaxValueDepth + 1), far below what exhausts a stack.
+    static constexpr int MaxDocumentDepth = 1000;
+
+    // Replaces the content of the four stores with the backup in fileBytes,
+    // all or nothing: every element is converted and checked before any store
+    // is touched, and the new store files replace the old ones together
+    // (StoreManager::replaceAll), so a backup or a write that fails anywhere,
+    // or a crash, leaves all four stores as they were.
     static Outcome restoreBackup(StoreManager& stores, const QByteArray& fileBytes);
 
     // The screen's operations: dialog, file and messages. exportBackup shows

@@ -5,27 +5,67 @@
 #include "store/apperror.h"
 #include "store/frame.h"
 #include "store/store.h"
+#include "store/storemanager.h"
 #include "store/typeregistry.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <map>
 
-KeyedValues ReadOnlyStores::readStore(const QString& directory, const QString& storeName,
-                                      const TypeRegistry& registry) {
+namespace {
+// Which file was read: a change of all stores renames new files over the old
+// ones, so a file whose path leads to another inode afterwards was replaced.
+struct FileIdentity {
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity& o) const { return path == o.path && device == o.device && inode == o.inode; }
+};
+
+FileIdentity identityOf(const QString& path) {
+    FileIdentity id{path};
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+    }
+    return id;
+}
+
+// The file that holds a store's committed content: a change committed but
+// not yet put in place (its marker names the store and its staging file is
+// there) holds it in the staging file; a compaction interrupted before its
+// rename leaves it in the compacted file.
+QString committedFile(const QString& directory, const QString& storeName, const std::optional<QStringList>& committed) {
     const QString base =
         QDir::fromNativeSeparators(directory) + QLatin1Char('/') + storeName.toLower() + QLatin1Char('.');
-    QString path = base + Store::FileExtension;
-    // A compaction interrupted before its rename leaves only the compacted
-    // file; the store would adopt it on opening, so read that one.
+    if (committed && committed->contains(storeName.toLower()) && QFileInfo::exists(base + Store::StagingExtension))
+        return base + Store::StagingExtension;
+    const QString path = base + Store::FileExtension;
     if (!QFileInfo::exists(path) && QFileInfo::exists(base + Store::CompactionExtension))
-        path = base + Store::CompactionExtension;
-    if (!QFileInfo::exists(path)) return {};
+        return base + Store::CompactionExtension;
+    return path;
+}
 
+KeyedValues readFile(const QString& path, const TypeRegistry& registry, std::vector<FileIdentity>* read) {
+    if (!QFileInfo::exists(path)) {
+        if (read) read->push_back(identityOf(path));
+        return {};
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (read) {
+        FileIdentity id{path};
+        struct stat st;
+        if (::fstat(file.handle(), &st) == 0) {
+            id.device = st.st_dev;
+            id.inode = st.st_ino;
+        }
+        read->push_back(id);
+    }
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw AppError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
@@ -34,7 +74,6 @@ KeyedValues ReadOnlyStores::readStore(const QString& directory, const QString& s
     return KeyedValues(std::make_move_iterator(live.begin()), std::make_move_iterator(live.end()));
 }
 
-namespace {
 template <class T>
 QList<std::shared_ptr<T>> recordsOf(const KeyedValues& values, const QString& storeName) {
     QList<std::shared_ptr<T>> out;
@@ -50,15 +89,35 @@ QList<std::shared_ptr<T>> recordsOf(const KeyedValues& values, const QString& st
 }
 }  // namespace
 
+KeyedValues ReadOnlyStores::readStore(const QString& directory, const QString& storeName,
+                                      const TypeRegistry& registry) {
+    return readFile(committedFile(directory, storeName, StoreManager::readCommitMarker(directory)), registry, nullptr);
+}
+
 StoreSnapshot ReadOnlyStores::load(const QString& directory) {
     TypeRegistry registry;
     registerRecordTypes(registry);
-    StoreSnapshot s;
-    s.tasks =
-        recordsOf<TaskCategory>(readStore(directory, storenames::TaskCategories, registry), storenames::TaskCategories);
-    s.entries = recordsOf<AppointmentModel>(readStore(directory, storenames::AppointmentsBox, registry),
-                                            storenames::AppointmentsBox);
-    s.todos = readStore(directory, storenames::TodoItems, registry);
-    s.meetings = readStore(directory, storenames::MeetingItems, registry);
-    return s;
+    const QString marker = QDir::fromNativeSeparators(directory) + QLatin1Char('/') + StoreManager::CommitMarkerName;
+    // A change of all four stores that runs meanwhile could make the four
+    // files read come from both sides of it; then they are read again.
+    for (int attempt = 0;; ++attempt) {
+        const FileIdentity markerBefore = identityOf(marker);
+        const std::optional<QStringList> committed = StoreManager::readCommitMarker(directory);
+        std::vector<FileIdentity> read;
+        auto readStoreOf = [&](const QString& name) {
+            return readFile(committedFile(directory, name, committed), registry, &read);
+        };
+        StoreSnapshot s;
+        s.tasks = recordsOf<TaskCategory>(readStoreOf(storenames::TaskCategories), storenames::TaskCategories);
+        s.entries = recordsOf<AppointmentModel>(readStoreOf(storenames::AppointmentsBox), storenames::AppointmentsBox);
+        s.todos = readStoreOf(storenames::TodoItems);
+        s.meetings = readStoreOf(storenames::MeetingItems);
+
+        bool unchanged = identityOf(marker) == markerBefore;
+        for (const FileIdentity& id : read) unchanged = unchanged && identityOf(id.path) == id;
+        if (unchanged) return s;
+        if (attempt == 20)
+            throw AppError(QStringLiteral("The data files in %1 kept being replaced while they were read.")
+                               .arg(QDir::toNativeSeparators(directory)));
+    }
 }

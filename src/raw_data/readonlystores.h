@@ -9,6 +9,9 @@ class TypeRegistry;
 // Reads store files without opening the stores: no lock is taken and nothing
 // is written, truncated or renamed, so it is safe while the application runs.
 // A damaged or half-written tail ends the replay, as it does for an open store.
+// What is read is what the stores would open with: of a change of several
+// stores, the new files once it is committed (even before they are in place),
+// else the old ones.
 class ReadOnlyStores {
 public:
     // The live entries of one store of the folder, in key order; an absent
@@ -17,6 +20,6 @@ public:
     // read.
     static KeyedValues readStore(const QString& directory, const QString& storeName, const TypeRegistry& registry);
     // The four stores of the folder (the typed ones checked to hold records of
-    // their types).
+    // their types), all from the same side of a change running meanwhile.
     static StoreSnapshot load(const QString& directory);
 };

@@ -19,3 +19,16 @@ OpenStores OpenStores::open(StoreManager& stores) {
                       stores.openTyped<AppointmentModel>(storenames::AppointmentsBox),
                       stores.open(storenames::TodoItems), stores.open(storenames::MeetingItems)};
 }
+
+std::vector<StoreManager::Content> StoreSnapshot::storeContents() const {
+    std::vector<StoreManager::Content> out(4);
+    out[0].storeName = storenames::TaskCategories;
+    for (const auto& t : tasks) out[0].pairs.emplace_back(StoreKey(qint64(out[0].pairs.size())), Value(t));
+    out[1].storeName = storenames::AppointmentsBox;
+    for (const auto& e : entries) out[1].pairs.emplace_back(StoreKey(qint64(out[1].pairs.size())), Value(e));
+    out[2].storeName = storenames::TodoItems;
+    out[2].pairs = todos;
+    out[3].storeName = storenames::MeetingItems;
+    out[3].pairs = meetings;
+    return out;
+}

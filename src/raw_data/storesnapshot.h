@@ -4,6 +4,7 @@
 #include "model/recordlists.h"
 #include "model/taskcategory.h"
 #include "store/storekey.h"
+#include "store/storemanager.h"
 #include "store/typedstore.h"
 #include "store/value.h"
 
@@ -13,7 +14,6 @@
 #include <vector>
 
 class Store;
-class StoreManager;
 
 using KeyedValues = std::vector<std::pair<StoreKey, Value>>;
 
@@ -29,11 +29,14 @@ struct StoreSnapshot {
     // Opens the two typed stores (and, when asked, "todoItems" and
     // "meetingItems") through the manager and copies their values.
     static StoreSnapshot fromStores(StoreManager& stores, bool withTodosAndMeetings);
+
+    // The four stores' whole new content, as StoreManager::replaceAll takes
+    // it: tasks and time entries under automatic keys 0, 1, 2, ... in list
+    // order, to-dos and meetings under their keys.
+    std::vector<StoreManager::Content> storeContents() const;
 };
 
-// All four stores, opened (or taken open) through the manager. Restore and
-// wipe open every one before they clear any, so a store another process holds
-// stops them with nothing changed.
+// All four stores, opened (or taken open) through the manager.
 struct OpenStores {
     TypedStore<TaskCategory> tasks;
     TypedStore<AppointmentModel> entries;

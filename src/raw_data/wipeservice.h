@@ -1,19 +1,13 @@
 #pragma once
 
 class StoreManager;
-template <class T>
-class TypedStore;
-class TaskCategory;
 
 // Empties the four stores and seeds the built-in catalogue again.
 class WipeService {
 public:
-    // Clears "appointmentsBox", "todoItems", "meetingItems" and
-    // "taskCategories" in that order, seeds TaskDefaults into the empty task
-    // store, flushes it and returns the number of tasks seeded. A failure ends
-    // the wipe at that step; stores cleared before it stay cleared.
+    // Replaces the content of the four stores, all or nothing: the task store
+    // then holds the TaskDefaults under keys 0 to 3 and the other three are
+    // empty (StoreManager::replaceAll). Returns the number of tasks seeded.
+    // A failure, or a crash, leaves every store as it was.
     static int wipeAll(StoreManager& stores);
-
-private:
-    static int seedDefaultTasks(const TypedStore<TaskCategory>& tasks);
 };

@@ -23,7 +23,8 @@ public:
             cap = 1;
             while (cap < 2 * needed) cap <<= 1;
         }
-        auto grown = std::make_unique<char[]>(size_t(cap));
+        // Not zero-filled: every byte up to the size is written before it is read.
+        std::unique_ptr<char[]> grown(new char[size_t(cap)]);
         if (m_size) std::memcpy(grown.get(), m_data.get(), size_t(m_size));
         m_data = std::move(grown);
         m_capacity = cap;

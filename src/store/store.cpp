@@ -6,102 +6,29 @@
 #include "textpool.h"
 #include "typeregistry.h"
 
+#include "fileops.h"
+
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QDir>
-#include <QFile>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 const QString Store::FileExtension = QStringLiteral("plum");
 const QString Store::CompactionExtension = QStringLiteral("plumc");
+const QString Store::StagingExtension = QStringLiteral("plumnew");
+
+using namespace fileops;
 
 namespace {
 constexpr qint64 CompactionBufferSize = 64000;
-
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
-QString osError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
-[[noreturn]] void fail(const QString& what, const QString& path, int err) {
-    throw AppError(QStringLiteral("%1 %2: %3 (OS Error: errno = %4)")
-                       .arg(what, QDir::toNativeSeparators(path), osError(err))
-                       .arg(err));
-}
-
-bool exists(const QString& path) {
-    struct stat st;
-    return ::stat(native(path).constData(), &st) == 0;
-}
-
-void writeAll(int fd, const char* data, qint64 size, qint64 offset, const QString& path) {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(QStringLiteral("Cannot write to"), path, errno);
-        }
-        data += n;
-        size -= n;
-        offset += n;
-    }
-}
-
-// Owns one file descriptor and closes it on every way out of a scope, so no
-// error path has to. Errors from close() are ignored: what mattered has been
-// written and synced by then, or the file is being given up.
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : m_fd(fd) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() { reset(); }
-
-    int get() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-    void reset() {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = -1;
-    }
-    // Hands the descriptor over; the caller closes it.
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
-
-// Reads size bytes from offset on; fewer only where the file ends first.
-qint64 readAt(int fd, char* data, qint64 size, qint64 offset, const QString& path) {
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, data + done, size_t(size - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(QStringLiteral("Cannot read"), path, errno);
-        if (n == 0) break;
-        done += n;
-    }
-    return done;
-}
-
-// Removes a half-written file unless the step that writes it succeeds.
-class RemoveUnlessKept {
-public:
-    explicit RemoveUnlessKept(const QString& path) : m_path(native(path)) {}
-    ~RemoveUnlessKept() {
-        if (!m_kept) ::unlink(m_path.constData());
-    }
-    void keep() { m_kept = true; }
-
-private:
-    QByteArray m_path;
-    bool m_kept = false;
-};
+// A staging file is written in pieces of about this size.
+constexpr qint64 StagingChunk = 1 << 20;
 
 // A read-only view of a whole file for the replay. Mapping serves the bytes
 // straight from the page cache: a large store is neither copied into the heap
@@ -133,16 +60,12 @@ private:
     qint64 m_size = 0;
     QByteArray m_copy;
 };
-
-void syncOrFail(int fd, const QString& path) {
-    // A failed fsync is never retried on the same handle: the kernel may have
-    // dropped the dirty pages already, so a second success would be a lie.
-    if (::fsync(fd) != 0) fail(QStringLiteral("Cannot flush"), path, errno);
-}
 }  // namespace
 
-Store::Store(const QString& name, const QString& directory, const TypeRegistry& registry)
-    : m_name(name.toLower()), m_directory(directory), m_registry(registry) {
+Store::Store(const QString& name, const QString& directory, const TypeRegistry& registry, const QString& lockOwner)
+    : m_name(name.toLower()), m_directory(directory), m_registry(registry), m_lockOwner(lockOwner) {
+    if (m_lockOwner.isEmpty() && QCoreApplication::instance())
+        m_lockOwner = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     try {
         lockAndSettle();
         openFile();
@@ -159,32 +82,15 @@ QString Store::filePath() const { return m_directory + QLatin1Char('/') + m_name
 QString Store::compactionPath() const {
     return m_directory + QLatin1Char('/') + m_name + QLatin1Char('.') + CompactionExtension;
 }
+QString Store::stagingPath() const {
+    return m_directory + QLatin1Char('/') + m_name + QLatin1Char('.') + StagingExtension;
+}
 QString Store::lockPath() const { return m_directory + QStringLiteral("/") + m_name + QStringLiteral(".lock"); }
 
 void Store::lockAndSettle() {
     // The lock is taken before leftover files are settled, so a second copy of
     // the program never touches the files of a store that another one holds.
-    const QString lock = lockPath();
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        FileHandle fd(::open(native(lock).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-        if (!fd.isOpen()) fail(QStringLiteral("Cannot open lock file"), lock, errno);
-        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-            const int err = errno;
-            throw StoreLockedError(QStringLiteral("Cannot lock %1: %2 (OS Error: errno = %3)")
-                                       .arg(QDir::toNativeSeparators(lock), osError(err))
-                                       .arg(err),
-                                   lock);
-        }
-        // The holder before us may have deleted the file between our open and
-        // our lock; then the lock we hold guards nothing and we try again.
-        struct stat byFd, byPath;
-        if (::fstat(fd.get(), &byFd) == 0 && ::stat(native(lock).constData(), &byPath) == 0 &&
-            byFd.st_ino == byPath.st_ino && byFd.st_dev == byPath.st_dev) {
-            m_lockFd = fd.release();
-            break;
-        }
-    }
-    if (m_lockFd < 0) fail(QStringLiteral("Cannot lock"), lock, EAGAIN);
+    m_lockFd = lockFile(lockPath(), m_lockOwner);
 
     const QString file = filePath();
     const QString compacted = compactionPath();
@@ -194,8 +100,7 @@ void Store::lockAndSettle() {
         ::unlink(native(compacted).constData());
     } else if (!hasFile && hasCompacted) {
         std::fprintf(stderr, "Restoring compacted file.\n");
-        if (::rename(native(compacted).constData(), native(file).constData()) != 0)
-            fail(QStringLiteral("Cannot rename"), compacted, errno);
+        renameOrFail(compacted, file);
     }
 }
 
@@ -530,13 +435,95 @@ void Store::close() {
         ::close(m_fd);
         m_fd = -1;
     }
-    if (m_lockFd >= 0) {
-        // Delete while still holding the lock, so nobody locks a file that is
-        // about to disappear.
-        ::unlink(native(lockPath()).constData());
-        ::close(m_lockFd);
-        m_lockFd = -1;
+    unlockFile(std::exchange(m_lockFd, -1), lockPath());
+}
+
+Store::Staged::Staged(Staged&& other) noexcept
+    : path(std::move(other.path)),
+      fd(std::exchange(other.fd, -1)),
+      size(other.size),
+      counter(other.counter),
+      index(std::move(other.index)) {}
+
+Store::Staged::~Staged() {
+    if (fd < 0) return;
+    // Never adopted: the change did not go through, so its file goes.
+    ::close(fd);
+    ::unlink(native(path).constData());
+}
+
+Store::Staged Store::stage(const std::vector<Pair>& pairs, const FileFault& fault) {
+    ensureOpen();
+    // Of a key given twice only the later frame would stay live, in the place
+    // of the later write: the file a compaction of the engine's file would be.
+    std::map<StoreKey, size_t> last;
+    for (size_t i = 0; i < pairs.size(); ++i) last[pairs[i].first] = i;
+
+    Staged staged(stagingPath());
+    if (fault) fault(FileStep::Write, staged.path);
+    staged.fd = ::open(native(staged.path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (staged.fd < 0) fail(QStringLiteral("Cannot create"), staged.path, errno);
+
+    ByteBuffer buffer;
+    auto writeOut = [&] {
+        if (buffer.size() == 0) return;
+        if (fault) fault(FileStep::Write, staged.path);
+        writeAll(staged.fd, buffer.data(), buffer.size(), staged.size, staged.path);
+        staged.size += buffer.size();
+        buffer.clear();
+    };
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const auto& [key, value] = pairs[i];
+        if (last[key] != i) continue;
+        const qint64 before = buffer.size();
+        encodeFrame(buffer, m_registry, key, &value);
+        staged.index.insert_or_assign(key, Entry{value, staged.size + before, quint32(buffer.size() - before)});
+        if (key.isInt() && key.toInt() > staged.counter) staged.counter = key.toInt();
+        if (buffer.size() >= StagingChunk) writeOut();
     }
+    writeOut();
+    if (fault) fault(FileStep::Sync, staged.path);
+    syncOrFail(staged.fd, staged.path);
+    return staged;
+}
+
+std::vector<Store::KeyChange> Store::adopt(Staged& staged) {
+    std::vector<KeyChange> changes;
+    changes.reserve(m_index.size() + staged.index.size());
+    for (const auto& [k, e] : m_index) {
+        detach(k, e.value, nullptr);
+        if (!staged.index.count(k)) changes.emplace_back(k, true);
+    }
+    for (const auto& [k, e] : staged.index) {
+        attach(k, e.value);
+        changes.emplace_back(k, false);
+    }
+    m_index.swap(staged.index);
+    staged.index.clear();
+    // The descriptor opened on the staging file now reaches the store file.
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = std::exchange(staged.fd, -1);
+    m_writeOffset = staged.size;
+    m_counter = staged.counter;
+    m_deadEntries = 0;
+    // A new file on a new handle: what failed on the old one does not carry over.
+    m_compactionError.reset();
+    m_flushError.reset();
+    return changes;
+}
+
+void Store::notify(const std::vector<KeyChange>& changes) {
+    for (const auto& [key, deleted] : changes) emit changed(key, deleted);
+}
+
+void Store::abandon() {
+    std::map<StoreKey, Entry> old;
+    old.swap(m_index);
+    m_counter = -1;
+    m_deadEntries = 0;
+    close();
+    for (const auto& [k, e] : old) detach(k, e.value, nullptr);
+    for (const auto& [k, e] : old) emit changed(k, true);
 }
 
 #include "moc_store.cpp"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "apperror.h"
+#include "filestep.h"
+#include "storeerrors.h"
 #include "storekey.h"
 #include "value.h"
 
@@ -14,17 +16,6 @@
 
 class TypeRegistry;
 
-// The error of a store whose lock another process holds.
-class StoreLockedError : public AppError {
-public:
-    StoreLockedError(QString message, QString lockPath)
-        : AppError(std::move(message)), m_lockPath(std::move(lockPath)) {}
-    const QString& lockPath() const { return m_lockPath; }
-
-private:
-    QString m_lockPath;
-};
-
 // One open record store: its append-only file plus the in-memory index of the
 // live entries. Every operation completes before it returns; reads are served
 // from memory. The store holds an exclusive lock on its lock file while open.
@@ -33,18 +24,24 @@ class Store : public QObject {
 public:
     static const QString FileExtension;        // "plum"
     static const QString CompactionExtension;  // "plumc"
+    // A whole new content written beside the store file, before it replaces
+    // it together with the other stores of a change (StoreManager::replaceAll).
+    static const QString StagingExtension;  // "plumnew"
 
     using Pair = std::pair<StoreKey, Value>;
 
-    // Opens (settles leftover files, locks, replays, repairs a damaged tail).
-    // Fails with StoreLockedError when another process holds the lock, or with
-    // the decoding error of an undecodable frame.
-    Store(const QString& name, const QString& directory, const TypeRegistry& registry);
+    // Opens (locks, settles leftover files, replays, repairs a damaged tail).
+    // Fails with StoreLockedError when another process holds the lock, with
+    // StoreFileError when a file cannot be opened, or with the decoding error
+    // of an undecodable frame. The lock file names lockOwner as the holder.
+    Store(const QString& name, const QString& directory, const TypeRegistry& registry,
+          const QString& lockOwner = QString());
     ~Store() override;
 
     const QString& name() const { return m_name; }
     QString filePath() const;
     QString compactionPath() const;
+    QString stagingPath() const;
     QString lockPath() const;
     bool isOpen() const { return m_fd >= 0; }
 
@@ -96,11 +93,39 @@ signals:
     void compactionFailed(const QString& message);
 
 private:
+    friend class StoreManager;
+
     struct Entry {
         Value value;
         qint64 offset = -1;
         quint32 length = 0;
     };
+    // A new content, written in full and synced to the staging file, with the
+    // index it will have. Closes and deletes the file unless adopted.
+    struct Staged {
+        explicit Staged(QString file) : path(std::move(file)) {}
+        Staged(Staged&& other) noexcept;
+        Staged& operator=(Staged&&) = delete;
+        ~Staged();
+        QString path;
+        int fd = -1;  // the staging file, open for reading and writing
+        qint64 size = 0;
+        qint64 counter = -1;
+        std::map<StoreKey, Entry> index;
+    };
+    using KeyChange = std::pair<StoreKey, bool>;  // key, deleted
+
+    // Writes the pairs as the engine would write them into a fresh store (one
+    // frame each; of a key given twice, the later value in the later place)
+    // to the staging file and syncs it. Nothing else changes.
+    Staged stage(const std::vector<Pair>& pairs, const FileFault& fault);
+    // After the staging file was renamed over the store file: its descriptor
+    // and index become the store's. Returns the keys that changed.
+    std::vector<KeyChange> adopt(Staged& staged);
+    void notify(const std::vector<KeyChange>& changes);
+    // Closes the store and forgets its entries, telling subscribers; for a
+    // change whose files are committed but could not all be put in place.
+    void abandon();
     struct Change {
         StoreKey key;
         const Value* value;  // null for a deletion
@@ -130,4 +155,5 @@ private:
     std::optional<QString> m_flushError;
     std::function<void()> m_appendFault;
     std::function<void()> m_syncFault;
+    QString m_lockOwner;
 };

@@ -1,4 +1,5 @@
-// Usage: pw_lock_holder DIR STORE...
+// Usage: pw_lock_holder [--as PROGRAM] DIR STORE...
+// PROGRAM: who the lock files name as the holder (default: pw_lock_holder).
 #include "model/recordtypes.h"
 #include "store/storemanager.h"
 
@@ -10,11 +11,17 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    QString owner;
+    if (args.size() > 2 && args.at(1) == QLatin1String("--as")) {
+        owner = args.at(2);
+        args.remove(1, 2);
+    }
     if (args.size() < 3) return 2;
     try {
         StoreManager stores(args.at(1));
         registerRecordTypes(stores.registry());
+        if (!owner.isEmpty()) stores.setLockOwner(owner);
         for (qsizetype i = 2; i < args.size(); ++i) stores.open(args.at(i));
         std::printf("ready\n");
         std::fflush(stdout);

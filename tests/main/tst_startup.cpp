@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 
 namespace {
 QByteArray fileBytes(const QString& path) {
@@ -29,9 +30,10 @@ QByteArray fileBytes(const QString& path) {
 // A second copy of the app holding the named store's lock.
 class LockHolder {
 public:
-    LockHolder(const QString& dir, const QString& store) {
-        m_process.start(QStringLiteral(PW_LOCK_HOLDER), {dir, store});
+    LockHolder(const QString& dir, const QString& store, const QString& as = QStringLiteral("plumwick")) {
+        m_process.start(QStringLiteral(PW_LOCK_HOLDER), {QStringLiteral("--as"), as, dir, store});
     }
+    qint64 pid() const { return m_process.processId(); }
     ~LockHolder() {
         m_process.closeWriteChannel();
         if (!m_process.waitForFinished(10000)) m_process.kill();
@@ -141,14 +143,23 @@ private slots:
         QTest::addColumn<QString>("held");
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("neverCreated");
-        QTest::newRow("meetings") << "meetingItems" << int(StartupStep::StartReminders) << "taskcategories.plum";
-        QTest::newRow("tasks") << "taskCategories" << int(StartupStep::OpenTaskCategories) << "appointmentsbox.plum";
-        QTest::newRow("entries") << "appointmentsBox" << int(StartupStep::OpenAppointments) << "";
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("meetings") << "meetingItems" << int(StartupStep::StartReminders) << "taskcategories.plum"
+                                  << "plumwick";
+        QTest::newRow("tasks") << "taskCategories" << int(StartupStep::OpenTaskCategories) << "appointmentsbox.plum"
+                               << "plumwick";
+        QTest::newRow("entries") << "appointmentsBox" << int(StartupStep::OpenAppointments) << ""
+                                 << "plumwick";
+        // Not the app: a restore from the command line holds the stores.
+        QTest::newRow("meetings, by a restore")
+            << "meetingItems" << int(StartupStep::StartReminders) << "taskcategories.plum"
+            << "plumwick-cli restore";
     }
     void storeLockedByAnotherCopy() {
         QFETCH(QString, held);
         QFETCH(int, step);
         QFETCH(QString, neverCreated);
+        QFETCH(QString, holder);
         QTemporaryDir tmp;
         ManualClock clock;
         const QString heldFile = tmp.filePath(held.toLower() + QStringLiteral(".plum"));
@@ -168,9 +179,11 @@ private slots:
         const QByteArray before = fileBytes(heldFile);
 
         std::optional<StartupFailure> failure;
+        qint64 holderPid = 0;
         {
-            LockHolder holder(tmp.path(), held);
-            QVERIFY(holder.ready());
+            LockHolder other(tmp.path(), held, holder);
+            QVERIFY(other.ready());
+            holderPid = other.pid();
             Startup startup(tmp.path(), clock);
             failure = startup.run();
         }
@@ -178,12 +191,23 @@ private slots:
         QCOMPARE(int(failure->step), step);
         QVERIFY(failure->lockedByAnotherProcess);
         QCOMPARE(failure->storeName, held);
+        QCOMPARE(failure->lockHolder, holder);
+        QCOMPARE(failure->lockHolderPid, holderPid);
         QCOMPARE(fileBytes(heldFile), before);
         if (!neverCreated.isEmpty()) QVERIFY(!QFile::exists(tmp.filePath(neverCreated)));
 
         const StartupReport report = describeStartupFailure(*failure, tmp.path());
-        QVERIFY2(report.text.contains(QStringLiteral("Plum Wick's Time Management App is already running")),
-                 qPrintable(report.text));
+        if (holder == QLatin1String("plumwick")) {
+            QVERIFY2(report.text.contains(QStringLiteral("Plum Wick's Time Management App is already running")),
+                     qPrintable(report.text));
+        } else {
+            // No copy of the app to switch to: say who holds the files.
+            QCOMPARE(report.text, QStringLiteral("Another program (plumwick-cli restore, process %1) is using the "
+                                                 "app's data files.")
+                                      .arg(holderPid));
+            QVERIFY(!report.title.contains(QStringLiteral("already running")));
+            QVERIFY(!report.advice.contains(QStringLiteral("Switch to")));
+        }
         QVERIFY(report.advice.contains(QDir::toNativeSeparators(tmp.path())));
         QVERIFY(report.details.contains(QStringLiteral(".lock")));
 
@@ -218,6 +242,62 @@ private slots:
         QVERIFY(report.text.contains(QStringLiteral("task catalogue")));
         QVERIFY(report.advice.contains(QStringLiteral("left exactly as it was")));
         QCOMPARE(report.details, failure->message);
+    }
+
+    // A file the system refuses names the real cause and the folder, not a
+    // damaged store file.
+    void refusedFileIsNamedWithTheFolder() {
+        QTemporaryDir tmp;
+        // Even root cannot open a folder as a lock file.
+        QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("meetingitems.lock"))));
+        ManualClock clock;
+        Startup startup(tmp.path(), clock);
+        const auto failure = startup.run();
+        QVERIFY(failure.has_value());
+        QCOMPARE(failure->step, StartupStep::StartReminders);
+        QCOMPARE(failure->osError, EISDIR);
+        QCOMPARE(failure->refusedFilePath, QDir::toNativeSeparators(tmp.filePath(QStringLiteral("meetingitems.lock"))));
+        const StartupReport report = describeStartupFailure(*failure, tmp.path());
+        QVERIFY2(report.text.contains(QDir::toNativeSeparators(tmp.path())), qPrintable(report.text));
+        QVERIFY2(report.advice.contains(failure->refusedFilePath + QStringLiteral(": Is a directory")),
+                 qPrintable(report.advice));
+        QVERIFY(!report.advice.contains(QStringLiteral("damaged")));
+    }
+
+    void refusedFileReports_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("todo");
+        QTest::newRow("no permission") << EACCES << "The app may not write to the folder that holds your records:"
+                                       << "Permission denied"
+                                       << "may create and change files in this folder";
+        QTest::newRow("read-only disk") << EROFS << "The app may not write to the folder that holds your records:"
+                                        << "Read-only file system"
+                                        << "may create and change files in this folder";
+        QTest::newRow("disk full") << ENOSPC << "The disk that holds your records is full:"
+                                   << "No space left on device"
+                                   << "Free some space";
+    }
+    void refusedFileReports() {
+        QFETCH(int, error);
+        QFETCH(QString, text);
+        QFETCH(QString, cause);
+        QFETCH(QString, todo);
+        StartupFailure failure;
+        failure.step = StartupStep::StartReminders;
+        failure.storeName = QStringLiteral("meetingItems");
+        failure.storeFilePath = QStringLiteral("/home/u/Documents/meetingitems.plum");
+        failure.refusedFilePath = QStringLiteral("/home/u/Documents/meetingitems.lock");
+        failure.osError = error;
+        failure.message = QStringLiteral("Cannot open lock file /home/u/Documents/meetingitems.lock: ") + cause;
+        const StartupReport report = describeStartupFailure(failure, QStringLiteral("/home/u/Documents"));
+        QCOMPARE(report.text, text + QStringLiteral("\n/home/u/Documents"));
+        QVERIFY2(report.advice.startsWith(QStringLiteral("/home/u/Documents/meetingitems.lock: ") + cause),
+                 qPrintable(report.advice));
+        QVERIFY2(report.advice.contains(todo), qPrintable(report.advice));
+        QVERIFY(!report.text.contains(QStringLiteral("meetingitems.plum")));
+        QCOMPARE(report.details, failure.message);
     }
 
     void reminderEngineStartsOverTheMeetings() {

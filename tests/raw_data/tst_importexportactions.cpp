@@ -262,7 +262,9 @@ void TestImportExportActions::remindersAndRecording_data() {
 
     const QStringList all{"m1", "m2", "m3"};
     QTest::newRow("wipe") << Op::wipe << "ok" << all << true << "All data wiped.";
-    QTest::newRow("wipe failing halfway") << Op::wipe << "fails" << all << false << "Wipe failed: Disk full";
+    // A failed wipe or restore changed nothing, so every reminder stands.
+    QTest::newRow("wipe failing") << Op::wipe << "fails" << QStringList() << false << "Wipe failed: Disk full";
+    QTest::newRow("restore failing") << Op::restore << "fails" << QStringList() << false << "Import failed: Disk full";
     // m2 comes back unchanged and keeps its reminders.
     QTest::newRow("restore") << Op::restore << "ok" << QStringList{"m1", "m3"} << true
                              << RawBackupService::ImportedMessage;
@@ -285,8 +287,10 @@ void TestImportExportActions::remindersAndRecording() {
     f.recording = true;
     f.answers = {QStringLiteral("yes"), QStringLiteral("yes")};
     if (how == QLatin1String("fails"))
-        f.stores.store(QStringLiteral("taskCategories")).setAppendFaultForTesting([] {
-            throw AppError(QStringLiteral("Disk full"));
+        f.stores.setFileFaultForTesting([](FileStep step, const QString& path) {
+            // The last store's new file does not fit.
+            if (step == FileStep::Write && path.endsWith(QLatin1String("meetingitems.plumnew")))
+                throw AppError(QStringLiteral("Disk full"));
         });
 
     const bool ok = op == Op::wipe ? f.actions.wipeAllData() : f.actions.importBackup();

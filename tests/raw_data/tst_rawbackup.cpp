@@ -4,6 +4,7 @@
 #include "raw_data/rawbackupservice.h"
 
 #include "platform/clock.h"
+#include "support/failingsteps.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -65,6 +66,9 @@ private slots:
     void refusalsLeaveStoresUntouched();
     void lockedStoreLeavesStoresUntouched();
     void nestingAtTheLimitRestoresAndReopens();
+    void everyFailedStepLeavesOldOrNew_data();
+    void everyFailedStepLeavesOldOrNew();
+    void largeTextsRestore();
     void restoreRules();
     void exportFailsOnMistypedMember_data();
     void exportFailsOnMistypedMember();
@@ -167,16 +171,21 @@ void TestRawBackup::refusalsLeaveStoresUntouched_data() {
     QTest::newRow("to-do title a number") << doc(ok, e, td + R"(, {"id": "b", "title": 7})", mt) << "Import failed: *";
     QTest::newRow("meeting start as text")
         << doc(ok, e, td, mt + R"(, {"id": "m", "startMs": "9"})") << "Import failed: *";
-    // Deeper than a store reads back: refused before any store is touched,
-    // and far deeper without exhausting the stack.
+    // Deeper than a store reads back: refused before any store is touched;
+    // deeper than any backup can be: refused while parsing, so nothing
+    // recursive ever sees it.
     QTest::newRow("meeting nested 201 levels")
         << doc(ok, e, td, mt + ", " + nestedRecord("m", 201))
         << "Import failed: A meeting holds a value nested more than 200 levels deep.";
-    QTest::newRow("to-do nested 20,000 levels")
-        << doc(ok, e, td + ", " + nestedRecord("d", 20000), mt)
-        << "Import failed: A to-do holds a value nested more than 200 levels deep.";
-    QTest::newRow("schema nested 20,000 levels")
-        << doc(ok, e, td, mt, nestedRecord("s", 20000)) << "Unsupported backup schema version: an object";
+    QTest::newRow("meeting nested 999 levels")
+        << doc(ok, e, td, mt + ", " + nestedRecord("m", 999))
+        << "Import failed: A meeting holds a value nested more than 200 levels deep.";
+    const QString tooDeep = QStringLiteral("Import failed: The backup is nested more than 1000 levels deep.");
+    QTest::newRow("meeting nested 1,000 levels") << doc(ok, e, td, mt + ", " + nestedRecord("m", 1000)) << tooDeep;
+    QTest::newRow("to-do nested 20,000 levels") << doc(ok, e, td + ", " + nestedRecord("d", 20000), mt) << tooDeep;
+    QTest::newRow("schema nested 20,000 levels") << doc(ok, e, td, mt, nestedRecord("s", 20000)) << tooDeep;
+    QTest::newRow("100,000 levels before another member")
+        << "{\"a\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + ", \"b\": 1}" << tooDeep;
     QTest::newRow("meeting id too long") << doc(ok, e, td, mt + R"(, {"id": ")" + QByteArray(256, 'x') + "\"}")
                                          << "Import failed: *";
 }
@@ -225,6 +234,77 @@ void TestRawBackup::nestingAtTheLimitRestoresAndReopens() {
     registerRecordTypes(again.registry());
     QCOMPARE(again.open(QStringLiteral("meetingItems")).length(), 1);
     QCOMPARE(again.open(QStringLiteral("todoItems")).length(), 1);
+}
+
+void TestRawBackup::everyFailedStepLeavesOldOrNew_data() {
+    QTest::addColumn<bool>("fromThenOn");
+    QTest::newRow("one step fails") << false;
+    QTest::newRow("every step fails from then on") << true;
+}
+
+// A restore that fails at any write, fsync, rename or removal leaves all four
+// stores exactly as they were, in memory and on disk; past its commit it
+// completes (or, when the renames keep failing, the next open completes it).
+void TestRawBackup::everyFailedStepLeavesOldOrNew() {
+    QFETCH(bool, fromThenOn);
+    QByteArray file;
+    {
+        QTemporaryDir d;
+        StoreManager other(d.path());
+        registerRecordTypes(other.registry());
+        StoreSnapshot s = backupFixture();
+        s.tasks.append(std::make_shared<TaskCategory>(QStringLiteral("Extra"), QStringLiteral("x1")));
+        s.meetings.clear();
+        fillStores(other, s);
+        file = backupOf(other);
+    }
+    int steps = 0;
+    {
+        Fixture f;
+        f.stores.setFileFaultForTesting(countingSteps(steps));
+        QVERIFY(RawBackupService::restoreBackup(f.stores, file).ok);
+    }
+    QVERIFY(steps >= 20);
+    for (int at = 0; at < steps; ++at) {
+        const QByteArray where = "failing step " + QByteArray::number(at);
+        Fixture f;
+        const QByteArray old = backupOf(f.stores);
+        QVERIFY(old != file);
+        f.stores.setFileFaultForTesting(failingAt(at, fromThenOn));
+        const auto outcome = RawBackupService::restoreBackup(f.stores, file);
+        f.stores.setFileFaultForTesting({});
+        if (!outcome.ok)
+            QVERIFY2(outcome.message.startsWith(QStringLiteral("Import failed: ")), qPrintable(outcome.message));
+        const bool committed = outcome.ok || outcome.message.contains(QStringLiteral("could not be put in place"));
+        QVERIFY2(backupOf(f.stores) == (committed ? file : old), (where + ": in memory").constData());
+        f.stores.closeAll();
+        StoreManager again(f.dir.path());
+        registerRecordTypes(again.registry());
+        QVERIFY2(backupOf(again) == (committed ? file : old), (where + ": on disk").constData());
+        QVERIFY2(QDir(f.dir.path()).entryList({QStringLiteral("*.plumnew"), StoreManager::CommitMarkerName}).isEmpty(),
+                 (where + ": files left behind").constData());
+    }
+}
+
+// Texts of megabytes restore whole.
+void TestRawBackup::largeTextsRestore() {
+    const QString title(3'000'000, QChar(0x00E9));
+    const QByteArray note(5'000'000, 'n');
+    const QByteArray file = doc(
+        goodTask,
+        R"({"startTime": "2025-01-01T10:00:00.000", "endTime": "2025-01-01T11:00:00.000", "taskId": "n1", "activityId": "x", "note": ")" +
+            note + "\"}",
+        R"({"id": "td", "title": ")" + title.toUtf8() + "\"}", goodMeeting);
+    Fixture f;
+    const auto outcome = RawBackupService::restoreBackup(f.stores, file);
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    f.stores.closeAll();
+    StoreManager again(f.dir.path());
+    registerRecordTypes(again.registry());
+    QCOMPARE(again.open(QStringLiteral("todoItems")).get("td").mapValue(QStringLiteral("title")).toText(), title);
+    const auto entries = again.openTyped<AppointmentModel>(QStringLiteral("appointmentsBox")).values();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0]->note, std::optional<QString>(QString::fromLatin1(note)));
 }
 
 void TestRawBackup::restoreRules() {

@@ -1,5 +1,6 @@
 #include "backupfixtures.h"
 #include "raw_data/readonlystores.h"
+#include "support/failingsteps.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,8 @@ private slots:
     void stopsAtADamagedTailWithoutRepairingIt();
     void readsAnInterruptedCompaction();
     void missingFolderContentReadsEmpty();
+    void readsOneSideOfAChangeOfAllStores_data();
+    void readsOneSideOfAChangeOfAllStores();
 };
 
 void TestReadOnlyStores::readsWhileTheStoresAreOpenAndChangesNothing() {
@@ -82,6 +85,56 @@ void TestReadOnlyStores::missingFolderContentReadsEmpty() {
     const StoreSnapshot s = ReadOnlyStores::load(dir.path());
     QVERIFY(s.tasks.isEmpty() && s.entries.isEmpty() && s.todos.empty() && s.meetings.empty());
     QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestReadOnlyStores::readsOneSideOfAChangeOfAllStores_data() {
+    QTest::addColumn<bool>("committed");
+    QTest::newRow("new files written, not committed") << false;
+    QTest::newRow("committed, not yet in place") << true;
+}
+
+// A change of all four stores interrupted half-way: the reader sees what the
+// stores will open with, never a mix, and changes no file.
+void TestReadOnlyStores::readsOneSideOfAChangeOfAllStores() {
+    QFETCH(bool, committed);
+    QTemporaryDir dir;
+    StoreSnapshot wiped;
+    wiped.tasks = {std::make_shared<TaskCategory>(QStringLiteral("Only"))};
+    {
+        StoreManager stores(dir.path());
+        registerRecordTypes(stores.registry());
+        fillStores(stores, backupFixture());
+        // The renames (or, for a change not committed, the commit marker) keep
+        // failing, and the files stay as a crash there would leave them.
+        int renames = 0;
+        stores.setFileFaultForTesting([&](FileStep step, const QString& path) {
+            if (committed ? step == FileStep::Rename && ++renames >= 2 : path.endsWith(StoreManager::CommitMarkerName))
+                throw InjectedFailure();
+        });
+        QVERIFY_THROWS_EXCEPTION(AppError, stores.replaceAll(wiped.storeContents()));
+        if (!committed) {
+            // The change removed its new files; put them back as a crash would have left them.
+            StoreManager other(dir.path() + QStringLiteral("/other"));
+            registerRecordTypes(other.registry());
+            other.replaceAll(wiped.storeContents());
+            other.closeAll();
+            for (const char* name : {"taskcategories", "appointmentsbox", "todoitems", "meetingitems"})
+                QVERIFY(QFile::rename(dir.path() + QStringLiteral("/other/") + name + QStringLiteral(".plum"),
+                                      dir.path() + QLatin1Char('/') + name + QStringLiteral(".plumnew")));
+        }
+    }
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    const StoreSnapshot s = ReadOnlyStores::load(dir.path());
+    if (committed) {
+        QCOMPARE(s.tasks.size(), 1);
+        QCOMPARE(s.tasks[0]->name, QStringLiteral("Only"));
+        QVERIFY(s.entries.isEmpty() && s.todos.empty() && s.meetings.empty());
+    } else {
+        QCOMPARE(s.tasks.size(), 2);
+        QCOMPARE(s.entries.size(), 3);
+        QCOMPARE(s.meetings.size(), size_t(1));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), files);
 }
 
 QTEST_GUILESS_MAIN(TestReadOnlyStores)

@@ -1,10 +1,13 @@
 // Runs the built plumwick-cli on temporary store folders (Europe/London).
 #include "backupfixtures.h"
+#include "meetings/notificationservice.h"
+#include "model/storenames.h"
 #include "raw_data/rawbackupservice.h"
 #include "support/clirunner.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 namespace {
 QByteArray filesOf(const QString& dir) {
@@ -16,6 +19,46 @@ QByteArray filesOf(const QString& dir) {
     }
     return all;
 }
+
+// A meeting with every member, so that a restore stores it as it was.
+Value meeting(const QString& id, const QString& title) {
+    return mapOf({{"id", id},
+                  {"title", title},
+                  {"startMs", qint64(1741338000000)},
+                  {"endMs", qint64(1741339800000)},
+                  {"location", ""},
+                  {"notes", ""},
+                  {"remindersEnabled", true},
+                  {"reminderMinutesBefore", 15},
+                  {"createdAt", qint64(1)}});
+}
+
+// The units of the reminders a meeting may have scheduled, as the desktop's
+// timers name them; its 15-minute step stands for all.
+QString reminderUnit(const QString& meetingId) {
+    const int root = NotificationService::stableIdForMeeting(meetingId) % 20000000 * 100;
+    return QStringLiteral("plumwick-reminder-%1.timer").arg(root + 15);
+}
+
+// A stand-in for systemctl, first on PATH: it answers every call with success
+// and appends its arguments as one line to "calls" beside it.
+QProcessEnvironment withFakeSystemctl(const QString& bin) {
+    QDir().mkpath(bin);
+    QFile script(bin + QStringLiteral("/systemctl"));
+    if (script.open(QIODevice::WriteOnly)) {
+        script.write("#!/bin/sh\necho \"$*\" >> \"$(dirname \"$0\")/calls\"\nexit 0\n");
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    return env;
+}
+
+QByteArray backupOf(const QString& dir, const QDateTime& moment) {
+    StoreManager stores(dir);
+    registerRecordTypes(stores.registry());
+    return RawBackupService::buildBackup(stores, moment);
+}
 }  // namespace
 
 class TestReportCli : public QObject {
@@ -24,7 +67,11 @@ private slots:
     void badInput_data();
     void badInput();
     void readsWhileTheAppHoldsTheStores();
+    void writingCommandsSayWhoHoldsTheStores_data();
+    void writingCommandsSayWhoHoldsTheStores();
     void backupRestoreAndWipe();
+    void restoreAndWipeCancelTheRemindersOfChangedMeetings();
+    void killedMidRestoreLeavesOldOrNew();
 };
 
 void TestReportCli::badInput_data() {
@@ -82,7 +129,44 @@ void TestReportCli::readsWhileTheAppHoldsTheStores() {
     // The writing commands refuse while the stores are held.
     r = runCli({"wipe", "--yes", "--dir", dir.path()});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains("Cannot lock"), r.err.constData());
+    QVERIFY2(r.err.contains("is using the data files"), r.err.constData());
+    QCOMPARE(filesOf(dir.path()), before);
+}
+
+void TestReportCli::writingCommandsSayWhoHoldsTheStores_data() {
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("says");  // "%1": the folder, "%2": the holder's process id
+    const QString app = QStringLiteral(
+        "plumwick-cli: Plum Wick's Time Management App is running and is using the data files in %1. Close the app "
+        "first, then run this command again.\n");
+    const QString cli = QStringLiteral(
+        "plumwick-cli: Another program (plumwick-cli restore, process %2) is using the data files in %1. Wait until "
+        "it has finished, then run this command again.\n");
+    QTest::newRow("the app, wipe") << storenames::AppLockOwner << "wipe" << app;
+    QTest::newRow("the app, restore") << storenames::AppLockOwner << "restore" << app;
+    QTest::newRow("a restore, wipe") << "plumwick-cli restore"
+                                     << "wipe" << cli;
+}
+
+void TestReportCli::writingCommandsSayWhoHoldsTheStores() {
+    QFETCH(QString, holder);
+    QFETCH(QString, command);
+    QFETCH(QString, says);
+    QTemporaryDir dir, other;
+    StoreManager held(dir.path());
+    registerRecordTypes(held.registry());
+    held.setLockOwner(holder);
+    fillStores(held, backupFixture());
+    const QByteArray before = filesOf(dir.path());
+    const QString backup = other.filePath(QStringLiteral("b.json"));
+    QVERIFY(runCli({"backup", "--dir", dir.path(), "--out", backup}).exitCode == 0);
+
+    const CliRun r = runCli(command == QLatin1String("wipe") ? QStringList{"wipe", "--yes", "--dir", dir.path()}
+                                                             : QStringList{"restore", backup, "--dir", dir.path()});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(r.err),
+             says.arg(QDir::toNativeSeparators(dir.path()), QString::number(QCoreApplication::applicationPid())));
     QCOMPARE(filesOf(dir.path()), before);
 }
 
@@ -120,6 +204,100 @@ void TestReportCli::backupRestoreAndWipe() {
     QFile log(b.path() + QStringLiteral("/log.csv"));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll().count('\n'), 1);
+}
+
+// The command line cancels the desktop reminders of the meetings it removes
+// or changes, as the Import/Export screen does, and leaves the others.
+void TestReportCli::restoreAndWipeCancelTheRemindersOfChangedMeetings() {
+    QTemporaryDir dir, other;
+    const QProcessEnvironment env = withFakeSystemctl(other.filePath(QStringLiteral("bin")));
+    const QString calls = other.filePath(QStringLiteral("bin/calls"));
+    {
+        StoreManager stores(dir.path());
+        registerRecordTypes(stores.registry());
+        StoreSnapshot s = backupFixture();
+        s.meetings = {{StoreKey("kept"), meeting(QStringLiteral("kept"), QStringLiteral("Review"))},
+                      {StoreKey("moved"), meeting(QStringLiteral("moved"), QStringLiteral("Seminar"))},
+                      {StoreKey("gone"), meeting(QStringLiteral("gone"), QStringLiteral("Lunch"))}};
+        fillStores(stores, s);
+    }
+    StoreSnapshot replacement;
+    replacement.meetings = {{StoreKey("kept"), meeting(QStringLiteral("kept"), QStringLiteral("Review"))},
+                            {StoreKey("moved"), meeting(QStringLiteral("moved"), QStringLiteral("Seminar, room 2"))}};
+    const QString backup = other.filePath(QStringLiteral("b.json"));
+    QFile file(backup);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(RawBackupService::buildBackup(replacement, at("2026-03-01 10:00")));
+    file.close();
+
+    auto stopped = [&] {
+        QFile f(calls);
+        f.open(QIODevice::ReadOnly);
+        const QString text = QString::fromUtf8(f.readAll());
+        f.remove();
+        return text;
+    };
+    CliRun r = runCli({"restore", backup, "--dir", dir.path()}, env);
+    QCOMPARE(r.exitCode, 0);
+    QString text = stopped();
+    QVERIFY2(text.contains(QStringLiteral("stop ") + reminderUnit(QStringLiteral("gone"))), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("stop ") + reminderUnit(QStringLiteral("moved"))), qPrintable(text));
+    QVERIFY2(!text.contains(reminderUnit(QStringLiteral("kept"))), qPrintable(text));
+
+    r = runCli({"wipe", "--yes", "--dir", dir.path()}, env);
+    QCOMPARE(r.exitCode, 0);
+    text = stopped();
+    QVERIFY2(text.contains(QStringLiteral("stop ") + reminderUnit(QStringLiteral("kept"))), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("stop ") + reminderUnit(QStringLiteral("moved"))), qPrintable(text));
+
+    // With no meeting changed nothing is asked of the desktop.
+    r = runCli({"wipe", "--yes", "--dir", dir.path()}, env);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(!QFile::exists(calls));
+}
+
+// plumwick-cli restore killed (SIGKILL) while it writes: the next open finds
+// exactly the old or exactly the new data in all four stores.
+void TestReportCli::killedMidRestoreLeavesOldOrNew() {
+    QTemporaryDir work;
+    const QString original = work.filePath(QStringLiteral("original"));
+    const QString source = work.filePath(QStringLiteral("source"));
+    const QString backup = work.filePath(QStringLiteral("backup.json"));
+    QCOMPARE(runCli({"generate-demo", original, "--days", "400", "--seed", "1"}).exitCode, 0);
+    QCOMPARE(runCli({"generate-demo", source, "--days", "300", "--seed", "2"}).exitCode, 0);
+    QCOMPARE(runCli({"backup", "--dir", source, "--out", backup}).exitCode, 0);
+    const QDateTime moment = at("2026-03-07 12:00");
+    const QByteArray oldData = backupOf(original, moment);
+    const QByteArray newData = backupOf(source, moment);
+    QVERIFY(oldData != newData);
+
+    int sawOld = 0, sawNew = 0;
+    for (int delayUs : {0, 0, 100, 300, 1000, 2000, 5000, 10000, 20000, 50000}) {
+        const QString dir = work.filePath(QStringLiteral("run"));
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        for (const QString& f : QDir(original).entryList({QStringLiteral("*.plum")}, QDir::Files))
+            QVERIFY(QFile::copy(original + QLatin1Char('/') + f, dir + QLatin1Char('/') + f));
+
+        QProcess cli;
+        cli.start(QStringLiteral(PW_CLI), {"restore", backup, "--dir", dir});
+        QVERIFY(cli.waitForStarted());
+        // Wait for the first new file of the change, then kill at the delay.
+        QElapsedTimer waited;
+        waited.start();
+        while (cli.state() == QProcess::Running &&
+               QDir(dir).entryList({QStringLiteral("*.plumnew")}, QDir::Files).isEmpty() && waited.elapsed() < 20000)
+            QThread::usleep(50);
+        QThread::usleep(ulong(delayUs));
+        ::kill(pid_t(cli.processId()), SIGKILL);
+        QVERIFY(cli.waitForFinished(20000));
+
+        const QByteArray after = backupOf(dir, moment);
+        QVERIFY2(after == oldData || after == newData, qPrintable(QStringLiteral("a mix after %1 us").arg(delayUs)));
+        (after == oldData ? sawOld : sawNew)++;
+        QVERIFY(QDir(dir).entryList({QStringLiteral("*.plumnew"), StoreManager::CommitMarkerName}).isEmpty());
+    }
+    qInfo("killed mid-restore: %d times the old data, %d times the new", sawOld, sawNew);
 }
 
 QTEST_GUILESS_MAIN(TestReportCli)

@@ -1,9 +1,25 @@
 #include "backupfixtures.h"
+#include "raw_data/rawbackupservice.h"
 #include "raw_data/taskdefaults.h"
 #include "raw_data/wipeservice.h"
+#include "support/failingsteps.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+QByteArray backupOf(StoreManager& stores) { return RawBackupService::buildBackup(stores, at("2026-03-07 14:05")); }
+
+// The stores hold what a wipe leaves: the four templates and nothing else.
+bool isWiped(StoreManager& stores) {
+    QStringList names;
+    for (const auto& t : stores.openTyped<TaskCategory>(QStringLiteral("taskCategories")).values()) names << t->name;
+    return names == QStringList{"Teaching", "Research", "Supervision", "Media"} &&
+           stores.open(QStringLiteral("appointmentsBox")).isEmpty() &&
+           stores.open(QStringLiteral("todoItems")).isEmpty() && stores.open(QStringLiteral("meetingItems")).isEmpty();
+}
+}  // namespace
 
 class TestWipe : public QObject {
     Q_OBJECT
@@ -11,6 +27,8 @@ private slots:
     void templates();
     void wipeEmptiesAndSeeds();
     void wipeSurvivesReopening();
+    void everyFailedStepLeavesOldOrNew_data();
+    void everyFailedStepLeavesOldOrNew();
 };
 
 void TestWipe::templates() {
@@ -77,6 +95,51 @@ void TestWipe::wipeSurvivesReopening() {
     QCOMPARE(tasks[0]->subTasks.size(), 5);
     QVERIFY(again.open(QStringLiteral("meetingItems")).isEmpty());
     QVERIFY(again.openTyped<AppointmentModel>(QStringLiteral("appointmentsBox")).isEmpty());
+}
+
+void TestWipe::everyFailedStepLeavesOldOrNew_data() {
+    QTest::addColumn<bool>("fromThenOn");
+    QTest::newRow("one step fails") << false;
+    QTest::newRow("every step fails from then on") << true;
+}
+
+// A wipe that fails at any write, fsync, rename or removal changes nothing,
+// in memory or on disk; past its commit it completes.
+void TestWipe::everyFailedStepLeavesOldOrNew() {
+    QFETCH(bool, fromThenOn);
+    int steps = 0;
+    {
+        QTemporaryDir dir;
+        StoreManager stores(dir.path());
+        registerRecordTypes(stores.registry());
+        fillStores(stores, backupFixture());
+        stores.setFileFaultForTesting(countingSteps(steps));
+        WipeService::wipeAll(stores);
+    }
+    QVERIFY(steps >= 20);
+    for (int at = 0; at < steps; ++at) {
+        const QByteArray where = "failing step " + QByteArray::number(at);
+        QTemporaryDir dir;
+        StoreManager stores(dir.path());
+        registerRecordTypes(stores.registry());
+        fillStores(stores, backupFixture());
+        const QByteArray old = backupOf(stores);
+        stores.setFileFaultForTesting(failingAt(at, fromThenOn));
+        QString failure;
+        try {
+            QCOMPARE(WipeService::wipeAll(stores), 4);
+        } catch (const AppError& e) {
+            failure = e.message();
+        }
+        stores.setFileFaultForTesting({});
+        const bool committed = failure.isEmpty() || failure.contains(QStringLiteral("could not be put in place"));
+        QVERIFY2(committed ? isWiped(stores) : backupOf(stores) == old, (where + ": in memory").constData());
+        const QByteArray inMemory = backupOf(stores);
+        stores.closeAll();
+        StoreManager again(dir.path());
+        registerRecordTypes(again.registry());
+        QVERIFY2(backupOf(again) == inMemory, (where + ": on disk").constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWipe)

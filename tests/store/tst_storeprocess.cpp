@@ -40,6 +40,9 @@ void TestStoreProcess::lockHeldByAnotherProcess() {
         } catch (const StoreLockedError& e) {
             QVERIFY(e.message().contains(QStringLiteral("todoitems.lock")));
             QCOMPARE(e.lockPath(), dir.filePath("todoitems.lock"));
+            // The holder named itself in the lock file.
+            QCOMPARE(e.holderPid(), holder.processId());
+            QCOMPARE(e.holderProgram(), QStringLiteral("pw_store_helper"));
         }
         QVERIFY(!manager.isOpen(QStringLiteral("todoItems")));
         // The failed open must not have touched the holder's files: the lock is
