@@ -1,13 +1,17 @@
 #include "appinformationpage.h"
 
+#include "autostartentry.h"
+
 #include "platform/urlopener.h"
 #include "store/apperror.h"
 #include "ui/icons.h"
+#include "ui/toggleswitch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -16,7 +20,8 @@ const QString AppInformationPage::Description = QStringLiteral(
     "clearer picture of where your hours go. Useful for productivity, planning, and reflective practice.");
 const QString AppInformationPage::Credit = QStringLiteral("Made with care by Plum Wick Software");
 
-AppInformationPage::AppInformationPage(UrlOpener& urlOpener, QString versionText, QString webAddress, QWidget* parent)
+AppInformationPage::AppInformationPage(UrlOpener& urlOpener, QString versionText, QString webAddress,
+                                       AutostartEntry* autostart, QWidget* parent)
     : Page(QStringLiteral("App Information"), parent),
       m_urlOpener(urlOpener),
       m_versionText(std::move(versionText)),
@@ -75,6 +80,31 @@ AppInformationPage::AppInformationPage(UrlOpener& urlOpener, QString versionText
     });
     layout->addWidget(m_websiteButton);
     layout->addSpacing(8);
+
+    if (autostart) {
+        auto* loginRow = new QHBoxLayout;
+        auto* loginLabel = new QLabel(QStringLiteral("Open at login"), card);
+        loginLabel->setObjectName(QStringLiteral("InfoDescription"));
+        m_openAtLogin = new ToggleSwitch(card);
+        m_openAtLogin->setObjectName(QStringLiteral("OpenAtLogin"));
+        m_openAtLogin->setAccessibleName(loginLabel->text());
+        m_openAtLogin->setToolTip(QStringLiteral("Start the app when you log in to the desktop"));
+        m_openAtLogin->setChecked(autostart->isEnabled());
+        loginLabel->setBuddy(m_openAtLogin);
+        loginRow->addStretch(1);
+        loginRow->addWidget(loginLabel);
+        loginRow->addSpacing(12);
+        loginRow->addWidget(m_openAtLogin);
+        loginRow->addStretch(1);
+        layout->addLayout(loginRow);
+        connect(m_openAtLogin, &ToggleSwitch::toggled, this, [this, autostart](bool on) {
+            if (runShowingError([&] { autostart->setEnabled(on); })) return;
+            // The file is the setting: the switch shows what is there.
+            const QSignalBlocker block(m_openAtLogin);
+            m_openAtLogin->setChecked(autostart->isEnabled());
+        });
+        layout->addSpacing(8);
+    }
 
     auto* version = new QLabel(m_versionText, card);
     version->setObjectName(QStringLiteral("InfoVersion"));

@@ -2,17 +2,23 @@
 
 #include "ui/page.h"
 
+class AutostartEntry;
 class QPushButton;
+class ToggleSwitch;
 class UrlOpener;
 
 // "App Information": what the app is for, a button to its web page, the
-// version and the author credit.
+// version and the author credit; with an autostart entry, an "Open at login"
+// switch that writes or removes it.
 class AppInformationPage : public Page {
     Q_OBJECT
 public:
-    AppInformationPage(UrlOpener& urlOpener, QString versionText, QString webAddress, QWidget* parent = nullptr);
+    AppInformationPage(UrlOpener& urlOpener, QString versionText, QString webAddress,
+                       AutostartEntry* autostart = nullptr, QWidget* parent = nullptr);
 
     QPushButton* websiteButton() const { return m_websiteButton; }
+    // Null without an autostart entry.
+    ToggleSwitch* openAtLoginSwitch() const { return m_openAtLogin; }
     const QString& webAddress() const { return m_webAddress; }
 
     static const QString Description;
@@ -27,4 +33,5 @@ private:
     QString m_versionText;
     QString m_webAddress;
     QPushButton* m_websiteButton = nullptr;
+    ToggleSwitch* m_openAtLogin = nullptr;
 };

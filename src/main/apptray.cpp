@@ -40,6 +40,8 @@ AppTray::AppTray(TrayModel& model, RecordingController& recorder, QObject* paren
     : QObject(parent), m_model(model), m_recorder(recorder), m_menu(new QMenu), m_icon(new QSystemTrayIcon(this)) {
     m_menu->setToolTipsVisible(true);
     m_start = m_menu->addAction(QStringLiteral("Start recording"), this, [this] { m_model.startLastUsed(); });
+    m_recentSection = m_menu->addSection(QStringLiteral("Recently used"));
+    m_recentEnd = m_menu->addSeparator();
     m_stop = m_menu->addAction(QStringLiteral("Stop recording"), this, [this] { stopRecording(); });
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("Open"), this, &AppTray::openRequested);
@@ -76,21 +78,45 @@ void AppTray::refresh() {
     m_icon->setToolTip(m_model.toolTip());
 }
 
+QString AppTray::menuText(const QString& label) {
+    QString text = label;
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 void AppTray::refreshMenu() {
     const bool recording = m_model.isRecording();
     m_stop->setEnabled(recording);
-    if (recording) {
-        m_start->setEnabled(false);
-        m_start->setToolTip(QString());
-        return;
+    // Later: the refresh may run from one of these actions' own trigger.
+    for (QAction* a : std::as_const(m_recent)) {
+        m_menu->removeAction(a);
+        a->deleteLater();
     }
+    m_recent.clear();
     // The catalogue or the entries may have changed since the last look.
-    std::optional<TrayModel::Selection> last;
-    try {
-        last = m_model.lastUsed();
-    } catch (const std::exception&) {}
-    m_start->setEnabled(last.has_value());
-    m_start->setToolTip(last ? last->label : QStringLiteral("Nothing recorded yet"));
+    QList<TrayModel::Selection> recent;
+    if (!recording) {
+        try {
+            recent = m_model.recentlyUsed();
+        } catch (const std::exception&) {}
+    }
+    m_start->setEnabled(!recent.isEmpty());
+    if (recent.isEmpty()) {
+        m_start->setText(QStringLiteral("Start recording"));
+        m_start->setToolTip(recording ? QString() : QStringLiteral("Nothing recorded yet"));
+    } else {
+        m_start->setText(QStringLiteral("Start recording: %1").arg(menuText(recent.first().label)));
+        m_start->setToolTip(recent.first().label);
+    }
+    m_recentSection->setVisible(recent.size() > 1);
+    m_recentEnd->setVisible(recent.size() > 1);
+    for (qsizetype i = 1; i < recent.size(); ++i) {
+        const TrayModel::Selection selection = recent.at(i);
+        auto* action = new QAction(menuText(selection.label), m_menu);
+        action->setToolTip(QStringLiteral("Start recording %1").arg(selection.label));
+        connect(action, &QAction::triggered, this, [this, selection] { m_model.start(selection); });
+        m_menu->insertAction(m_recentEnd, action);
+        m_recent.append(action);
+    }
 }
 
 void AppTray::stopRecording() {

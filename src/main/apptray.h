@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -12,10 +13,11 @@ class QSystemTrayIcon;
 class RecordingController;
 class TrayModel;
 
-// The system-tray icon, made only where the desktop has a tray: the app icon
+// The system-tray icon, made only while the desktop has a tray: the app icon
 // (with a red dot while recording), the model's tooltip and a menu to start
-// and stop recording, open the window and quit. Redraws on every change of
-// the recording controller.
+// recording the last used task (named in the item) or one of the others used
+// recently, stop recording, open the window and quit. Redraws on every
+// change of the recording controller.
 class AppTray : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +40,10 @@ public:
     QMenu* menu() const { return m_menu; }
     QAction* startAction() const { return m_start; }
     QAction* stopAction() const { return m_stop; }
+    // The recently used selections besides the last used one, in the menu's order.
+    const QList<QAction*>& recentActions() const { return m_recent; }
+    // A label as a menu item's text ("&" is not a mnemonic).
+    static QString menuText(const QString& label);
 
 signals:
     void openRequested();
@@ -56,4 +62,7 @@ private:
     QSystemTrayIcon* m_icon;
     QAction* m_start;
     QAction* m_stop;
+    QAction* m_recentSection;
+    QAction* m_recentEnd;
+    QList<QAction*> m_recent;
 };

@@ -26,7 +26,7 @@ QString headline(const away::Gap& gap) {
 QString stopText(const away::Gap& gap) { return QStringLiteral("Stop at %1").arg(clockTime(gap.from)); }
 
 QString stopAndStartAgainText(const away::Gap& gap) {
-    return QStringLiteral("Stop at %1 and start again now").arg(clockTime(gap.from));
+    return QStringLiteral("Stop at %1 and start again at %2").arg(clockTime(gap.from), clockTime(gap.to));
 }
 
 void apply(Answer answer, RecordingController& recorder, StoreManager& stores, const Clock& clock) {
@@ -47,7 +47,7 @@ void apply(Answer answer, RecordingController& recorder, StoreManager& stores, c
     }
     // The kept file goes only once the entry is stored.
     recorder.discardStopped();
-    if (answer == Answer::StopAndStartAgain) recorder.resume(away::restartAt(running, clock.now()));
+    if (answer == Answer::StopAndStartAgain) recorder.resume(away::restartAfter(running, *gap, clock.now()));
 }
 
 void ask(RecordingController& recorder, StoreManager& stores, const Clock& clock, QWidget* parent) {
@@ -76,6 +76,9 @@ void ask(RecordingController& recorder, StoreManager& stores, const Clock& clock
     // there is nothing left to decide.
     const auto& now = recorder.activeRecording();
     if (!now || now->startTime != asked.startTime || now->taskId != asked.taskId) return;
+    // No answer at all: the app is ending (a termination signal). The file
+    // keeps the time before the gap, so the next start asks again.
+    if (!box.clickedButton()) return;
     const Answer answer = box.clickedButton() == stop    ? Answer::StopAtAwayStart
                           : box.clickedButton() == again ? Answer::StopAndStartAgain
                                                          : Answer::KeepTime;

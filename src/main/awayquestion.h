@@ -25,7 +25,8 @@ QString stopAndStartAgainText(const away::Gap& gap);
 
 // Carries out an answer about the controller's pending gap. Stopping saves
 // the entry from the recording's start to the start of the gap; starting
-// again records the same task, sub-task and activity from now. When the entry
+// again records the same task, sub-task and activity from the end of the gap,
+// when the user came back. When the entry
 // cannot be saved the recording runs on from its start and the AppError is
 // rethrown. Nothing happens when no gap is pending.
 void apply(Answer answer, RecordingController& recorder, StoreManager& stores, const Clock& clock);

@@ -69,6 +69,9 @@ void resolveStoredRecording(RecordingController& recorder, StoreManager& stores,
         box.setEscapeButton(keep);
         dialogbuttons::fitToText(box);
         box.exec();
+        // No answer at all: the app is ending (a termination signal). The file
+        // stays as it is, so the next start asks again.
+        if (!box.clickedButton()) return;
         if (box.clickedButton() == discard) {
             if (!confirmDiscard(parent, r)) continue;
             recorder.discardStopped();

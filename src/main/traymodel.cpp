@@ -8,6 +8,10 @@
 #include "time/recordingcontroller.h"
 #include "time/timeentryservice.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace {
 const QString AppTitle = QStringLiteral("Plum Wick's Time Management App");
 }  // namespace
@@ -72,11 +76,87 @@ std::optional<TrayModel::Selection> TrayModel::lastUsed() const {
     return s;
 }
 
+namespace {
+// The ids an entry names, as stored (strings shared among equal entries, so
+// copying them costs a reference count).
+struct RawSelection {
+    QString task;
+    std::optional<QString> sub;
+    QString activity;
+    bool operator==(const RawSelection&) const = default;
+};
+size_t qHash(const RawSelection& r, size_t seed = 0) {
+    return qHashMulti(seed, r.task, r.sub.value_or(QString()), r.sub.has_value(), r.activity);
+}
+
+// When a selection was last used: its latest entry's end and, among equal
+// ends, the entry added last.
+struct LastUse {
+    Instant end;
+    qint64 order = 0;
+    bool operator>(const LastUse& o) const { return end != o.end ? end > o.end : order > o.order; }
+};
+}  // namespace
+
+QList<TrayModel::Selection> TrayModel::recentlyUsed(int count) const {
+    if (count < 1 || !m_stores.isOpen(storenames::TaskCategories) || !m_stores.isOpen(storenames::AppointmentsBox))
+        return {};
+    // One pass over the entries in place, keeping the latest use of each set
+    // of ids; the catalogue is asked only once per set, afterwards.
+    QHash<RawSelection, LastUse> uses;
+    qint64 order = 0;
+    m_stores.open(storenames::AppointmentsBox).forEach([&](const StoreKey&, const Value& value) {
+        ++order;
+        const auto* entry = value.isRecord() ? dynamic_cast<const AppointmentModel*>(value.toRecord().get()) : nullptr;
+        if (!entry) return;
+        LastUse& use = uses[RawSelection{entry->taskId, entry->subTaskId, entry->activityId}];
+        const LastUse now{entry->endTime, order};
+        if (now > use) use = now;
+    });
+
+    // The ids as the catalogue stands now: a task that is gone drops out, a
+    // sub-task or activity that is gone counts as the task without it, so
+    // several sets of ids may become one selection.
+    const TaskList tasks = m_stores.typed<TaskCategory>(storenames::TaskCategories).values();
+    QHash<QString, const TaskCategory*> taskById;
+    for (const auto& t : tasks) taskById.insert(t->id, t.get());
+    QHash<RawSelection, LastUse> selections;
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it) {
+        const TaskCategory* task = taskById.value(it.key().task);
+        if (!task) continue;
+        RawSelection s{task->id, std::nullopt, task->defaultActivityId()};
+        if (it.key().sub && task->findSubTask(*it.key().sub)) s.sub = it.key().sub;
+        if (task->findActivity(it.key().activity)) s.activity = it.key().activity;
+        LastUse& use = selections[s];
+        if (it.value() > use) use = it.value();
+    }
+
+    QList<std::pair<RawSelection, LastUse>> ranked;
+    for (auto it = selections.cbegin(); it != selections.cend(); ++it) ranked.append({it.key(), it.value()});
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    QList<Selection> out;
+    for (const auto& [ids, use] : ranked) {
+        if (out.size() >= count) break;
+        Selection s;
+        s.taskId = ids.task;
+        s.subTaskId = ids.sub;
+        s.activityId = ids.activity;
+        s.label = timeentry::buildDisplayLabel(tasks, s.taskId, s.subTaskId, s.activityId);
+        s.color = taskById.value(ids.task)->color;
+        out.append(s);
+    }
+    return out;
+}
+
 bool TrayModel::startLastUsed() {
     if (m_recorder.isRecording()) return false;
     const std::optional<Selection> s = lastUsed();
-    if (!s) return false;
-    m_recorder.start(s->taskId, s->subTaskId, s->activityId, s->label, s->color);
+    return s && start(*s);
+}
+
+bool TrayModel::start(const Selection& s) {
+    if (m_recorder.isRecording()) return false;
+    m_recorder.start(s.taskId, s.subTaskId, s.activityId, s.label, s.color);
     return true;
 }
 

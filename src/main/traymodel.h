@@ -2,6 +2,7 @@
 
 #include "time/recordingtypes.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -39,13 +40,23 @@ public:
 
     bool isRecording() const;
     QString toolTip() const;
+    // How many selections the tray's menu offers: the last used one and the
+    // ones used before it.
+    static constexpr int RecentCount = 6;
+
     // The task, sub-task and activity of the latest time entry whose task is
     // still in the catalogue (a sub-task or activity that is gone is left out).
     std::optional<Selection> lastUsed() const;
+    // Up to `count` different selections, most recently used first (by their
+    // latest entry's end), read as lastUsed() reads one; the first is
+    // lastUsed().
+    QList<Selection> recentlyUsed(int count = RecentCount) const;
 
     // Starts recording the last used selection; false when a recording runs
     // or nothing was recorded yet.
     bool startLastUsed();
+    // Starts recording a selection; false when a recording runs.
+    bool start(const Selection& selection);
     // Stops the recording and saves it as a time entry. When the entry cannot
     // be saved, the recording runs on from its start and the AppError is
     // rethrown. Does nothing and returns nothing when idle.

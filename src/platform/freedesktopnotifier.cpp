@@ -22,7 +22,15 @@ QDBusMessage call(QDBusConnection& bus, const QString& method, const QList<QVari
 }
 }  // namespace
 
-FreedesktopNotifier::FreedesktopNotifier(QDBusConnection bus) : m_bus(std::move(bus)) {}
+FreedesktopNotifier::FreedesktopNotifier(QDBusConnection bus, QObject* parent)
+    : QObject(parent), m_bus(std::move(bus)) {
+    if (!m_bus.isConnected()) return;
+    // The server's signals go to every client; ours are picked out by id.
+    m_bus.connect(Service, Path, Interface, QStringLiteral("ActionInvoked"), this,
+                  SLOT(onActionInvoked(uint, QString)));
+    m_bus.connect(Service, Path, Interface, QStringLiteral("NotificationClosed"), this,
+                  SLOT(onNotificationClosed(uint, uint)));
+}
 
 void FreedesktopNotifier::initialise(const NotificationSettings& settings) { m_appName = settings.appName; }
 
@@ -51,19 +59,31 @@ QStringList FreedesktopNotifier::capabilities() {
     return *m_capabilities;
 }
 
-void FreedesktopNotifier::show(int id, const QString& title, const QString& body, const std::optional<QString>&) {
+bool FreedesktopNotifier::supportsActions() { return capabilities().contains(QStringLiteral("actions")); }
+
+void FreedesktopNotifier::show(int id, const QString& title, const QString& body,
+                               const std::optional<QString>& payload) {
     // The summary is plain text everywhere; the body is markup where the
     // server says so, and a meeting title must never be read as markup.
     const QString text = capabilities().contains(QStringLiteral("body-markup")) ? escapeMarkup(body) : body;
+    QStringList actions;
+    if (supportsActions()) {
+        actions << DefaultAction << QStringLiteral("Open");
+        if (payload)
+            actions << OpenMeetingAction << QStringLiteral("Open meeting") << SnoozeAction
+                    << QStringLiteral("Snooze %1 minutes").arg(SnoozeMinutes);
+    }
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(CriticalUrgency));
     hints.insert(QStringLiteral("desktop-entry"), DesktopEntry);
     const QDBusMessage reply =
         call(m_bus, QStringLiteral("Notify"),
-             {m_appName, m_serverIds.value(id, 0u), QString(), title, text, QStringList(), hints, -1});
+             {m_appName, m_serverIds.value(id, 0u), DesktopEntry, title, text, actions, hints, -1});
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         throw AppError(QStringLiteral("Could not show the notification: %1").arg(reply.errorMessage()));
-    m_serverIds.insert(id, reply.arguments().constFirst().toUInt());
+    const uint serverId = reply.arguments().constFirst().toUInt();
+    m_serverIds.insert(id, serverId);
+    m_shown.insert(serverId, Shown{id, title, body, payload});
 }
 
 void FreedesktopNotifier::close(int id) {
@@ -71,7 +91,26 @@ void FreedesktopNotifier::close(int id) {
     if (it == m_serverIds.constEnd()) return;
     const uint serverId = *it;
     m_serverIds.erase(it);
+    m_shown.remove(serverId);
     // The answer is not checked: a notification the user has dismissed is
     // gone already, which is what closing asks for.
     call(m_bus, QStringLiteral("CloseNotification"), {serverId});
 }
+
+void FreedesktopNotifier::onActionInvoked(uint serverId, const QString& action) {
+    const auto it = m_shown.constFind(serverId);
+    if (it == m_shown.constEnd()) return;
+    const Shown shown = *it;
+    emit actionInvoked(action, shown);
+}
+
+void FreedesktopNotifier::onNotificationClosed(uint serverId, uint) {
+    const auto it = m_shown.constFind(serverId);
+    if (it == m_shown.constEnd()) return;
+    const int id = it->id;
+    m_shown.erase(it);
+    if (m_serverIds.value(id) == serverId) m_serverIds.remove(id);
+    emit closed(id);
+}
+
+#include "moc_freedesktopnotifier.cpp"

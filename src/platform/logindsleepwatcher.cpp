@@ -5,6 +5,9 @@ LogindSleepWatcher::LogindSleepWatcher(QDBusConnection bus, QObject* parent) : Q
     m_watching = bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
                              QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
                              SLOT(prepareForSleep(bool)));
+    bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForShutdown"), this,
+                SLOT(prepareForShutdown(bool)));
 }
 
 void LogindSleepWatcher::prepareForSleep(bool sleeping) {
@@ -12,6 +15,11 @@ void LogindSleepWatcher::prepareForSleep(bool sleeping) {
         emit goingToSleep();
     else
         emit wokeUp();
+}
+
+void LogindSleepWatcher::prepareForShutdown(bool starting) {
+    // false: a shutdown that was called off.
+    if (starting) emit shuttingDown();
 }
 
 #include "moc_logindsleepwatcher.cpp"

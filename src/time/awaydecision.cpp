@@ -1,5 +1,7 @@
 #include "awaydecision.h"
 
+#include <algorithm>
+
 namespace away {
 
 ComingBack decide(const QDateTime& lastSeen, const QDateTime& now) {
@@ -20,6 +22,11 @@ ActiveRecording restartAt(const ActiveRecording& recording, const QDateTime& now
     ActiveRecording r = recording;
     r.startTime = now;
     return r;
+}
+
+ActiveRecording restartAfter(const ActiveRecording& recording, const Gap& gap, const QDateTime& now) {
+    const QDateTime latest = qMax(now, gap.from);
+    return restartAt(recording, std::clamp(gap.to, gap.from, latest));
 }
 
 namespace {

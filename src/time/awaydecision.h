@@ -40,6 +40,11 @@ bool isAwayGap(const QDateTime& previousTick, const QDateTime& now);
 StoppedRecording stopAt(const ActiveRecording& recording, const QDateTime& lastSeen);
 // The same task, sub-task, activity, label and colour, starting at `now`.
 ActiveRecording restartAt(const ActiveRecording& recording, const QDateTime& now);
+// The same, starting when the user came back: the end of the gap (input
+// resumed or the machine woke), not when the question was answered, so the
+// time the question stood open is booked to the new recording. Kept between
+// the gap's start and `now`.
+ActiveRecording restartAfter(const ActiveRecording& recording, const Gap& gap, const QDateTime& now);
 
 // "2 days 21 hours", "1 h 25 min": how long the user was away.
 QString formatAwayLong(qint64 ms);

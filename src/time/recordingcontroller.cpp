@@ -65,6 +65,10 @@ void RecordingController::keep() {
         qWarning("Could not keep the running recording in %s", qPrintable(m_persistence->filePath()));
 }
 
+void RecordingController::saveLastSeen() {
+    if (!m_pendingGap) keep();
+}
+
 void RecordingController::detachPersistence() { m_persistence.reset(); }
 
 void RecordingController::start(const QString& taskId, const std::optional<QString>& subTaskId,
@@ -171,7 +175,9 @@ bool RecordingController::reportGap(const QDateTime& from, const QDateTime& to) 
 }
 
 void RecordingController::noteGoingToSleep() {
-    if (m_active) m_sleptAt = clock().now();
+    if (!m_active) return;
+    m_sleptAt = clock().now();
+    saveLastSeen();
 }
 
 void RecordingController::noteWokeUp() {

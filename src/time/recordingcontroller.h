@@ -87,6 +87,12 @@ public:
     void noteGoingToSleep();
     void noteWokeUp();
 
+    // Writes the last-seen time now, for an orderly end of the process (quit,
+    // a termination signal, shutdown) or before the machine sleeps, so that
+    // the next start counts from the last second. Nothing while idle or while
+    // a gap awaits its answer (the file keeps the time before the gap).
+    void saveLastSeen();
+
     // Listeners read the controller's state when called.
     int addListener(std::function<void()> listener);
     void removeListener(int id);

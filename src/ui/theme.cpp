@@ -78,7 +78,8 @@ void apply(QApplication& app) {
     app.setFont(font);
 
     app.setStyleSheet(withThemeColours(QStringLiteral(R"(
-QToolTip { padding: 4px 8px; border: none; }
+/* A tooltip drawn by the sheet does not take the palette's tooltip colours. */
+QToolTip { color: white; background: #32363D; padding: 4px 8px; border: none; }
 #TitleBar { background: @primary; border-bottom: 1px solid #1E88E5; }
 #TitleBar QLabel#TitleText { color: white; font-size: 15pt; font-weight: 600; }
 #TitleBar QToolButton { color: white; border: none; border-radius: 18px; padding: 6px; background: transparent; }

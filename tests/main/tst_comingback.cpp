@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 // Start-up over a recording left running two days and 21 hours ago: the
 // question, and what each answer stores.
 class TestComingBack : public QObject {
@@ -29,7 +31,7 @@ class TestComingBack : public QObject {
 
     // Answers each message box as it opens, one step per box: an object name
     // of a button to click, or "Return" / "Escape" as keys.
-    static void answer(const QStringList& steps, QStringList* texts) {
+    static void answer(const QStringList& steps, QStringList* texts, std::function<void()> beforeEach = {}) {
         auto* timer = new QTimer(qApp);
         auto remaining = std::make_shared<QStringList>(steps);
         auto last = std::make_shared<QPointer<QWidget>>();
@@ -39,6 +41,7 @@ class TestComingBack : public QObject {
             *last = box;
             texts->append(box->text() + "|" + box->informativeText());
             const QString step = remaining->takeFirst();
+            if (beforeEach) beforeEach();
             if (step == "Return" || step == "Escape")
                 QTest::keyClick(box, step == "Return" ? Qt::Key_Return : Qt::Key_Escape);
             else
@@ -69,7 +72,8 @@ private slots:
         QTest::newRow("sleep: escape keeps the time") << true << QStringList{"Escape"} << 0 << false;
         QTest::newRow("sleep: stop at the start of the gap is the default")
             << true << QStringList{"Return"} << -1 << true;
-        QTest::newRow("sleep: stop and start again now") << true << QStringList{"stopAndStartAgain"} << again << true;
+        QTest::newRow("sleep: stop and start again when back")
+            << true << QStringList{"stopAndStartAgain"} << again << true;
     }
     void answers() {
         QFETCH(bool, asleep);
@@ -102,8 +106,12 @@ private slots:
                 clock.set(t);
                 ticker->fire();
             }
-            clock.set(QDateTime(start.date(), QTime(13, 5)));
-            answer(steps, &texts);
+            const QDateTime back(start.date(), QTime(13, 5));
+            clock.set(back);
+            QCOMPARE(awayquestion::stopAndStartAgainText({lastSeen, back}),
+                     QStringLiteral("Stop at 11:40 and start again at 13:05"));
+            // The question stands open for seven minutes before the answer.
+            answer(steps, &texts, [&] { clock.set(back.addSecs(7 * 60)); });
             ticker->fire();
             QCOMPARE(texts, QStringList{"You were away from 11:40 to 13:05 (1 h 25 min)|"
                                         "Research • Writing went on recording while you were away."});

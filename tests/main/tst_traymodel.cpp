@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -139,6 +140,73 @@ private slots:
         QCOMPARE(active->activityId.value_or(QString()), act);
         QCOMPARE(active->color, active->taskId == "task-r" ? 0xFFAA0000u : 0xFF0000AAu);
         QCOMPARE(active->startTime, t0);
+    }
+
+    // The menu's recent selections: different ones only, newest use first,
+    // read against the catalogue as it stands; the first is the last used.
+    void recentlyUsed_data() {
+        QTest::addColumn<QList<EntrySpec>>("stored");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("labels");
+
+        QTest::newRow("nothing recorded") << QList<EntrySpec>{} << 6 << QStringList{};
+        QTest::newRow("one selection used twice")
+            << QList<EntrySpec>{{"task-r", "", "act-w", 9}, {"task-r", "", "act-w", 11}} << 6
+            << QStringList{"Research • Writing"};
+        QTest::newRow("by the latest use, not the first")
+            << QList<EntrySpec>{{"task-r", "", "act-w", 8},
+                                {"task-t", "", "act-tnc", 9},
+                                {"task-r", "", "act-w", 12},
+                                {"task-r", "sub-g", "act-nc", 10}}
+            << 6 << QStringList{"Research • Writing", "Research • Grant X", "Teaching"};
+        QTest::newRow("equal ends: added last first")
+            << QList<EntrySpec>{{"task-r", "", "act-w", 11}, {"task-t", "", "act-tnc", 11}} << 6
+            << QStringList{"Teaching", "Research • Writing"};
+        QTest::newRow("gone activity and sub-task merge into the task")
+            << QList<EntrySpec>{{"task-r", "", "act-nc", 9},
+                                {"task-r", "sub-gone", "act-gone", 10},
+                                {"task-gone", "", "a", 12}}
+            << 6 << QStringList{"Research"};
+        QTest::newRow("cut to the count")
+            << QList<EntrySpec>{{"task-r", "", "act-w", 9}, {"task-t", "", "act-tnc", 10}, {"task-r", "", "act-nc", 11}}
+            << 2 << QStringList{"Research", "Teaching"};
+    }
+    void recentlyUsed() {
+        QFETCH(QList<EntrySpec>, stored);
+        QFETCH(int, count);
+        QFETCH(QStringList, labels);
+        for (const EntrySpec& e : stored) addEntry(e);
+        QStringList got;
+        for (const auto& s : model->recentlyUsed(count)) got.append(s.label);
+        QCOMPARE(got, labels);
+        const auto last = model->lastUsed();
+        QCOMPARE(last ? last->label : QString(), labels.value(0));
+    }
+
+    // Up to five more selections start directly from the menu, each naming
+    // its task; they go while a recording runs.
+    void trayMenuOffersRecentSelections() {
+        tasks.add(std::make_shared<TaskCategory>(
+            "R&D", QStringLiteral("task-x"), 0xFF00AA00u, std::nullopt,
+            QList<ActivityTag>{ActivityTag("Not Classified", QStringLiteral("act-x"))}, 2));
+        addEntry({"task-x", "", "act-x", 8});
+        addEntry({"task-t", "", "act-tnc", 9});
+        addEntry({"task-r", "sub-g", "act-w", 10});
+        addEntry({"task-r", "", "act-w", 11});
+        AppTray tray(*model, *recorder);
+        tray.menu()->aboutToShow();
+        QCOMPARE(tray.startAction()->text(), QStringLiteral("Start recording: Research • Writing"));
+        QStringList texts;
+        for (QAction* a : tray.recentActions()) texts.append(a->text());
+        QCOMPARE(texts, (QStringList{"Research • Grant X • Writing", "Teaching", "R&&D"}));
+        QVERIFY(tray.menu()->actions().contains(tray.recentActions().first()));
+
+        tray.recentActions().at(1)->trigger();
+        QVERIFY(recorder->isRecording());
+        QCOMPARE(recorder->activeRecording()->taskId, QStringLiteral("task-t"));
+        QCOMPARE(recorder->activeRecording()->displayLabel, QStringLiteral("Teaching"));
+        QVERIFY(tray.recentActions().isEmpty());
+        QVERIFY(!tray.startAction()->isEnabled());
     }
 
     void toolTipFollowsTheRecording() {

@@ -1,4 +1,5 @@
 #include "desktopsession.h"
+#include "main/instancechannel.h"
 #include "meetings/notificationservice.h"
 #include "platform/clock.h"
 #include "platform/desktopnotificationfacility.h"
@@ -7,6 +8,8 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -30,6 +33,7 @@ QString field(const QString& block, const QString& name) {
 // Talks to a real notification server (dunst) on a private bus.
 class TestFreedesktopNotifier : public QObject {
     Q_OBJECT
+    QTemporaryDir m_runtime;  // shared with the programs started, so the app finds the test's channel
     DesktopSession m_session;
     std::optional<QDBusConnection> m_bus;
     QList<QPair<uint, uint>> m_closed;
@@ -39,6 +43,7 @@ public slots:
 
 private slots:
     void initTestCase() {
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
         const QString why = m_session.start();
         if (!why.isEmpty()) QSKIP(qPrintable(why));
         m_bus = QDBusConnection::connectToBus(m_session.busAddress(), QStringLiteral("private"));
@@ -103,7 +108,8 @@ private slots:
         QCOMPARE(timers.pendingCount(), 0);
     }
 
-    // What the operating system's timer runs: the command line's notify.
+    // What the operating system's timer runs: the command line's notify. The
+    // server offers actions, so it stays until the notification goes.
     void notifyCommand() {
         QProcess cli;
         cli.setProcessEnvironment(m_session.environment());
@@ -112,15 +118,56 @@ private slots:
                   {QStringLiteral("notify"), QStringLiteral("--id"), QStringLiteral("200661905"),
                    QStringLiteral("--title"), QStringLiteral("Meeting in 5 minutes"), QStringLiteral("--body"),
                    QStringLiteral("\"Q1\"; $(id) <i>"), QStringLiteral("--payload"), QStringLiteral("abc")});
-        QVERIFY(cli.waitForFinished(10000));
-        QCOMPARE(cli.exitCode(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(blocks(m_session.printed()).size(), before + 1, 10000);
-        QCOMPARE(field(blocks(m_session.printed()).last(), QStringLiteral("body")),
-                 QStringLiteral("'\"Q1\"; $(id) &lt;i&gt;'"));
+        const QString shown = blocks(m_session.printed()).last();
+        QCOMPARE(field(shown, QStringLiteral("body")), QStringLiteral("'\"Q1\"; $(id) &lt;i&gt;'"));
+        QCOMPARE(field(shown, QStringLiteral("icon")), QStringLiteral("'com.plumwick.timemanagement'"));
+        QCOMPARE(cli.state(), QProcess::Running);
+
+        QDBusMessage close = QDBusMessage::createMethodCall(Service, QStringLiteral("/org/freedesktop/Notifications"),
+                                                            Service, QStringLiteral("CloseNotification"));
+        close << field(shown, QStringLiteral("id")).toUInt();
+        QVERIFY(m_bus->call(close).type() == QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(cli.state(), QProcess::NotRunning, 10000);
+        QCOMPARE(cli.exitCode(), 0);
 
         cli.start(QStringLiteral(PW_CLI_PATH), {QStringLiteral("notify"), QStringLiteral("--id"), QStringLiteral("x")});
         QVERIFY(cli.waitForFinished(10000));
         QCOMPARE(cli.exitCode(), 2);
+    }
+
+    // A click on the reminder opens the app on its meeting: the app, started
+    // by the command, hands "meeting abc" to the copy that runs (here, the
+    // test's own channel).
+    void clickOpensTheApp() {
+        const QProcessEnvironment env = m_session.environment();
+        const QString docs = env.value(QStringLiteral("HOME")) + QStringLiteral("/Documents");
+        QVERIFY(QDir().mkpath(docs));
+        InstanceChannel running;
+        QVERIFY(running.listen(docs));
+        QList<InstanceChannel::Request> requests;
+        running.setHandler([&requests](const InstanceChannel::Request& r) {
+            requests.append(r);
+            return QStringLiteral("Showing Standup");
+        });
+
+        QProcess cli;
+        cli.setProcessEnvironment(env);
+        const int before = blocks(m_session.printed()).size();
+        cli.start(QStringLiteral(PW_CLI_PATH),
+                  {QStringLiteral("notify"), QStringLiteral("--id"), QStringLiteral("7"), QStringLiteral("--title"),
+                   QStringLiteral("Meeting in 5 minutes"), QStringLiteral("--body"), QStringLiteral("Standup"),
+                   QStringLiteral("--payload"), QStringLiteral("abc")});
+        QTRY_COMPARE_WITH_TIMEOUT(blocks(m_session.printed()).size(), before + 1, 10000);
+        QProcess dunstctl;
+        dunstctl.setProcessEnvironment(env);
+        dunstctl.start(QStringLiteral("dunstctl"), {QStringLiteral("action"), QStringLiteral("0")});
+        QVERIFY(dunstctl.waitForFinished(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 1, 30000);
+        QCOMPARE(requests.first().command, QStringLiteral("meeting"));
+        QCOMPARE(requests.first().argument, QStringLiteral("abc"));
+        QTRY_COMPARE_WITH_TIMEOUT(cli.state(), QProcess::NotRunning, 10000);
+        QCOMPARE(cli.exitCode(), 0);
     }
 };
 

@@ -64,6 +64,34 @@ private slots:
         QCOMPARE(again.color, r.color);
     }
 
+    // Starting again after a gap counts from the moment the user came back,
+    // however long the question stood open; a gap that ends in the future
+    // (clock set back since) starts now, never before the gap.
+    void restartAfterTheGap_data() {
+        QTest::addColumn<int>("gapFromMin");
+        QTest::addColumn<int>("gapToMin");
+        QTest::addColumn<int>("nowMin");
+        QTest::addColumn<int>("startMin");
+        QTest::newRow("answered at once") << 60 << 145 << 145 << 145;
+        QTest::newRow("question open 12 minutes") << 60 << 145 << 157 << 145;
+        QTest::newRow("clock set back below the gap's end") << 60 << 145 << 100 << 100;
+        QTest::newRow("clock set back below the gap") << 60 << 145 << 30 << 60;
+    }
+    void restartAfterTheGap() {
+        QFETCH(int, gapFromMin);
+        QFETCH(int, gapToMin);
+        QFETCH(int, nowMin);
+        QFETCH(int, startMin);
+        ManualClock clock(t0.addSecs(nowMin * 60));
+        const ActiveRecording r = research(t0);
+        const away::Gap gap{t0.addSecs(gapFromMin * 60), t0.addSecs(gapToMin * 60)};
+        const ActiveRecording again = away::restartAfter(r, gap, clock.now());
+        QCOMPARE(again.startTime, t0.addSecs(startMin * 60));
+        QCOMPARE(again.taskId, r.taskId);
+        QCOMPARE(again.activityId, r.activityId);
+        QCOMPARE(again.displayLabel, r.displayLabel);
+    }
+
     void durations_data() {
         QTest::addColumn<qint64>("ms");
         QTest::addColumn<QString>("longText");

@@ -237,6 +237,35 @@ private slots:
         QCOMPARE(gaps.size(), 2);
     }
 
+    // An orderly end writes the last second, where the ticks write only once
+    // a minute; not while idle, and not over a gap that awaits its answer.
+    void lastSeenIsSavedOnRequest() {
+        QTemporaryDir dir;
+        QVERIFY(!rc->attach(dir.path()));
+        const QString file = RecordingPersistence(dir.path()).filePath();
+        rc->saveLastSeen();
+        QVERIFY(!QFile::exists(file));
+
+        startResearch();
+        clock.advanceMs(59'000);
+        ticker->fire();
+        QCOMPARE(RecordingPersistence(dir.path()).loadStored()->lastSeen, t0);  // the minute is not up
+        rc->saveLastSeen();
+        QCOMPARE(RecordingPersistence(dir.path()).loadStored()->lastSeen, t0.addSecs(59));
+
+        // Going to sleep writes too.
+        clock.advanceMs(20'000);
+        rc->noteGoingToSleep();
+        QCOMPARE(RecordingPersistence(dir.path()).loadStored()->lastSeen, t0.addSecs(79));
+
+        rc->setAwayHandler([](const away::Gap&) {});
+        clock.advanceMs(away::AwayThresholdMs + 1);
+        rc->noteWokeUp();
+        QVERIFY(rc->pendingAwayGap());
+        rc->saveLastSeen();
+        QCOMPARE(RecordingPersistence(dir.path()).loadStored()->lastSeen, t0.addSecs(79));
+    }
+
     void withoutHandlerTheRecordingJustGoesOn() {
         startResearch();
         clock.advanceMs(3 * away::AwayThresholdMs);
