@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -47,7 +48,65 @@ struct Fixture {
         storeDir = dir.filePath("store");
         compactDir = dir.filePath("compact");
         sqlitePath = dir.filePath("entries.sqlite");
-        seeded::writeAppointmentStore(storeDir);
+        const auto entries = seeded::writeAppointmentStore(storeDir);
+        fileSize = QFileInfo(storeDir + "/appointmentsbox.plum").size();
+
+        QDir().mkpath(compactDir);
+        {
+            // Replacements written after the live frames: the compaction finds
+            // 14,000 dead entries (below the ratio that triggers it by itself).
+            QFile::copy(storeDir + "/appointmentsbox.plum", compactDir + "/appointmentsbox.plum");
+            StoreManager m(compactDir);
+            registerRecordTypes(m.registry());
+            Store& s = m.open(storenames::AppointmentsBox);
+            std::vector<Store::Pair> updates;
+            for (int i = 0; i < DeadForCompaction; ++i) {
+                updates.emplace_back(StoreKey(i * 5), s.get(i * 5));
+                if (updates.size() == 1000) {
+                    s.putAll(updates);
+                    updates.clear();
+                }
+            }
+        }
+        QFile::copy(compactDir + "/appointmentsbox.plum", compactDir + "/base.bin");
+
+        writeSqlite(entries);
+    }
+
+    void writeSqlite(const std::vector<std::shared_ptr<AppointmentModel>>& entries) {
+        sqlite3* db = nullptr;
+        sqlite3_open(sqlitePath.toUtf8().constData(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "CREATE TABLE entries(key INTEGER PRIMARY KEY, startMs INTEGER NOT NULL, endMs INTEGER NOT NULL,"
+                     " taskId TEXT NOT NULL, subTaskId TEXT, activityId TEXT NOT NULL, note TEXT);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO entries VALUES(?,?,?,?,?,?,?);", -1, &st, nullptr);
+        auto bindText = [&](int col, const std::optional<QString>& s) {
+            if (s) {
+                const QByteArray b = s->toUtf8();
+                sqlite3_bind_text(st, col, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_null(st, col);
+            }
+        };
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const AppointmentModel& e = *entries[i];
+            sqlite3_bind_int64(st, 1, qint64(i));
+            sqlite3_bind_int64(st, 2, e.startTime.ms);
+            sqlite3_bind_int64(st, 3, e.endTime.ms);
+            bindText(4, e.taskId);
+            bindText(5, e.subTaskId);
+            bindText(6, e.activityId);
+            bindText(7, e.note);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
     }
 };
 

@@ -2,7 +2,7 @@
 
 // The store of 100,000 demo time entries that the store and start-up
 // benchmarks measure: the demo catalogue and its entries, written in batches
-// of 1,000 frames.
+// of 1,000 frames. Returns the entries written, key i holding entries[i].
 #include "cli/demodata.h"
 #include "model/recordtypes.h"
 #include "model/storenames.h"
@@ -15,7 +15,7 @@
 namespace seeded {
 inline constexpr int StoreEntryCount = 100000;
 
-inline void writeAppointmentStore(const QString& directory) {
+inline std::vector<std::shared_ptr<AppointmentModel>> writeAppointmentStore(const QString& directory) {
     DemoData demo(42);
     const auto tasks = demo.catalogue();
     auto entries = demo.entries(tasks, QDate(2026, 3, 7), 30000);
@@ -33,5 +33,6 @@ inline void writeAppointmentStore(const QString& directory) {
             batch.clear();
         }
     }
+    return entries;
 }
 }  // namespace seeded
