@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "appidentity.h"
 
 #include "ui/page.h"
 #include "ui/screenstack.h"
@@ -7,7 +8,7 @@
 #include <QIcon>
 #include <QScreen>
 
-const QString MainWindow::Title = QStringLiteral("Plum Wick's Time Management App");
+const QString MainWindow::Title = QString::fromLatin1(appidentity::Title);
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_stack(new ScreenStack(this)) {
     setWindowTitle(Title);

@@ -1,4 +1,5 @@
 #include "startupreport.h"
+#include "appidentity.h"
 
 #include "model/storenames.h"
 
@@ -7,7 +8,7 @@
 #include <cstring>
 
 namespace {
-const QString AppTitle = QStringLiteral("Plum Wick's Time Management App");
+const QString AppTitle = QString::fromLatin1(appidentity::Title);
 
 // What a store holds, in the user's words.
 QString contentsOf(const QString& storeName) {

@@ -1,4 +1,5 @@
 #include "traymodel.h"
+#include "appidentity.h"
 
 #include "model/appointmentmodel.h"
 #include "model/storenames.h"
@@ -13,7 +14,7 @@
 #include <algorithm>
 
 namespace {
-const QString AppTitle = QStringLiteral("Plum Wick's Time Management App");
+const QString TrayTitle = QString::fromLatin1(appidentity::Title);
 }  // namespace
 
 TrayModel::TrayModel(RecordingController& recorder, StoreManager& stores, const Clock& clock)
@@ -37,8 +38,8 @@ QString TrayModel::formatElapsed(qint64 ms) {
 
 QString TrayModel::toolTip() const {
     const auto& active = m_recorder.activeRecording();
-    if (!active) return AppTitle + QStringLiteral("\nNot recording");
-    return AppTitle +
+    if (!active) return TrayTitle + QStringLiteral("\nNot recording");
+    return TrayTitle +
            QStringLiteral("\nRecording %1 for %2").arg(active->displayLabel, formatElapsed(m_recorder.elapsedMs()));
 }
 

@@ -1,11 +1,12 @@
 #include "notificationservice.h"
+#include "appidentity.h"
 
 #include "platform/clock.h"
 
 #include <QDateTime>
 
-const QString NotificationService::AppName = QStringLiteral("Plum Wick's Time Management App");
-const QString NotificationService::AppUserModelId = QStringLiteral("com.plumwick.timemanagement");
+const QString NotificationService::AppName = QString::fromLatin1(appidentity::Title);
+const QString NotificationService::AppUserModelId = QString::fromLatin1(appidentity::Id);
 const QString NotificationService::AppGuid = QStringLiteral("5f0b7c1e-3a94-4d2b-9e61-8c2a7d4f1b30");
 
 NotificationService& NotificationService::instance() {

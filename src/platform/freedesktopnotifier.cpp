@@ -1,11 +1,12 @@
 #include "freedesktopnotifier.h"
+#include "appidentity.h"
 
 #include "store/apperror.h"
 
 #include <QDBusMessage>
 #include <QVariantMap>
 
-const QString FreedesktopNotifier::DesktopEntry = QStringLiteral("com.plumwick.timemanagement");
+const QString FreedesktopNotifier::DesktopEntry = QString::fromLatin1(appidentity::Id);
 
 namespace {
 const QString Service = QStringLiteral("org.freedesktop.Notifications");
