@@ -1,36 +1,28 @@
 // Start-up to the home screen: the process CPU time and peak memory of the
-// application's start-up sequence (the same Startup, resumed recording, window,
-// home screen and recording chips as the application's main) over empty stores
+// application's start-up sequence (the application shell that main() builds,
+// taking the same steps) over empty stores
 // and over a store of 100,000 time entries made by the demo generator (the
 // entries bench_store uses). Each run is a fresh process on the offscreen
-// platform that stops once the home screen has painted. The desktop adapters
-// that need a session bus (notifications, OS timers, sleep watcher, tray)
-// are left out; of the tray, its menu's look at the last used task, which
-// walks the time entries, is made as the tray makes it on creation.
+// platform that stops once the home screen has painted. The shell runs
+// without the services that need a session bus (notifications, OS timers,
+// sleep watcher, tray); of the tray, its menu's look at the last used task,
+// which walks the time entries, is made as the tray makes it on creation.
 //
 //   bench_startup [--runs N]     N runs of each (default 7); prints medians and ratios
 //   bench_startup --run DIR      (internal) one start-up over DIR; prints "cpu_ms hwm_kb"
 //   bench_startup --seed DIR     writes the 100,000-entry stores into DIR (for profiling one --run)
+#include "appidentity.h"
 #include "cli/demodata.h"
-#include "main/comingback.h"
-#include "main/featurescreens.h"
+#include "main/appshell.h"
 #include "main/homepage.h"
 #include "main/mainwindow.h"
-#include "main/recordingchips.h"
-#include "main/startup.h"
-#include "main/traymodel.h"
 #include "model/recordtypes.h"
 #include "model/storenames.h"
 #include "platform/applocale.h"
 #include "platform/clock.h"
-#include "platform/desktopurlopener.h"
 #include "platform/localzone.h"
-#include "platform/widgetfiledialogs.h"
 #include "seededstore.h"
 #include "store/storemanager.h"
-#include "time/recordingcontroller.h"
-#include "ui/appcontext.h"
-#include "ui/screenstack.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -47,7 +39,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -84,34 +75,25 @@ int runOnce(int argc, char** argv, const QString& storeDirectory) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
     QLocale::setDefault(appLocale());
-    app.setApplicationName(QStringLiteral("Plum Wick's Time Management App"));
+    app.setApplicationName(QString::fromLatin1(appidentity::Title));
     app.setWindowIcon(MainWindow::appIcon());
     theme::apply(app);
 
     SystemClock clock;
-    Startup startup(storeDirectory, clock);
-    DesktopUrlOpener urlOpener;
-    WidgetFileDialogs fileDialogs;
-    std::optional<AppContext> context;
-    if (const auto failure = startup.run()) {
+    AppShell shell(storeDirectory, clock, AppShell::Desktop::Offscreen);
+    if (const auto failure = shell.openStores()) {
         std::fprintf(stderr, "start-up failed: %s\n", qPrintable(failure->message));
         return 1;
     }
-    RecordingController::instance().setClock(&clock);
-    comingback::resolveStoredRecording(RecordingController::instance(), startup.stores(), clock,
-                                       startup.storeDirectory());
-    MainWindow window;
-    window.show();
-    TrayModel trayModel(RecordingController::instance(), startup.stores(), clock);
-    if (!trayModel.lastUsed() && startup.stores().open(storenames::AppointmentsBox).isNotEmpty())
+    shell.listenForSecondStarts();
+    shell.resolveStoredRecording();
+    shell.showWindow();
+    // The tray's menu looks at the last used task when the tray is made.
+    if (!shell.trayModel().lastUsed() && shell.stores().open(storenames::AppointmentsBox).isNotEmpty())
         std::fprintf(stderr, "no last used task over the stored entries\n");
-    fileDialogs.setParentWidget(&window);
-    context.emplace(AppContext{startup.stores(), clock, urlOpener, fileDialogs, RecordingController::instance()});
-    auto* home = new HomePage(*context, featureScreens(*context));
+    HomePage* home = shell.home();
     PaintWatch watch;
     home->installEventFilter(&watch);
-    window.setHome(home);
-    installRecordingChips(*home, *window.screenStack(), RecordingController::instance(), startup.stores());
 
     const QDeadlineTimer deadline(30000);
     while (!watch.painted && !deadline.hasExpired()) app.processEvents(QEventLoop::WaitForMoreEvents, 100);

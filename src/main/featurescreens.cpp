@@ -1,5 +1,6 @@
 #include "featurescreens.h"
 
+#include "appinformationpage.h"
 #include "meetings/meetingspage.h"
 #include "raw_data/settingspage.h"
 #include "tasks/tasksettingspage.h"
@@ -8,13 +9,20 @@
 #include "ui/appcontext.h"
 #include "viz/visualisationspage.h"
 
-ScreenFactories featureScreens(AppContext& context) {
-    ScreenFactories f;
-    f[HomeDestination::Calendar] = [&context] { return new TimeManagementCalendarPage(context); };
-    f[HomeDestination::TaskSettings] = [&context] { return new TaskSettingsPage(context); };
-    f[HomeDestination::ToDoList] = [&context] { return new ToDoListPage(context); };
-    f[HomeDestination::Meetings] = [&context] { return new MeetingsPage(context); };
-    f[HomeDestination::Visualisations] = [&context] { return new VisualisationsPage(context); };
-    f[HomeDestination::ImportExport] = [&context] { return new SettingsPage(context); };
-    return f;
+ScreenFactory featureScreens(AppContext& context, AutostartEntry* autostart) {
+    // Every destination has its case: a new one without a screen does not compile.
+    return [&context, autostart](HomeDestination destination) -> Page* {
+        switch (destination) {
+        case HomeDestination::Calendar: return new TimeManagementCalendarPage(context);
+        case HomeDestination::TaskSettings: return new TaskSettingsPage(context);
+        case HomeDestination::ToDoList: return new ToDoListPage(context);
+        case HomeDestination::Meetings: return new MeetingsPage(context);
+        case HomeDestination::Visualisations: return new VisualisationsPage(context);
+        case HomeDestination::ImportExport: return new SettingsPage(context);
+        case HomeDestination::AppInformation:
+            return new AppInformationPage(context.urlOpener, HomePage::VersionText, HomePage::WebsiteAddress,
+                                          autostart);
+        }
+        Q_UNREACHABLE();
+    };
 }

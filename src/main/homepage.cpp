@@ -1,8 +1,6 @@
 #include "homepage.h"
+#include "appidentity.h"
 
-#include "appinformationpage.h"
-#include "comingsoonpage.h"
-#include "ui/appcontext.h"
 #include "ui/bignavbutton.h"
 #include "ui/centredcolumn.h"
 #include "ui/screenstack.h"
@@ -13,16 +11,15 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-const QString HomePage::WebsiteAddress = QStringLiteral("https://www.plumwick.com/time-management-app");
-const QString HomePage::VersionText = QStringLiteral("Version 1.1.");
+const QString HomePage::WebsiteAddress = QString::fromLatin1(appidentity::Website);
+const QString HomePage::VersionText = QStringLiteral("Version %1.").arg(QLatin1String(appidentity::Version));
 
 namespace {
 constexpr int MaxContentWidth = 720;
 constexpr int LogoSize = 132;
 }  // namespace
 
-HomePage::HomePage(AppContext& context, ScreenFactories factories, QWidget* parent)
-    : Page(QString(), parent), m_context(context), m_factories(std::move(factories)) {
+HomePage::HomePage(ScreenFactory factory, QWidget* parent) : Page(QString(), parent), m_factory(std::move(factory)) {
     setObjectName(QStringLiteral("HomePage"));
 
     QWidget* canvas = nullptr;
@@ -49,7 +46,7 @@ HomePage::HomePage(AppContext& context, ScreenFactories factories, QWidget* pare
     m_logo->setAccessibleName(tr("Plum Wick logo"));
     layout->addWidget(m_logo);
 
-    m_heading = new QLabel(QStringLiteral("Plum Wick's Time Management App"), column);
+    m_heading = new QLabel(QString::fromLatin1(appidentity::Title), column);
     m_heading->setObjectName(QStringLiteral("HomeHeading"));
     m_heading->setAlignment(Qt::AlignCenter);
     m_heading->setWordWrap(true);
@@ -93,17 +90,10 @@ BigNavButton* HomePage::bigNavButton(const QString& text, std::function<void()> 
     return new BigNavButton(text, std::move(action));
 }
 
-Page* HomePage::createScreen(HomeDestination destination) {
-    if (auto it = m_factories.find(destination); it != m_factories.end() && it->second) return it->second();
-    if (destination == HomeDestination::AppInformation)
-        return new AppInformationPage(m_context.urlOpener, VersionText, WebsiteAddress);
-    return new ComingSoonPage(buttonText(destination));
-}
-
 void HomePage::open(HomeDestination destination) {
     ScreenStack* stack = screenStack();
     if (!stack) return;
-    stack->push(createScreen(destination));
+    stack->push(m_factory(destination));
 }
 
 void HomePage::setStatusWidget(QWidget* widget) {

@@ -8,22 +8,19 @@
 class BigNavButton;
 class QLabel;
 class QVBoxLayout;
-struct AppContext;
 
 // The places the home screen opens, in the order of its buttons.
 enum class HomeDestination { Calendar, TaskSettings, ToDoList, Meetings, Visualisations, ImportExport, AppInformation };
 
-// Builds a fresh screen each time a home button is pressed.
-using ScreenFactory = std::function<Page*()>;
-using ScreenFactories = std::map<HomeDestination, ScreenFactory>;
+// Builds a fresh screen for a destination each time its home button is pressed.
+using ScreenFactory = std::function<Page*(HomeDestination)>;
 
 // The bottom of the screen stack: the logo, the heading and seven large
-// buttons, each opening a feature screen on top. A destination without a
-// factory opens a "coming soon" screen; App Information has a built-in one.
+// buttons, each opening a feature screen on top.
 class HomePage : public Page {
     Q_OBJECT
 public:
-    explicit HomePage(AppContext& context, ScreenFactories factories = {}, QWidget* parent = nullptr);
+    explicit HomePage(ScreenFactory factory, QWidget* parent = nullptr);
 
     static const QList<HomeDestination>& destinations();
     static QString buttonText(HomeDestination destination);
@@ -46,10 +43,8 @@ protected:
 
 private:
     BigNavButton* bigNavButton(const QString& text, std::function<void()> action);
-    Page* createScreen(HomeDestination destination);
 
-    AppContext& m_context;
-    ScreenFactories m_factories;
+    ScreenFactory m_factory;
     std::map<HomeDestination, BigNavButton*> m_buttons;
     QLabel* m_heading = nullptr;
     QLabel* m_logo = nullptr;

@@ -40,16 +40,13 @@ QFrame* divider(QWidget* parent) {
 }  // namespace
 
 MeetingsPage::MeetingsPage(AppContext& context)
-    : MeetingsPage(context, NotificationService::instance(), MeetingReminderEngine::instance()) {}
-
-MeetingsPage::MeetingsPage(AppContext& context, NotificationService& notifications, MeetingReminderEngine& engine)
     : Page(tr("Meetings")),
-      m_diary(std::make_unique<MeetingDiary>(context.stores, context.clock, notifications, engine)) {
+      m_diary(std::make_unique<MeetingDiary>(context.stores, context.clock, context.notifications, context.reminders)) {
     setObjectName(QStringLiteral("MeetingsPage"));
     textscale::apply(content());
     build();
     m_diary->init();
-    m_fallbackNotice->setVisible(m_diary->errorText().isEmpty() && !notifications.remindersOutliveApp());
+    m_fallbackNotice->setVisible(m_diary->errorText().isEmpty() && !context.notifications.remindersOutliveApp());
     refresh();
 }
 

@@ -24,7 +24,6 @@ class MeetingsPage : public Page {
     Q_OBJECT
 public:
     explicit MeetingsPage(AppContext& context);
-    MeetingsPage(AppContext& context, NotificationService& notifications, MeetingReminderEngine& engine);
     ~MeetingsPage() override;
 
     MeetingDiary& diary() { return *m_diary; }

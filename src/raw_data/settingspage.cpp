@@ -19,18 +19,19 @@ const QString SettingsPage::Title = QStringLiteral("Import/Export & Wipe Data");
 namespace {
 constexpr int MaxContentWidth = 720;
 
-ImportExportActions::Hooks liveHooks(SettingsPage* page, RecordingController& recorder) {
+ImportExportActions::Hooks liveHooks(SettingsPage* page, AppContext& context) {
+    RecordingController& recorder = context.recorder;
     ImportExportActions::Hooks hooks;
     hooks.confirm = [page](const ImportExportActions::Question& q) { return page->confirmDialog(q); };
-    hooks.cancelMeetingReminder = [](const QString& meetingId) {
+    hooks.cancelMeetingReminder = [&notifications = context.notifications](const QString& meetingId) {
         // As on the meetings screen: a failed cancel never stops the change.
         try {
-            NotificationService::instance().cancelMeetingReminder(meetingId);
+            notifications.cancelMeetingReminder(meetingId);
         } catch (const std::exception&) {}
     };
-    hooks.meetingsChanged = [] {
+    hooks.meetingsChanged = [&reminders = context.reminders] {
         try {
-            MeetingReminderEngine::instance().notifyMeetingsChanged();
+            reminders.notifyMeetingsChanged();
         } catch (const std::exception&) {
             // The meetings screen reports a store it cannot read.
         }
@@ -74,7 +75,7 @@ const QStringList& SettingsPage::buttonTexts() {
 SettingsPage::SettingsPage(AppContext& context, QWidget* parent) : Page(Title, parent), m_messages(*this) {
     setObjectName(QStringLiteral("SettingsPage"));
     m_actions = std::make_unique<ImportExportActions>(context.stores, context.clock, context.fileDialogs, m_messages,
-                                                      liveHooks(this, context.recorder));
+                                                      liveHooks(this, context));
 
     QWidget* column = addCentredColumn(contentLayout(), MaxContentWidth, QMargins(24, 24, 24, 28));
     column->setObjectName(QStringLiteral("SettingsColumn"));

@@ -131,8 +131,6 @@ QDialogButtonBox QPushButton { min-width: 88px; }
 #InfoDescription { color: #4A5563; font-size: 12pt; }
 #InfoVersion { color: @muted; font-size: 10.5pt; }
 #InfoCredit { color: @muted; font-size: 10.5pt; font-style: italic; }
-#ComingSoonHeading { color: @onSurface; font-size: 20pt; font-weight: 700; }
-#ComingSoonNote { color: @muted; font-size: 11.5pt; }
 #DataCard { background: #F5F5F5; border: none; border-radius: 12px; }
 #DataCard QLabel { background: transparent; color: #212121; font-size: 13pt; }
 #DataCard QLabel#DataCardHeading { font-size: 18pt; font-weight: 700; }

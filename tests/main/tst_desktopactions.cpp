@@ -20,8 +20,6 @@ namespace {
 // home screen over temporary stores, one task and one entry of it.
 struct App : ScreenContext {
     FakeFacility fake;
-    NotificationService notifications;
-    MeetingReminderEngine engine;
     MainWindow window;
     TrayModel tray{recorder, stores, clock};
     DesktopActions actions{window, tray, recorder, stores};
@@ -34,9 +32,10 @@ struct App : ScreenContext {
                                                 QList<ActivityTag>{ActivityTag("Writing", QStringLiteral("act-w"))},
                                                 0));
         stores.openTyped<AppointmentModel>("appointmentsBox");
-        ScreenFactories screens;
-        screens[HomeDestination::Meetings] = [this] { return new MeetingsPage(context, notifications, engine); };
-        home = new HomePage(context, screens);
+        home = new HomePage([this](HomeDestination d) -> Page* {
+            if (d == HomeDestination::Meetings) return new MeetingsPage(context);
+            return new Page(HomePage::buttonText(d));
+        });
         window.setHome(home);
         actions.setHome(home);
     }

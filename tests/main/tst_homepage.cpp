@@ -23,9 +23,12 @@ private:
     std::unique_ptr<ScreenStack> m_stack;
     HomePage* m_home = nullptr;
 
-    void build(ScreenFactories factories = {}, QSize size = QSize(1000, 700)) {
+    // Plain screens titled like their buttons.
+    static Page* plainScreen(HomeDestination d) { return new Page(HomePage::buttonText(d)); }
+
+    void build(ScreenFactory factory = plainScreen, QSize size = QSize(1000, 700)) {
         m_stack = std::make_unique<ScreenStack>();
-        m_home = new HomePage(m_fx->context, std::move(factories));
+        m_home = new HomePage(std::move(factory));
         m_stack->push(m_home);
         m_stack->resize(size);
         m_stack->show();
@@ -78,10 +81,11 @@ private slots:
 
     void factoriesSupplyTheFeatureScreens() {
         int built = 0;
-        build({{HomeDestination::Meetings, [&built] {
-                    ++built;
-                    return new Page(QStringLiteral("Real Meetings"));
-                }}});
+        build([&built](HomeDestination d) {
+            if (d != HomeDestination::Meetings) return plainScreen(d);
+            ++built;
+            return new Page(QStringLiteral("Real Meetings"));
+        });
         m_home->open(HomeDestination::Meetings);
         QCOMPARE(m_stack->top()->title(), QStringLiteral("Real Meetings"));
         m_stack->top()->requestBack();
@@ -107,7 +111,7 @@ private slots:
         QFETCH(int, height);
         QFETCH(int, points);
         // Start on the other side of the line so a missed re-apply shows.
-        build({}, QSize(width >= 900 ? 700 : 1100, 600));
+        build(plainScreen, QSize(width >= 900 ? 700 : 1100, 600));
         m_stack->resize(width, 600);
         for (HomeDestination d : HomePage::destinations()) {
             QTRY_COMPARE(m_home->button(d)->height(), height);
@@ -116,7 +120,7 @@ private slots:
     }
 
     void widthChangesWhileCoveredApplyOnReturn() {
-        build({}, QSize(1100, 700));
+        build(plainScreen, QSize(1100, 700));
         m_home->open(HomeDestination::AppInformation);
         m_stack->resize(850, 700);
         QCoreApplication::processEvents();
@@ -125,7 +129,7 @@ private slots:
     }
 
     void contentIsCentredAndAtMost720Wide() {
-        build({}, QSize(1280, 700));
+        build(plainScreen, QSize(1280, 700));
         QCoreApplication::processEvents();
         const QWidget* viewport = m_home->findChild<QScrollArea*>()->viewport();
         for (HomeDestination d : HomePage::destinations()) {
@@ -147,7 +151,7 @@ private slots:
         QVERIFY(!window.windowIcon().isNull());  // the logo is built into the program
         QVERIFY(window.minimumWidth() <= 800 && window.minimumHeight() <= 600);
         QVERIFY(window.width() <= 1100 && window.width() >= window.minimumWidth());
-        auto* home = new HomePage(m_fx->context);
+        auto* home = new HomePage(plainScreen);
         window.setHome(home);
         const QLabel* logo = home->findChild<QLabel*>(QStringLiteral("HomeLogo"));
         QVERIFY(logo && !logo->pixmap().isNull());

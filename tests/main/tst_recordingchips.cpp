@@ -39,9 +39,7 @@ private slots:
         m_ticker = ticker.get();
         m_recorder = std::make_unique<RecordingController>(&m_fx->clock, std::move(ticker));
         m_stack = std::make_unique<ScreenStack>();
-        auto plain = [](HomeDestination d) { return [d] { return new Page(HomePage::buttonText(d)); }; };
-        m_home = new HomePage(m_fx->context, {{HomeDestination::Calendar, plain(HomeDestination::Calendar)},
-                                              {HomeDestination::TaskSettings, plain(HomeDestination::TaskSettings)}});
+        m_home = new HomePage([](HomeDestination d) { return new Page(HomePage::buttonText(d)); });
         m_stack->push(m_home);
         installRecordingChips(*m_home, *m_stack, *m_recorder, m_fx->stores);
         m_stack->resize(900, 650);

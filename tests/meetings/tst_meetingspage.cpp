@@ -23,14 +23,12 @@ namespace {
 // The screen over a temporary store, a fixed clock and a fake facility.
 struct Fixture : ScreenContext {
     FakeFacility fake;
-    NotificationService notifications;
-    MeetingReminderEngine engine;
     std::unique_ptr<MeetingsPage> page;
 
     explicit Fixture(bool outlives = true) : ScreenContext(QDateTime(QDate(2026, 3, 10), QTime(10, 47))) {
         fake.outlives = outlives;
         notifications.attach(&fake, &clock);
-        page = std::make_unique<MeetingsPage>(context, notifications, engine);
+        page = std::make_unique<MeetingsPage>(context);
         page->resize(900, 700);
         page->show();
     }

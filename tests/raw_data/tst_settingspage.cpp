@@ -2,6 +2,8 @@
 #include "raw_data/rawbackupservice.h"
 #include "raw_data/settingspage.h"
 
+#include "meetings/meetingreminderengine.h"
+#include "meetings/notificationservice.h"
 #include "platform/clock.h"
 #include "platform/urlopener.h"
 #include "time/recordingcontroller.h"
@@ -75,6 +77,8 @@ private:
     ManualClock m_clock{at("2026-03-07 14:05:09")};
     NoBrowser m_browser;
     RecordingController m_recorder{&m_clock};
+    NotificationService m_notifications;
+    MeetingReminderEngine m_reminders;
     std::unique_ptr<FakeFileDialogs> m_files;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<ScreenStack> m_stack;
@@ -82,7 +86,8 @@ private:
 
     void build(QSize size, const QString& chosenPath = QString()) {
         m_files = std::make_unique<FakeFileDialogs>(chosenPath);
-        m_context = std::make_unique<AppContext>(AppContext{*m_stores, m_clock, m_browser, *m_files, m_recorder});
+        m_context = std::make_unique<AppContext>(
+            AppContext{*m_stores, m_clock, m_browser, *m_files, m_recorder, m_notifications, m_reminders});
         m_stack = std::make_unique<ScreenStack>();
         m_page = new SettingsPage(*m_context);
         m_stack->push(m_page);

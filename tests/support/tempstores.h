@@ -2,6 +2,8 @@
 
 #include "fakes.h"
 
+#include "meetings/meetingreminderengine.h"
+#include "meetings/notificationservice.h"
 #include "model/recordtypes.h"
 #include "platform/clock.h"
 #include "store/storemanager.h"
@@ -21,7 +23,8 @@ struct TempStores {
 };
 
 // What a screen is built with, over temporary stores: a hand-moved clock, a
-// browser and file dialogs that are faked, and a recorder of its own.
+// browser and file dialogs that are faked, and a recorder and reminder
+// services of its own.
 struct ScreenContext : TempStores {
     explicit ScreenContext(const QDateTime& now = QDateTime(QDate(2026, 3, 7), QTime(9, 0))) : clock(now) {}
 
@@ -29,5 +32,7 @@ struct ScreenContext : TempStores {
     FakeUrlOpener urlOpener;
     FakeFileDialogs fileDialogs;
     RecordingController recorder{&clock};
-    AppContext context{stores, clock, urlOpener, fileDialogs, recorder};
+    NotificationService notifications;
+    MeetingReminderEngine reminders;
+    AppContext context{stores, clock, urlOpener, fileDialogs, recorder, notifications, reminders};
 };

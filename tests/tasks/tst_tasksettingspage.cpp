@@ -1,3 +1,5 @@
+#include "meetings/meetingreminderengine.h"
+#include "meetings/notificationservice.h"
 #include "model/recordtypes.h"
 #include "model/storenames.h"
 #include "platform/clock.h"
@@ -36,6 +38,8 @@ class TestTaskSettingsPage : public QObject {
     FakeUrlOpener m_urls;
     FakeFileDialogs m_files;
     RecordingController m_recorder{&m_clock};
+    NotificationService m_notifications;
+    MeetingReminderEngine m_reminders;
     std::unique_ptr<AppContext> m_ctx;
     std::unique_ptr<ScreenStack> m_stack;
     TaskSettingsPage* m_page = nullptr;
@@ -84,7 +88,8 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         m_stores = std::make_unique<StoreManager>(m_dir->path());
         registerRecordTypes(m_stores->registry());
-        m_ctx = std::make_unique<AppContext>(AppContext{*m_stores, m_clock, m_urls, m_files, m_recorder});
+        m_ctx = std::make_unique<AppContext>(
+            AppContext{*m_stores, m_clock, m_urls, m_files, m_recorder, m_notifications, m_reminders});
     }
     void cleanup() {
         m_stack.reset();

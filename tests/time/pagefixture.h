@@ -3,6 +3,8 @@
 #include "time/recordingcontroller.h"
 #include "time/ticker.h"
 
+#include "meetings/meetingreminderengine.h"
+#include "meetings/notificationservice.h"
 #include "model/appointmentmodel.h"
 #include "model/recordtypes.h"
 #include "model/taskcategory.h"
@@ -22,6 +24,8 @@ struct PageFixture {
     ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 30))};
     FakeUrlOpener urls;
     FakeFileDialogs files;
+    NotificationService notifications;
+    MeetingReminderEngine reminders;
     std::unique_ptr<StoreManager> stores;
     std::unique_ptr<RecordingController> recorder;
     std::unique_ptr<AppContext> ctx;
@@ -53,7 +57,8 @@ struct PageFixture {
         ticker = t.get();
         ctx.reset();
         recorder = std::make_unique<RecordingController>(&clock, std::move(t));
-        ctx = std::make_unique<AppContext>(AppContext{*stores, clock, urls, files, *recorder});
+        ctx =
+            std::make_unique<AppContext>(AppContext{*stores, clock, urls, files, *recorder, notifications, reminders});
     }
 
     TypedStore<AppointmentModel> entries() const { return stores->typed<AppointmentModel>("appointmentsBox"); }
