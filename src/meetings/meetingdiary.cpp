@@ -20,7 +20,7 @@ const QDate MeetingDiary::FirstPickableDate(2020, 1, 1);
 const QDate MeetingDiary::LastPickableDate(2100, 1, 1);
 
 namespace {
-QDateTime local(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime(); }
+QDateTime local(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime); }
 }  // namespace
 
 MeetingDiary::MeetingDiary(StoreManager& stores, const Clock& clock, NotificationService& notifications,
@@ -99,9 +99,9 @@ QString MeetingDiary::emptyUpcomingText() const {
 }
 
 QDateTime MeetingDiary::defaultStart(const QDate& date) const {
-    const QDateTime now = m_clock.now().toLocalTime();
-    if (date == now.date()) {
-        const QTime t = now.time();
+    const QDateTime now = m_clock.now();
+    if (date == localDateOf(now)) {
+        const QTime t = localTimeOf(now);
         return localDateTime(date, QTime(t.hour(), t.minute() - t.minute() % 5));
     }
     return localDateTime(date, QTime(9, 0));
@@ -187,10 +187,10 @@ QString MeetingDiary::deleteMeeting(const MeetingRecord& meeting) {
     return QStringLiteral("Meeting deleted.");
 }
 
-QString MeetingDiary::fmtTime(const QDateTime& t) { return t.toLocalTime().toString(QStringLiteral("HH:mm")); }
+QString MeetingDiary::fmtTime(const QDateTime& t) { return localTimeOf(t).toString(QStringLiteral("HH:mm")); }
 
 QString MeetingDiary::fmtDateTimeShort(const QDateTime& t) {
-    return prettyDate(t.toLocalTime().date()) + QLatin1Char(' ') + fmtTime(t);
+    return prettyDate(localDateOf(t)) + QLatin1Char(' ') + fmtTime(t);
 }
 
 QString MeetingDiary::badgeText(const MeetingRecord& m) {

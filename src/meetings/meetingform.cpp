@@ -1,11 +1,13 @@
 #include "meetingform.h"
 
+#include "platform/localtime.h"
 #include "platform/localzone.h"
 
 namespace {
 QDateTime wholeMinute(qint64 ms) {
-    const QDateTime t = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
-    return localDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+    const LocalTime& zone = LocalTime::system();
+    const QTime t = zone.timeOf(ms);
+    return localDateTime(zone.dateOf(ms), QTime(t.hour(), t.minute()));
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "meetingdiary.h"
 #include "model/datetext.h"
+#include "platform/localtime.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
@@ -48,8 +49,7 @@ MeetingTile::MeetingTile(const MeetingRecord& meeting, bool showDate, bool pastS
     m_title->setFont(f);
     texts->addWidget(m_title);
     if (showDate) {
-        QLabel* date =
-            plainLabel(prettyDate(QDateTime::fromMSecsSinceEpoch(meeting.startMs).toLocalTime().date()), this);
+        QLabel* date = plainLabel(prettyDate(LocalTime::system().dateOf(meeting.startMs)), this);
         QFont bold = date->font();
         bold.setBold(true);
         date->setFont(bold);

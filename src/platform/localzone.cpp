@@ -1,5 +1,7 @@
 #include "localzone.h"
 
+#include "localtime.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 #include <ctime>
@@ -11,15 +13,16 @@ void pinLocalTimeZone() {
 }
 
 QDateTime localDateTime(const QDate& date, const QTime& time) {
-    const QDateTime t(date, time, Qt::LocalTime);
-    if (t.isValid() || !date.isValid() || !time.isValid()) return t;
-    // In a gap: the offset a day earlier is the one before the transition.
-    const QDateTime dayBefore = QDateTime(date.addDays(-1), time, Qt::LocalTime);
-    const int offsetBefore = dayBefore.isValid() ? dayBefore.offsetFromUtc() : 0;
-    const qint64 wall = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
-    return QDateTime::fromMSecsSinceEpoch(wall - qint64(offsetBefore) * 1000, Qt::LocalTime);
+    if (!date.isValid() || !time.isValid()) return QDateTime(date, time, Qt::LocalTime);
+    return QDateTime::fromMSecsSinceEpoch(LocalTime::system().toMs(date, time), Qt::LocalTime);
 }
 
-QDate localDateOf(const QDateTime& t) { return t.timeSpec() == Qt::LocalTime ? t.date() : t.toLocalTime().date(); }
+QDate localDateOf(const QDateTime& t) {
+    return t.isValid() ? LocalTime::system().dateOf(t.toMSecsSinceEpoch()) : t.date();
+}
+
+QTime localTimeOf(const QDateTime& t) {
+    return t.isValid() ? LocalTime::system().timeOf(t.toMSecsSinceEpoch()) : t.time();
+}
 
 QDateTime localMidnight(const QDate& date) { return localDateTime(date, QTime(0, 0)); }

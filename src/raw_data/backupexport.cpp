@@ -1,6 +1,7 @@
 #include "backupjson.h"
 #include "fileexport.h"
 #include "platform/clock.h"
+#include "platform/localzone.h"
 #include "rawbackupservice.h"
 #include "store/apperror.h"
 #include "store/storemanager.h"
@@ -86,21 +87,22 @@ Json exportRecords(const KeyedValues& values, RecordKind kind) {
 }
 
 QString safeStamp(const QDateTime& now) {
-    const QDateTime t = now.timeSpec() == Qt::LocalTime ? now : now.toLocalTime();
+    const QDate date = localDateOf(now);
+    const QTime time = localTimeOf(now);
     return QStringLiteral("%1%2%3_%4%5")
-        .arg(t.date().year())
-        .arg(t.date().month(), 2, 10, QLatin1Char('0'))
-        .arg(t.date().day(), 2, 10, QLatin1Char('0'))
-        .arg(t.time().hour(), 2, 10, QLatin1Char('0'))
-        .arg(t.time().minute(), 2, 10, QLatin1Char('0'));
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(time.hour(), 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'));
 }
 }  // namespace
 
 QByteArray RawBackupService::buildBackup(const StoreSnapshot& content, const QDateTime& exportedAt) {
     Json doc = Json::object();
     doc["schemaVersion"] = 2;
-    const QDateTime local = exportedAt.timeSpec() == Qt::LocalTime ? exportedAt : exportedAt.toLocalTime();
-    doc["exportedAt"] = utf8(isoDateTime(local));
+    // Written in local time, as every date-time the backup holds.
+    doc["exportedAt"] = utf8(isoDateTime(Instant(exportedAt.toMSecsSinceEpoch())));
     Json tasks = Json::array();
     for (const auto& t : content.tasks)
         if (t) tasks.push_back(taskCategoryToMap(*t));

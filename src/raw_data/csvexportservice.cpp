@@ -4,20 +4,22 @@
 #include "fileexport.h"
 #include "model/storenames.h"
 #include "platform/clock.h"
+#include "platform/localzone.h"
 #include "store/storemanager.h"
 
 #include <QTime>
 
 QString CsvExportService::suggestedName(const QString& base, const QDateTime& now) {
-    const QDateTime local = now.timeSpec() == Qt::LocalTime ? now : now.toLocalTime();
+    const QDate date = localDateOf(now);
+    const QTime time = localTimeOf(now);
     QByteArray stamp;
-    appendZeroPadded(stamp, local.date().year(), 4);
-    appendZeroPadded(stamp, local.date().month(), 2);
-    appendZeroPadded(stamp, local.date().day(), 2);
+    appendZeroPadded(stamp, date.year(), 4);
+    appendZeroPadded(stamp, date.month(), 2);
+    appendZeroPadded(stamp, date.day(), 2);
     stamp += '_';
-    appendZeroPadded(stamp, local.time().hour(), 2);
-    appendZeroPadded(stamp, local.time().minute(), 2);
-    appendZeroPadded(stamp, local.time().second(), 2);
+    appendZeroPadded(stamp, time.hour(), 2);
+    appendZeroPadded(stamp, time.minute(), 2);
+    appendZeroPadded(stamp, time.second(), 2);
     return base + QLatin1Char('_') + QString::fromLatin1(stamp) + QStringLiteral(".csv");
 }
 

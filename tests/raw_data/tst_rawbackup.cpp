@@ -4,6 +4,7 @@
 #include "raw_data/rawbackupservice.h"
 
 #include "platform/clock.h"
+#include "platform/zonescope.h"
 #include "support/failingsteps.h"
 
 #include <QDir>
@@ -75,6 +76,8 @@ private slots:
     void dialogsAndMessages();
     void isoDateTimes_data();
     void isoDateTimes();
+    void writtenDateTimesReadBack_data();
+    void writtenDateTimesReadBack();
 };
 
 void TestRawBackup::exportMatchesGolden() {
@@ -424,6 +427,47 @@ void TestRawBackup::isoDateTimes() {
     QCOMPARE(*got, expected);
     QCOMPARE(got->timeSpec(), expected.timeSpec());
     if (got->timeSpec() == Qt::UTC) QVERIFY(backupjson::isoDateTime(*got).endsWith(QLatin1Char('Z')));
+}
+
+// The backup writes local wall-clock times and reads them back through the
+// same zone rules: every moment comes back as itself, except the second of
+// two moments the clocks show alike, which reads as the first.
+void TestRawBackup::writtenDateTimesReadBack_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("moment");  // UTC
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QDateTime>("readBack");  // UTC
+    auto utc = [](int y, int mo, int d, int h, int mi) { return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC); };
+    // London: 01:00 GMT jumps to 02:00 BST on 2026-03-29; 02:00 BST falls back to 01:00 GMT on 2026-10-25.
+    QTest::newRow("London, just before the gap") << QByteArray("Europe/London") << utc(2026, 3, 29, 0, 59)
+                                                 << "2026-03-29T00:59:00.000" << utc(2026, 3, 29, 0, 59);
+    QTest::newRow("London, at the gap's end")
+        << QByteArray("Europe/London") << utc(2026, 3, 29, 1, 0) << "2026-03-29T02:00:00.000" << utc(2026, 3, 29, 1, 0);
+    QTest::newRow("London, first 01:30 of the overlap") << QByteArray("Europe/London") << utc(2026, 10, 25, 0, 30)
+                                                        << "2026-10-25T01:30:00.000" << utc(2026, 10, 25, 0, 30);
+    QTest::newRow("London, second 01:30 of the overlap") << QByteArray("Europe/London") << utc(2026, 10, 25, 1, 30)
+                                                         << "2026-10-25T01:30:00.000" << utc(2026, 10, 25, 0, 30);
+    // Santiago: midnight is skipped (2026-09-06 00:00 -04 jumps to 01:00 -03),
+    // and 2026-04-05 00:00 -03 falls back to 23:00 -04 the day before.
+    QTest::newRow("Santiago, at the gap's end") << QByteArray("America/Santiago") << utc(2026, 9, 6, 4, 0)
+                                                << "2026-09-06T01:00:00.000" << utc(2026, 9, 6, 4, 0);
+    QTest::newRow("Santiago, first 23:30 of the overlap") << QByteArray("America/Santiago") << utc(2026, 4, 5, 2, 30)
+                                                          << "2026-04-04T23:30:00.000" << utc(2026, 4, 5, 2, 30);
+    QTest::newRow("Santiago, second 23:30 of the overlap") << QByteArray("America/Santiago") << utc(2026, 4, 5, 3, 30)
+                                                           << "2026-04-04T23:30:00.000" << utc(2026, 4, 5, 2, 30);
+}
+
+void TestRawBackup::writtenDateTimesReadBack() {
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, moment);
+    QFETCH(QString, written);
+    QFETCH(QDateTime, readBack);
+    ZoneScope scope(zone);
+    const QString text = backupjson::isoDateTime(Instant(moment.toMSecsSinceEpoch()));
+    QCOMPARE(text, written);
+    const auto parsed = backupjson::parseIsoDateTime(text);
+    QVERIFY(parsed);
+    QCOMPARE(parsed->toMSecsSinceEpoch(), readBack.toMSecsSinceEpoch());
 }
 
 QTEST_GUILESS_MAIN(TestRawBackup)
