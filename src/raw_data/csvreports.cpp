@@ -1,7 +1,7 @@
 #include "csvreports.h"
 
 #include "csvwriter.h"
-#include "viz/daypieces.h"
+#include "platform/daypieces.h"
 
 #include <algorithm>
 #include <vector>

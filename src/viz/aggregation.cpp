@@ -1,7 +1,7 @@
 #include "aggregation.h"
 
-#include "daypieces.h"
 #include "hsl.h"
+#include "platform/daypieces.h"
 
 #include <QTime>
 #include <algorithm>

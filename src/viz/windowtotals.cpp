@@ -1,6 +1,6 @@
 #include "windowtotals.h"
 
-#include "daypieces.h"
+#include "platform/daypieces.h"
 
 TotalsResult buildWindowTotals(const EntryList& entries, VizDetailLevel level, bool includeNotClassified,
                                const Lookups& lookups, const QDateTime& rangeStart, const QDateTime& rangeEnd,
