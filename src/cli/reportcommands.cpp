@@ -1,6 +1,7 @@
 #include "clireminders.h"
 #include "commands.h"
 
+#include "model/datetext.h"
 #include "model/recordtypes.h"
 #include "model/storenames.h"
 #include "platform/clock.h"
@@ -279,7 +280,7 @@ int runSummary(const QStringList& args) {
     const double average = days > 0 && r.totalMinutes > 0 ? r.totalMinutes / double(days) : 0;
 
     printLine(stdout, QStringLiteral("Span: %1 \u2192 %2 (%3 days)")
-                          .arg(fmtYMD(r.spanStart), fmtYMD(localMidnight(localDateOf(r.endExclusive).addDays(-1))))
+                          .arg(dateKey(r.spanStart), dateKey(localMidnight(localDateOf(r.endExclusive).addDays(-1))))
                           .arg(days));
     printLine(stdout,
               QStringLiteral("Total: %1 h").arg(r.totalMinutes > 0 ? fmtHours(r.totalMinutes) : QStringLiteral("0.0")));

@@ -25,11 +25,6 @@
 #include <exception>
 
 namespace {
-QString errorText(const std::exception& e) {
-    if (const auto* app = dynamic_cast<const AppError*>(&e)) return app->message();
-    return QString::fromUtf8(e.what());
-}
-
 QFrame* divider(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setObjectName(QStringLiteral("Divider"));
@@ -245,11 +240,7 @@ void MeetingsPage::snack(const QString& text) {
 }
 
 void MeetingsPage::run(const std::function<QString()>& change, const QString& failurePrefix) {
-    try {
-        snack(change());
-    } catch (const std::exception& e) {
-        snack(failurePrefix + errorText(e));
-    }
+    runShowingError([&] { snack(change()); }, failurePrefix);
     refresh();
 }
 

@@ -12,8 +12,9 @@ QString prettyDate(QDate date);
 // prettyDate of the local date of the instant.
 QString prettyDate(const QDateTime& t);
 
-// "2026-03-07": year, two-digit month and day. Such keys compare as texts in
-// date order (for years 1000 to 9999).
+// "2026-03-07": the year padded to four digits, two-digit month and day (the
+// one "yyyy-MM-dd" of the app). Such keys compare as texts in date order (for
+// years up to 9999). Empty for an invalid date.
 QString dateKey(QDate date);
 // dateKey of the local date of the instant.
 QString dateKey(const QDateTime& t);

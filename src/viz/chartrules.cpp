@@ -1,5 +1,6 @@
 #include "chartrules.h"
 
+#include "model/datetext.h"
 #include "vizdates.h"
 
 #include <algorithm>
@@ -74,7 +75,7 @@ QString stackTooltip(const QString& heading, const QList<Segment>& segments, dou
 }
 
 QString tooltipForDay(const DayStack& stack) {
-    return stackTooltip(fmtYMD(stack.day), stack.segments, stack.totalMinutes, QStringLiteral("h"));
+    return stackTooltip(dateKey(stack.day), stack.segments, stack.totalMinutes, QStringLiteral("h"));
 }
 
 QString detailLevelLabel(VizDetailLevel level) {

@@ -2,6 +2,7 @@
 
 #include "aggregation.h"
 #include "chartrules.h"
+#include "model/datetext.h"
 #include "vizdates.h"
 
 QDate earliestDateOrToday(const EntryList& entries, QDate today) {
@@ -18,7 +19,7 @@ DailyChartContent DailyChartModel::compute(const EntryList& entries, const TaskL
     out.stacks = buildDailyStacks(entries, level, includeNotClassified, lookups, localMidnight(out.range.first),
                                   localMidnight(out.range.last.addDays(1)));
     out.legend = legendFrom(out.stacks);
-    out.rangeText = fmtYMD(out.range.first) + QStringLiteral(" \u2192 ") + fmtYMD(out.range.last);
+    out.rangeText = dateKey(out.range.first) + QStringLiteral(" \u2192 ") + dateKey(out.range.last);
     if (out.range.paged) out.pagedNote = QStringLiteral("Paged view: showing %1 days at a time.").arg(out.range.days);
 
     StackedBarChartData& chart = out.chart;

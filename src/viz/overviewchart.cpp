@@ -3,6 +3,7 @@
 #include "aggregation.h"
 #include "chartrules.h"
 #include "dailychartmodel.h"
+#include "model/datetext.h"
 #include "vizdates.h"
 
 #include <QtMath>
@@ -16,7 +17,7 @@ OverviewContent computeOverview(OverviewPeriodsState& state, const EntryList& en
     out.stacks = buildPeriodStacks(entries, state.level, state.includeNotClassified, lookups, state.period,
                                    out.window.start, out.window.endExclusive);
     out.legend = legendFrom(out.stacks);
-    out.rangeText = fmtYMD(out.window.start) + QStringLiteral(" \u2192 ") + fmtYMD(state.anchorEndPeriodStart);
+    out.rangeText = dateKey(out.window.start) + QStringLiteral(" \u2192 ") + dateKey(state.anchorEndPeriodStart);
 
     const bool hours = state.metric == OverviewMetric::hours;
     StackedBarChartData& chart = out.chart;

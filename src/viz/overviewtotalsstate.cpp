@@ -1,5 +1,6 @@
 #include "overviewtotalsstate.h"
 
+#include "model/datetext.h"
 #include "vizdates.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ TotalsView OverviewTotalsState::compute(const EntryList& entries, const Lookups&
     const QDateTime to = localMidnight(endDate.addDays(1));
     view.result = buildWindowTotals(entries, level, includeNotClassified, lookups, from, to, topN);
     const double total = view.result.totalMinutes;
-    view.spanText = fmtYMD(view.result.spanStart) + QStringLiteral(" → ") + fmtYMD(endDate);
+    view.spanText = dateKey(view.result.spanStart) + QStringLiteral(" → ") + dateKey(endDate);
     view.totalText =
         QStringLiteral("Total: ") + (total > 0 ? fmtHours(total) : QStringLiteral("0.0")) + QStringLiteral(" h");
     const qint64 days = startDate.daysTo(endDate) + 1;

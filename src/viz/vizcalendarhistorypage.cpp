@@ -168,12 +168,7 @@ void VizCalendarHistoryPage::chooseWindow(DayTimeWindow window) {
 
 void VizCalendarHistoryPage::redraw() {
     VizRecords records;
-    try {
-        records = readVizRecords(m_ctx.stores);
-    } catch (const std::exception& e) {
-        showSnackBar(QString::fromUtf8(e.what()));
-        return;
-    }
+    if (!runShowingError([&] { records = readVizRecords(m_ctx.stores); })) return;
     const QDate now = today();
     m_earliest = earliestDateOrToday(records.entries, now);
     const HistoryBounds bounds = historyBounds(m_earliest, now);

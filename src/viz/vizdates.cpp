@@ -1,17 +1,9 @@
 #include "vizdates.h"
+#include "model/datetext.h"
 
 #include <QTime>
 
 QDateTime dateOnly(const QDateTime& t) { return localMidnight(localDateOf(t)); }
-
-QString fmtYMD(const QDate& d) {
-    return QStringLiteral("%1-%2-%3")
-        .arg(d.year(), 4, 10, QLatin1Char('0'))
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.day(), 2, 10, QLatin1Char('0'));
-}
-
-QString fmtYMD(const QDateTime& t) { return fmtYMD(localDateOf(t)); }
 
 QDateTime startOfWeekMonday(const QDateTime& t) {
     const QDate d = localDateOf(t);
@@ -37,7 +29,7 @@ QDateTime addPeriod(const QDateTime& t, VizPeriod period) {
 }
 
 QString PeriodStack::label() const {
-    if (period == VizPeriod::week) return fmtYMD(periodStart);
+    if (period == VizPeriod::week) return dateKey(periodStart);
     const QDate d = localDateOf(periodStart);
     return QStringLiteral("%1-%2").arg(d.year()).arg(d.month(), 2, 10, QLatin1Char('0'));
 }

@@ -14,9 +14,6 @@
 // at their own local midnight.
 
 QDateTime dateOnly(const QDateTime& t);
-// "yyyy-MM-dd", the year padded to at least four digits.
-QString fmtYMD(const QDateTime& t);
-QString fmtYMD(const QDate& date);
 QDateTime startOfWeekMonday(const QDateTime& t);
 QDateTime startOfMonth(const QDateTime& t);
 // The start of the week (Monday) or month holding t.

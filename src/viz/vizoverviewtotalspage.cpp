@@ -4,6 +4,7 @@
 #include "vizdates.h"
 #include "vizstores.h"
 
+#include "model/datetext.h"
 #include "platform/clock.h"
 #include "ui/appcontext.h"
 #include "ui/datepickerdialog.h"
@@ -130,16 +131,14 @@ QPushButton* VizOverviewTotalsPage::presetButton(Preset preset) const {
 }
 
 void VizOverviewTotalsPage::redraw() {
-    try {
+    const bool read = runShowingError([this] {
         const VizRecords records = readVizRecords(m_ctx.stores);
         m_view = m_state.compute(records.entries, Lookups::fromTasks(records.tasks));
-    } catch (const std::exception& e) {
-        // Nothing to rank without the records; say why and show an empty span.
-        m_view = m_state.compute({}, Lookups());
-        showSnackBar(QString::fromUtf8(e.what()));
-    }
-    m_start->setText(tr("Start: ") + fmtYMD(m_state.startDate));
-    m_end->setText(tr("End: ") + fmtYMD(m_state.endDate));
+    });
+    // Nothing to rank without the records: an empty span, and the snack bar says why.
+    if (!read) m_view = m_state.compute({}, Lookups());
+    m_start->setText(tr("Start: ") + dateKey(m_state.startDate));
+    m_end->setText(tr("End: ") + dateKey(m_state.endDate));
     m_span->setText(m_view.spanText);
     m_total->setText(m_view.totalText);
     m_average->setText(m_view.averageText);
@@ -158,13 +157,7 @@ void VizOverviewTotalsPage::redraw() {
 
 void VizOverviewTotalsPage::applyPreset(Preset preset) {
     EntryList entries;
-    if (preset == Preset::allTime) {
-        try {
-            entries = readVizRecords(m_ctx.stores).entries;
-        } catch (const std::exception& e) {
-            showSnackBar(QString::fromUtf8(e.what()));
-        }
-    }
+    if (preset == Preset::allTime) runShowingError([&] { entries = readVizRecords(m_ctx.stores).entries; });
     m_state.applyPreset(preset, entries, m_ctx.clock.now());
     redraw();
 }

@@ -1,4 +1,5 @@
 // Runs in Europe/London: 2025-03-30 has 23 hours, 2025-10-26 has 25.
+#include "model/datetext.h"
 #include "viz/aggregation.h"
 #include "vizfixtures.h"
 
@@ -51,8 +52,8 @@ private slots:
 
 void TestAggregation::dates() {
     QCOMPARE(dateOnly(at("2025-03-07 14:05:09.123")), at("2025-03-07 00:00"));
-    QCOMPARE(fmtYMD(at("2025-03-07 14:05")), QStringLiteral("2025-03-07"));
-    QCOMPARE(fmtYMD(QDate(99, 1, 2)), QStringLiteral("0099-01-02"));
+    QCOMPARE(dateKey(at("2025-03-07 14:05")), QStringLiteral("2025-03-07"));
+    QCOMPARE(dateKey(QDate(99, 1, 2)), QStringLiteral("0099-01-02"));
     // Sunday belongs to the week of the Monday six days earlier.
     QCOMPARE(startOfWeekMonday(at("2025-03-09 23:59")), at("2025-03-03 00:00"));
     QCOMPARE(startOfWeekMonday(at("2025-03-03 00:00")), at("2025-03-03 00:00"));
