@@ -13,6 +13,7 @@
 #include "store/apperror.h"
 #include "store/storemanager.h"
 #include "time/recordingcontroller.h"
+#include "time/timeformat.h"
 #include "ui/screenstack.h"
 
 #include <QApplication>
@@ -62,7 +63,7 @@ QString DesktopActions::stop() {
     try {
         const auto stopped = m_tray.stop();
         if (!stopped) return QStringLiteral("Not recording");
-        return QStringLiteral("Stopped %1 after %2").arg(label, TrayModel::formatElapsed(stopped->durationMs()));
+        return QStringLiteral("Stopped %1 after %2").arg(label, timefmt::formatElapsedTime(stopped->durationMs()));
     } catch (const AppError& e) {
         return e.message();
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include "store/storemanager.h"
 #include "time/recordingcontroller.h"
 #include "time/timeentryservice.h"
+#include "time/timeformat.h"
 
 #include <QHash>
 
@@ -28,19 +29,11 @@ TrayModel::CloseAction TrayModel::closeAction(bool trayShown) const {
     return m_keepInTray ? CloseAction::HideToTray : CloseAction::AskKeepInTray;
 }
 
-QString TrayModel::formatElapsed(qint64 ms) {
-    const qint64 seconds = qMax<qint64>(0, ms) / 1000;
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600)
-        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
 QString TrayModel::toolTip() const {
     const auto& active = m_recorder.activeRecording();
     if (!active) return TrayTitle + QStringLiteral("\nNot recording");
-    return TrayTitle +
-           QStringLiteral("\nRecording %1 for %2").arg(active->displayLabel, formatElapsed(m_recorder.elapsedMs()));
+    return TrayTitle + QStringLiteral("\nRecording %1 for %2")
+                           .arg(active->displayLabel, timefmt::formatElapsedTime(m_recorder.elapsedMs()));
 }
 
 std::optional<TrayModel::Selection> TrayModel::lastUsed() const {

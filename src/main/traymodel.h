@@ -62,9 +62,6 @@ public:
     // rethrown. Does nothing and returns nothing when idle.
     std::optional<StoppedRecording> stop();
 
-    // "1:05:09": hours, minutes and seconds of a duration.
-    static QString formatElapsed(qint64 ms);
-
 private:
     RecordingController& m_recorder;
     StoreManager& m_stores;

@@ -59,7 +59,7 @@ void NotificationService::cancelMeetingReminder(const QString& meetingId) {
     const int root = meetingRootId(meetingId);
     const int h = stableIdForMeeting(meetingId);
     for (int base : {root, h})
-        for (int m : {60, 30, 15, 10, 5}) m_facility->cancel(base + m);
+        for (int m : ReminderSteps) m_facility->cancel(base + m);
     m_facility->cancel(h);
 }
 
@@ -70,7 +70,7 @@ QString NotificationService::stepTitle(int minutes) { return QStringLiteral("Mee
 QList<int> NotificationService::cascadeMinutes(int first) {
     QList<int> out;
     if (first < 1) return out;
-    for (int m : {60, 30, 15, 10, 5})
+    for (int m : ReminderSteps)
         if (m <= first) out.append(m);
     return out;
 }

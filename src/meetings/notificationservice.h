@@ -37,7 +37,9 @@ public:
     // False when scheduled reminders are delivered only while the app runs.
     bool remindersOutliveApp() const;
 
-    // Of 60, 30, 15, 10, 5 those not larger than first; none below 1.
+    // The minutes before a meeting at which a reminder may be shown, largest first.
+    static constexpr int ReminderSteps[] = {60, 30, 15, 10, 5};
+    // Of the steps those not larger than first; none below 1.
     static QList<int> cascadeMinutes(int first);
     // 29-bit one-at-a-time hash of the id's UTF-16 code units.
     static int stableIdForMeeting(const QString& meetingId);

@@ -171,7 +171,7 @@ private slots:
 
         QCOMPARE(runApp(home.path(), {"--start-last"}), QStringLiteral("Recording Research • Writing"));
         QVERIFY(RecordingPersistence(docs).load());
-        QVERIFY(runApp(home.path(), {"--stop"}).startsWith(QStringLiteral("Stopped Research • Writing after 0:00:")));
+        QVERIFY(runApp(home.path(), {"--stop"}).startsWith(QStringLiteral("Stopped Research • Writing after 00:0")));
         QVERIFY(!RecordingPersistence(docs).load());
         QCOMPARE(runApp(home.path(), {"--stop"}), QStringLiteral("Not recording"));
         QCOMPARE(runApp(home.path(), {"--bogus"}), QStringLiteral("(failed)"));
