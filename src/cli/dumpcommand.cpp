@@ -27,10 +27,11 @@ const char* const dumpUsage =
     "A damaged tail ends the listing with a line \"# damaged tail at OFFSET\".\n";
 
 const char* const demoUsage =
-    "usage: plumwick-cli generate-demo DIR [--days N] [--seed S]\n"
+    "usage: plumwick-cli generate-demo DIR [--days N] [--seed S] [--today YYYY-MM-DD]\n"
     "Writes the demo catalogue (Teaching, Research, Supervision, Media) and N days\n"
-    "(default 365) of time entries ending today into the stores in DIR. The same seed\n"
-    "(default 1) gives the same data. Refuses stores that already hold tasks or entries.\n";
+    "(default 365) of time entries ending today (or the day given) into the stores in\n"
+    "DIR. The same seed (default 1) and day give the same data. Refuses stores that\n"
+    "already hold tasks or entries.\n";
 }  // namespace
 
 int runDump(const QStringList& args) {
@@ -84,12 +85,17 @@ int runGenerateDemo(const QStringList& args) {
     QString dir;
     int days = 365;
     quint32 seed = 1;
+    QDate today = SystemClock().now().date();
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         bool ok = true;
-        if ((a == QLatin1String("--days") || a == QLatin1String("--seed")) && i + 1 < args.size()) {
+        if ((a == QLatin1String("--days") || a == QLatin1String("--seed") || a == QLatin1String("--today")) &&
+            i + 1 < args.size()) {
             const QString value = args[++i];
-            if (a == QLatin1String("--days")) {
+            if (a == QLatin1String("--today")) {
+                today = QDate::fromString(value, Qt::ISODate);
+                ok = today.isValid();
+            } else if (a == QLatin1String("--days")) {
                 days = value.toInt(&ok);
                 ok = ok && days >= 1 && days <= 36600;
             } else {
@@ -101,8 +107,10 @@ int runGenerateDemo(const QStringList& args) {
             ok = false;
         }
         if (!ok) {
-            std::fprintf(stderr, "plumwick-cli: generate-demo: bad argument \"%s\" (--days takes 1 to 36600)\n%s",
-                         qPrintable(a), demoUsage);
+            std::fprintf(
+                stderr,
+                "plumwick-cli: generate-demo: bad argument \"%s\" (--days takes 1 to 36600, --today a date)\n%s",
+                qPrintable(a), demoUsage);
             return 2;
         }
     }
@@ -115,7 +123,7 @@ int runGenerateDemo(const QStringList& args) {
         StoreManager manager(dir);
         registerRecordTypes(manager.registry());
         DemoData demo(seed);
-        const DemoData::Written written = demo.writeTo(manager, SystemClock().now().date(), days);
+        const DemoData::Written written = demo.writeTo(manager, today, days);
         std::printf("Wrote %d tasks and %d time entries to %s.\n", written.tasks, written.entries,
                     qPrintable(manager.directory()));
     } catch (const AppError& e) {

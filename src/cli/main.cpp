@@ -14,7 +14,9 @@ struct Command {
 
 const Command commands[] = {
     {"dump", "dump FILE                      print every live entry of one store file", runDump},
-    {"generate-demo", "generate-demo DIR [--days N] [--seed S]   write a demo catalogue and time entries",
+    {"generate-demo",
+     "generate-demo DIR [--days N] [--seed S] [--today YYYY-MM-DD]\n"
+     "                                 write a demo catalogue and time entries",
      runGenerateDemo},
     {"csv",
      "csv KIND [--dir DIR] [--out FILE]   one CSV export (task-lookup, time-log, weekly,\n"

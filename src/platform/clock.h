@@ -17,7 +17,8 @@ public:
 
 class ManualClock : public Clock {
 public:
-    explicit ManualClock(QDateTime start = QDateTime::currentDateTime()) : m_now(std::move(start)) {}
+    // The time is always given: a test never depends on the day it runs.
+    explicit ManualClock(QDateTime start) : m_now(std::move(start)) {}
     QDateTime now() const override { return m_now; }
     void set(const QDateTime& t) { m_now = t; }
     void advanceMs(qint64 ms) { m_now = m_now.addMSecs(ms); }

@@ -110,7 +110,7 @@ private slots:
     void laterStartsLeaveTheCatalogueAlone() {
         QFETCH(bool, userTaskFirst);
         QTemporaryDir tmp;
-        ManualClock clock;
+        ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
         QStringList before;
         if (userTaskFirst) {
             StoreManager stores(tmp.path());
@@ -161,7 +161,7 @@ private slots:
         QFETCH(QString, neverCreated);
         QFETCH(QString, holder);
         QTemporaryDir tmp;
-        ManualClock clock;
+        ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
         const QString heldFile = tmp.filePath(held.toLower() + QStringLiteral(".plum"));
         {
             // Something in the held store, so "untouched" means something.
@@ -227,7 +227,7 @@ private slots:
         const QByteArray before = fileBytes(file);
         QVERIFY(!before.isEmpty());
 
-        ManualClock clock;
+        ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
         Startup startup(tmp.path(), clock);
         const auto failure = startup.run();
         QVERIFY(failure.has_value());
@@ -250,7 +250,7 @@ private slots:
         QTemporaryDir tmp;
         // Even root cannot open a folder as a lock file.
         QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("meetingitems.lock"))));
-        ManualClock clock;
+        ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
         Startup startup(tmp.path(), clock);
         const auto failure = startup.run();
         QVERIFY(failure.has_value());

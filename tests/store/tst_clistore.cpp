@@ -111,9 +111,9 @@ void TestCliStore::dumpFailures() {
 
 void TestCliStore::generateDemo() {
     QTemporaryDir a, b;
-    const CliRun first = runCli({"generate-demo", a.path(), "--days", "365", "--seed", "5"});
+    const CliRun first = runCli({"generate-demo", a.path(), "--days", "365", "--seed", "5", "--today", "2026-03-10"});
     QCOMPARE(first.exitCode, 0);
-    QCOMPARE(runCli({"generate-demo", b.path(), "--days", "365", "--seed", "5"}).exitCode, 0);
+    QCOMPARE(runCli({"generate-demo", b.path(), "--days", "365", "--seed", "5", "--today", "2026-03-10"}).exitCode, 0);
     // The same seed gives the same bytes (ids included).
     QCOMPARE(readFile(a.filePath("appointmentsbox.plum")), readFile(b.filePath("appointmentsbox.plum")));
     QCOMPARE(readFile(a.filePath("taskcategories.plum")), readFile(b.filePath("taskcategories.plum")));
@@ -125,6 +125,7 @@ void TestCliStore::generateDemo() {
     QVERIFY(again.err.contains("already hold 4 tasks"));
     QCOMPARE(readFile(a.filePath("appointmentsbox.plum")), before);
     QCOMPARE(runCli({"generate-demo", a.path(), "--days", "0"}).exitCode, 2);
+    QCOMPARE(runCli({"generate-demo", a.path(), "--today", "2026-02-30"}).exitCode, 2);
 
     StoreManager manager(a.path());
     registerRecordTypes(manager.registry());
@@ -150,8 +151,8 @@ void TestCliStore::generateDemo() {
     QVERIFY(crossing > 0);
     QVERIFY(withSubTask > entries.size() / 5);
     QVERIFY(withNote > 0 && withNote < entries.size() / 4);
-    QVERIFY(last >= QDate::currentDate().addDays(-3));  // a weekend may end the span
-    QVERIFY(last <= QDate::currentDate());
+    QVERIFY(last >= QDate(2026, 3, 7));  // a weekend may end the span
+    QVERIFY(last <= QDate(2026, 3, 10));
 }
 
 QTEST_GUILESS_MAIN(TestCliStore)

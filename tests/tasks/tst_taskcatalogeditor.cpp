@@ -4,8 +4,11 @@
 #include "tasks/reordermove.h"
 #include "tasks/taskcatalogeditor.h"
 
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 using TaskPtr = TaskCatalogEditor::TaskPtr;
 
@@ -266,16 +269,13 @@ private slots:
     }
 
     void blankTextChangesNothing_data() {
-        QTest::addColumn<int>("action");
-        QTest::newRow("add task") << 0;
-        QTest::newRow("rename task") << 1;
-        QTest::newRow("add sub-task") << 2;
-        QTest::newRow("rename sub-task") << 3;
-        QTest::newRow("add activity") << 4;
-        QTest::newRow("rename activity") << 5;
+        QTest::addColumn<QString>("edit");
+        for (const char* edit :
+             {"add task", "rename task", "add sub-task", "rename sub-task", "add activity", "rename activity"})
+            QTest::newRow(edit) << QString::fromLatin1(edit);
     }
     void blankTextChangesNothing() {
-        QFETCH(int, action);
+        QFETCH(QString, edit);
         TaskPtr t = taskWithActivities({"Marking"});
         TaskCatalogEditor e = editor();
         const StoreKey k = t->key();
@@ -283,14 +283,16 @@ private slots:
         t = task(k);
         const qint64 before = written();
         const QString blank = QStringLiteral(" \t  ");
-        switch (action) {
-        case 0: e.addTask(blank); break;
-        case 1: e.renameTask(t, blank, 0xFF000000u); break;
-        case 2: e.addSubTask(t, blank); break;
-        case 3: e.renameSubTask(t, 0, blank); break;
-        case 4: QCOMPARE(e.addActivity(t, blank), QString()); break;
-        case 5: QCOMPARE(e.renameActivity(t, 1, blank), QString()); break;
-        }
+        const QHash<QString, std::function<void()>> edits{
+            {"add task", [&] { e.addTask(blank); }},
+            {"rename task", [&] { e.renameTask(t, blank, 0xFF000000u); }},
+            {"add sub-task", [&] { e.addSubTask(t, blank); }},
+            {"rename sub-task", [&] { e.renameSubTask(t, 0, blank); }},
+            {"add activity", [&] { QCOMPARE(e.addActivity(t, blank), QString()); }},
+            {"rename activity", [&] { QCOMPARE(e.renameActivity(t, 1, blank), QString()); }},
+        };
+        QVERIFY(edits.contains(edit));
+        edits[edit]();
         QCOMPARE(written(), before);
         QCOMPARE(store().length(), 1);
         QCOMPARE(t->name, QStringLiteral("Teaching"));
@@ -303,22 +305,14 @@ private slots:
     // A failed write leaves the stored task as the file has it, so the screen
     // does not show an edit that was never saved.
     void failedWriteChangesNothing_data() {
-        QTest::addColumn<int>("action");
-        QTest::newRow("rename task") << 0;
-        QTest::newRow("task colour") << 1;
-        QTest::newRow("add sub-task") << 2;
-        QTest::newRow("rename sub-task") << 3;
-        QTest::newRow("delete sub-task") << 4;
-        QTest::newRow("add activity") << 5;
-        QTest::newRow("rename activity") << 6;
-        QTest::newRow("delete activity") << 7;
-        QTest::newRow("pin") << 8;
-        QTest::newRow("sub-task order") << 9;
-        QTest::newRow("activity order") << 10;
-        QTest::newRow("task order") << 11;
+        QTest::addColumn<QString>("edit");
+        for (const char* edit :
+             {"rename task", "task colour", "add sub-task", "rename sub-task", "delete sub-task", "add activity",
+              "rename activity", "delete activity", "pin", "sub-task order", "activity order", "task order"})
+            QTest::newRow(edit) << QString::fromLatin1(edit);
     }
     void failedWriteChangesNothing() {
-        QFETCH(int, action);
+        QFETCH(QString, edit);
         const StoreKey k = taskWithActivities({"Marking", "Lecturing"})->key();
         TaskCatalogEditor e = editor();
         e.addSubTask(task(k), QStringLiteral("x"));
@@ -326,22 +320,33 @@ private slots:
         const TaskPtr b = addTask(QStringLiteral("B"), 1);
         const TaskPtr t = task(k);
         const TaskCategory before = *t;
+        const QHash<QString, std::function<void()>> edits{
+            {"rename task", [&] { e.renameTask(t, QStringLiteral("Other"), 0xFF010203u); }},
+            {"task colour", [&] { e.setTaskColor(t, 0xFF010203u); }},
+            {"add sub-task", [&] { e.addSubTask(t, QStringLiteral("z")); }},
+            {"rename sub-task", [&] { e.renameSubTask(t, 0, QStringLiteral("z")); }},
+            {"delete sub-task", [&] { e.deleteSubTask(t, 0); }},
+            {"add activity", [&] { e.addActivity(t, QStringLiteral("New")); }},
+            {"rename activity", [&] { e.renameActivity(t, 1, QStringLiteral("New")); }},
+            {"delete activity", [&] { e.deleteActivity(t, 1); }},
+            {"pin", [&] { e.togglePin(t, 1); }},
+            {"sub-task order",
+             [&] {
+                 e.saveSubTaskOrder(k, {t->subTasks[1], t->subTasks[0]});
+             }},
+            {"activity order",
+             [&] {
+                 e.saveActivityOrder(k, {t->activities[2], t->activities[1]});
+             }},
+            {"task order",
+             [&] {
+                 e.saveTaskOrder({b, t});
+             }},
+        };
+        QVERIFY(edits.contains(edit));
         store().raw().setAppendFaultForTesting([] { throw AppError(QStringLiteral("Disk full")); });
         try {
-            switch (action) {
-            case 0: e.renameTask(t, QStringLiteral("Other"), 0xFF010203u); break;
-            case 1: e.setTaskColor(t, 0xFF010203u); break;
-            case 2: e.addSubTask(t, QStringLiteral("z")); break;
-            case 3: e.renameSubTask(t, 0, QStringLiteral("z")); break;
-            case 4: e.deleteSubTask(t, 0); break;
-            case 5: e.addActivity(t, QStringLiteral("New")); break;
-            case 6: e.renameActivity(t, 1, QStringLiteral("New")); break;
-            case 7: e.deleteActivity(t, 1); break;
-            case 8: e.togglePin(t, 1); break;
-            case 9: e.saveSubTaskOrder(k, {t->subTasks[1], t->subTasks[0]}); break;
-            case 10: e.saveActivityOrder(k, {t->activities[2], t->activities[1]}); break;
-            case 11: e.saveTaskOrder({b, t}); break;
-            }
+            edits[edit]();
             QFAIL("the write did not fail");
         } catch (const AppError&) {}
         store().raw().setAppendFaultForTesting({});

@@ -34,7 +34,7 @@ class TestTaskSettingsPage : public QObject {
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<StoreManager> m_stores;
-    ManualClock m_clock;
+    ManualClock m_clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     FakeUrlOpener m_urls;
     FakeFileDialogs m_files;
     RecordingController m_recorder{&m_clock};

@@ -197,7 +197,7 @@ void TestCalendarTimeline::visibleHoursAreKeptSane() {
     QFETCH(double, end);
     QFETCH(double, expectedStart);
     QFETCH(double, expectedEnd);
-    ManualClock clock;
+    ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
     CalendarController controller(clock);
     controller.setVisibleHours(start, end);
     QCOMPARE(controller.visibleStartHour(), expectedStart);
