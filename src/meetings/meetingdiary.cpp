@@ -2,6 +2,7 @@
 
 #include "meetingreminderengine.h"
 #include "model/datetext.h"
+#include "model/mapfields.h"
 #include "model/mapid.h"
 #include "model/storenames.h"
 #include "notificationservice.h"
@@ -162,16 +163,15 @@ QString MeetingDiary::addMeeting(const MeetingForm& form) {
 QString MeetingDiary::editMeeting(const MeetingRecord& meeting, const MeetingForm& form) {
     if (!m_store || !meeting.hasTextId) return QString();
     const Value stored = m_store->get(meeting.id);
-    const Value updated = MeetingRecord::withFields(stored.isMap() ? stored : Value(ValueMap{}),
-                                                    {
-                                                        {"title", form.title.trimmed()},
-                                                        {"startMs", form.start().toMSecsSinceEpoch()},
-                                                        {"endMs", form.end().toMSecsSinceEpoch()},
-                                                        {"location", form.location.trimmed()},
-                                                        {"notes", form.notes.trimmed()},
-                                                        {"remindersEnabled", form.remindersEnabled},
-                                                        {"reminderMinutesBefore", form.reminderMinutesBefore},
-                                                    });
+    const Value updated = mapfields::withMembers(stored, {
+                                                             {"title", form.title.trimmed()},
+                                                             {"startMs", form.start().toMSecsSinceEpoch()},
+                                                             {"endMs", form.end().toMSecsSinceEpoch()},
+                                                             {"location", form.location.trimmed()},
+                                                             {"notes", form.notes.trimmed()},
+                                                             {"remindersEnabled", form.remindersEnabled},
+                                                             {"reminderMinutesBefore", form.reminderMinutesBefore},
+                                                         });
     cancelScheduled(meeting.id);
     m_store->put(meeting.id, updated);
     scheduleIfNeeded(meeting.id, form, form.start());

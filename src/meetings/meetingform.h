@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/mapfields.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -17,7 +19,7 @@ public:
     QString location;
     QString notes;
     bool remindersEnabled = true;
-    int reminderMinutesBefore = 15;
+    int reminderMinutesBefore = mapfields::DefaultReminderMinutes;
     int durationMinutes = 60;  // the add dialog's
 
     const QDateTime& start() const { return m_start; }

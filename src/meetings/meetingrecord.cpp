@@ -1,5 +1,6 @@
 #include "meetingrecord.h"
 
+#include "model/mapfields.h"
 #include "store/apperror.h"
 
 #include <algorithm>
@@ -41,24 +42,8 @@ std::optional<MeetingRecord> MeetingRecord::read(const StoreKey& key, const Valu
     m.notes = text(m.id, value, "notes").value_or(QString());
     const Value enabled = value.mapValue(QStringLiteral("remindersEnabled"));
     m.remindersEnabled = enabled.isNull() || (enabled.isBool() && enabled.toBool());
-    m.reminderMinutesBefore =
-        int(std::clamp<qint64>(integer(m.id, value, "reminderMinutesBefore").value_or(15), INT_MIN, INT_MAX));
+    m.reminderMinutesBefore = int(std::clamp<qint64>(
+        integer(m.id, value, "reminderMinutesBefore").value_or(mapfields::DefaultReminderMinutes), INT_MIN, INT_MAX));
     m.createdAt = integer(m.id, value, "createdAt").value_or(0);
     return m;
-}
-
-Value MeetingRecord::withFields(const Value& stored, const ValueMap& fields) {
-    ValueMap out = stored.isMap() ? stored.toMap() : ValueMap();
-    for (const auto& [k, v] : fields) {
-        bool replaced = false;
-        for (auto& [ok, ov] : out) {
-            if (ok.isText() && k.isText() && ok.toText() == k.toText()) {
-                ov = v;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) out.emplace_back(k, v);
-    }
-    return Value(std::move(out));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/mapfields.h"
 #include "store/storekey.h"
 #include "store/value.h"
 
@@ -17,14 +18,10 @@ struct MeetingRecord {
     QString location;
     QString notes;
     bool remindersEnabled = true;  // unless stored and not true
-    int reminderMinutesBefore = 15;
+    int reminderMinutesBefore = mapfields::DefaultReminderMinutes;
     qint64 createdAt = 0;
 
     // Nothing when the value is not a map. A key holding the wrong kind of
     // value (text in "startMs") fails with an AppError.
     static std::optional<MeetingRecord> read(const StoreKey& key, const Value& value);
-
-    // The stored map with the keys this program writes replaced (or added at
-    // the end) and every other key kept in its place.
-    static Value withFields(const Value& stored, const ValueMap& fields);
 };

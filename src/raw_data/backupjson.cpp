@@ -1,5 +1,6 @@
 #include "backupjson.h"
 
+#include "model/mapfields.h"
 #include "platform/localtime.h"
 #include "platform/localzone.h"
 #include "store/apperror.h"
@@ -113,61 +114,50 @@ QString typeName(const Json& j) {
 }
 
 namespace {
-enum class Want { text, boolean, integer };
+using mapfields::Kind;
 
-struct Member {
-    const char* name;
-    Want want;
-    Json fallback;
-};
-
-bool fits(const Json& j, Want want) {
-    switch (want) {
-    case Want::text: return j.is_string();
-    case Want::boolean: return j.is_boolean();
-    case Want::integer: return j.is_number_integer();
+bool fits(const Json& j, Kind kind) {
+    switch (kind) {
+    case Kind::Text: return j.is_string();
+    case Kind::Boolean: return j.is_boolean();
+    case Kind::Integer: return j.is_number_integer();
     }
     return false;
 }
 
-const char* wantName(Want want) {
-    switch (want) {
-    case Want::text: return "text";
-    case Want::boolean: return "true or false";
-    case Want::integer: return "an integer";
+const char* kindName(Kind kind) {
+    switch (kind) {
+    case Kind::Text: return "text";
+    case Kind::Boolean: return "true or false";
+    case Kind::Integer: return "an integer";
     }
     return "";
+}
+
+Json defaultJson(const mapfields::Field& f) {
+    switch (f.kind) {
+    case Kind::Text: return Json(f.text);
+    case Kind::Boolean: return Json(f.boolean);
+    case Kind::Integer: return Json(f.integer);
+    }
+    return Json(nullptr);
 }
 }  // namespace
 
 void applyDefaults(Json& record, RecordKind kind, const QString& id) {
-    static const Member todo[] = {{"title", Want::text, ""},
-                                  {"dateKey", Want::text, ""},
-                                  {"priority", Want::text, "moderate"},
-                                  {"completed", Want::boolean, false},
-                                  {"createdAt", Want::integer, 0}};
-    static const Member meeting[] = {{"title", Want::text, ""},
-                                     {"startMs", Want::integer, 0},
-                                     {"endMs", Want::integer, 0},
-                                     {"location", Want::text, ""},
-                                     {"notes", Want::text, ""},
-                                     {"remindersEnabled", Want::boolean, true},
-                                     {"reminderMinutesBefore", Want::integer, 15},
-                                     {"createdAt", Want::integer, 0}};
     const bool isTodo = kind == RecordKind::todo;
-    const Member* begin = isTodo ? std::begin(todo) : std::begin(meeting);
-    const Member* end = isTodo ? std::end(todo) : std::end(meeting);
+    const std::span<const mapfields::Field> fields = isTodo ? mapfields::todoFields() : mapfields::meetingFields();
     // Room for every default at once: growing the member list moves its
     // members by copying them, a long title included.
-    record.get_ref<Json::object_t&>().reserve(record.size() + size_t(end - begin));
-    for (const Member* m = begin; m != end; ++m) {
-        auto it = record.find(m->name);
+    record.get_ref<Json::object_t&>().reserve(record.size() + fields.size());
+    for (const mapfields::Field& f : fields) {
+        auto it = record.find(f.name);
         if (it == record.end() || it->is_null()) {
-            record[m->name] = m->fallback;
-        } else if (!fits(*it, m->want)) {
+            record[f.name] = defaultJson(f);
+        } else if (!fits(*it, f.kind)) {
             throw AppError(QStringLiteral("The %1 \"%2\" holds %3 as \"%4\", where %5 belongs.")
                                .arg(isTodo ? QStringLiteral("to-do") : QStringLiteral("meeting"), id, typeName(*it),
-                                    QLatin1String(m->name), QLatin1String(wantName(m->want))));
+                                    QLatin1String(f.name), QLatin1String(kindName(f.kind))));
         }
     }
     if (isTodo) {

@@ -25,7 +25,8 @@ TodoTaskDialog::TodoTaskDialog(Mode mode, const QString& title, const QString& p
 
     for (const todo::PriorityChoice& c : todo::priorityChoices()) m_priority->addItem(c.label, c.value);
     const int index = m_priority->findData(priority);
-    m_priority->setCurrentIndex(index >= 0 ? index : m_priority->findData(QStringLiteral("moderate")));
+    m_priority->setCurrentIndex(index >= 0 ? index
+                                           : m_priority->findData(QString::fromLatin1(mapfields::DefaultPriority)));
     m_priority->setAccessibleName(tr("Priority"));
     auto* priorityLabel = new QLabel(tr("Priority:"));
     priorityLabel->setBuddy(m_priority);

@@ -1,5 +1,7 @@
 #include "todoitem.h"
 
+#include "model/mapfields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,22 +34,23 @@ std::optional<TodoItem> TodoItem::read(const StoreKey& key, const Value& value) 
 namespace todo {
 
 const QList<PriorityChoice>& priorityChoices() {
-    static const QList<PriorityChoice> choices{{QStringLiteral("high"), QStringLiteral("High")},
-                                               {QStringLiteral("moderate"), QStringLiteral("Moderate")},
-                                               {QStringLiteral("low"), QStringLiteral("Low")}};
+    static const QList<PriorityChoice> choices{
+        {QStringLiteral("high"), QStringLiteral("High")},
+        {QString::fromLatin1(mapfields::DefaultPriority), QStringLiteral("Moderate")},
+        {QStringLiteral("low"), QStringLiteral("Low")}};
     return choices;
 }
 
 int priRank(const std::optional<QString>& priority) {
     if (!priority) return 3;
-    if (*priority == QLatin1String("high")) return 0;
-    if (*priority == QLatin1String("moderate")) return 1;
-    if (*priority == QLatin1String("low")) return 2;
+    const QList<PriorityChoice>& choices = priorityChoices();
+    for (qsizetype i = 0; i < choices.size(); ++i)
+        if (choices[i].value == *priority) return int(i);
     return 3;
 }
 
 QString priorityLabel(const std::optional<QString>& priority) {
-    const QString value = priority.value_or(QStringLiteral("moderate"));
+    const QString value = priority.value_or(QString::fromLatin1(mapfields::DefaultPriority));
     for (const PriorityChoice& c : priorityChoices())
         if (c.value == value) return c.label;
     return value;
@@ -69,18 +72,6 @@ void sortForDisplay(QList<TodoItem>& items) {
         if (ra != rb) return ra < rb;
         return a.createdAt < b.createdAt;
     });
-}
-
-Value withMember(const Value& map, const QString& key, const Value& value) {
-    ValueMap members = map.isMap() ? map.toMap() : ValueMap{};
-    for (auto& [k, v] : members) {
-        if (k.isText() && k.toText() == key) {
-            v = value;
-            return Value(std::move(members));
-        }
-    }
-    members.emplace_back(Value(key), value);
-    return Value(std::move(members));
 }
 
 }  // namespace todo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/mapfields.h"
 #include "store/storekey.h"
 #include "store/value.h"
 
@@ -25,7 +26,7 @@ struct TodoItem {
     static std::optional<TodoItem> read(const StoreKey& key, const Value& value);
 
     // The priority the edit dialog starts from: an absent one edits as "moderate".
-    QString priorityForEditing() const { return priority.value_or(QStringLiteral("moderate")); }
+    QString priorityForEditing() const { return priority.value_or(QString::fromLatin1(mapfields::DefaultPriority)); }
 };
 
 namespace todo {
@@ -45,8 +46,5 @@ quint32 priorityColor(const std::optional<QString>& priority);
 
 // Open items first, then by priority rank, then oldest first.
 void sortForDisplay(QList<TodoItem>& items);
-
-// A copy of the map with the key set (replaced in place, or appended).
-Value withMember(const Value& map, const QString& key, const Value& value);
 
 }  // namespace todo

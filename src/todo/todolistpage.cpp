@@ -1,5 +1,6 @@
 #include "todolistpage.h"
 
+#include "model/mapfields.h"
 #include "tododialogs.h"
 #include "todorow.h"
 #include "ui/appcontext.h"
@@ -161,7 +162,8 @@ void ToDoListPage::pickDate() {
 
 void ToDoListPage::addTaskDialog() {
     if (!m_state.isStoreOpen() || m_dialog) return;
-    m_dialog = new TodoTaskDialog(TodoTaskDialog::Mode::Add, QString(), QStringLiteral("moderate"), this);
+    m_dialog =
+        new TodoTaskDialog(TodoTaskDialog::Mode::Add, QString(), QString::fromLatin1(mapfields::DefaultPriority), this);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_dialog, &QDialog::accepted, this, [this, dialog = m_dialog] {
         const QString title = dialog->taskText(), priority = dialog->priority();

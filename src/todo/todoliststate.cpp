@@ -1,6 +1,7 @@
 #include "todoliststate.h"
 
 #include "model/datetext.h"
+#include "model/mapfields.h"
 #include "model/mapid.h"
 #include "model/storenames.h"
 #include "platform/clock.h"
@@ -68,7 +69,7 @@ void ToDoListState::rolloverOverdueToToday() {
         const auto item = TodoItem::read(key, m_store->get(key));
         if (!item || item->completed) continue;
         if (!item->dateKey.isEmpty() && item->dateKey < todayKey)
-            m_store->put(key, todo::withMember(item->stored, QStringLiteral("dateKey"), todayKey));
+            m_store->put(key, mapfields::withMembers(item->stored, {{Value("dateKey"), Value(todayKey)}}));
     }
 }
 
@@ -90,8 +91,8 @@ bool ToDoListState::addTask(const QString& title, const QString& priority) {
 bool ToDoListState::editTask(const TodoItem& item, const QString& title, const QString& priority) {
     const QString text = title.trimmed();
     if (!m_store || !item.id || text.isEmpty()) return false;
-    Value changed = todo::withMember(item.stored, QStringLiteral("title"), text);
-    changed = todo::withMember(changed, QStringLiteral("priority"), priority);
+    const Value changed =
+        mapfields::withMembers(item.stored, {{Value("title"), Value(text)}, {Value("priority"), Value(priority)}});
     m_store->put(item.key, changed);
     return true;
 }
@@ -99,8 +100,9 @@ bool ToDoListState::editTask(const TodoItem& item, const QString& title, const Q
 bool ToDoListState::toggleCompleted(const TodoItem& item) {
     if (!m_store || !item.id) return false;
     const bool completed = !item.completed;
-    Value changed = todo::withMember(item.stored, QStringLiteral("completed"), completed);
-    changed = todo::withMember(changed, QStringLiteral("completedAt"), completed ? Value(nowMs()) : Value());
+    const Value changed = mapfields::withMembers(
+        item.stored,
+        {{Value("completed"), Value(completed)}, {Value("completedAt"), completed ? Value(nowMs()) : Value()}});
     m_store->put(item.key, changed);
     return true;
 }
