@@ -7,6 +7,7 @@
 #include "model/taskcategory.h"
 #include "platform/clock.h"
 #include "store/storemanager.h"
+#include "support/files.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -22,10 +23,6 @@
 #include <cerrno>
 
 namespace {
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A second copy of the app holding the named store's lock.
 class LockHolder {
@@ -127,7 +124,7 @@ private slots:
             for (const auto& t : stores.openTyped<TaskCategory>(QStringLiteral("taskCategories")).values())
                 before << t->id + t->name;
         }
-        const QByteArray bytes = fileBytes(tmp.filePath(QStringLiteral("taskcategories.plum")));
+        const QByteArray bytes = readFile(tmp.filePath(QStringLiteral("taskcategories.plum")));
 
         Startup again(tmp.path(), clock);
         QVERIFY(!again.run().has_value());
@@ -136,7 +133,7 @@ private slots:
             after << t->id + t->name;
         QCOMPARE(after, before);
         QCOMPARE(after.size(), userTaskFirst ? 1 : 4);
-        QCOMPARE(fileBytes(tmp.filePath(QStringLiteral("taskcategories.plum"))), bytes);
+        QCOMPARE(readFile(tmp.filePath(QStringLiteral("taskcategories.plum"))), bytes);
     }
 
     void storeLockedByAnotherCopy_data() {
@@ -176,7 +173,7 @@ private slots:
             QVERIFY(!seeded.run().has_value());
         }
         if (!neverCreated.isEmpty()) QFile::remove(tmp.filePath(neverCreated));
-        const QByteArray before = fileBytes(heldFile);
+        const QByteArray before = readFile(heldFile);
 
         std::optional<StartupFailure> failure;
         qint64 holderPid = 0;
@@ -193,7 +190,7 @@ private slots:
         QCOMPARE(failure->storeName, held);
         QCOMPARE(failure->lockHolder, holder);
         QCOMPARE(failure->lockHolderPid, holderPid);
-        QCOMPARE(fileBytes(heldFile), before);
+        QCOMPARE(readFile(heldFile), before);
         if (!neverCreated.isEmpty()) QVERIFY(!QFile::exists(tmp.filePath(neverCreated)));
 
         const StartupReport report = describeStartupFailure(*failure, tmp.path());
@@ -224,7 +221,7 @@ private slots:
             stores.open(QStringLiteral("taskCategories")).add(Value("not a task"));
         }
         const QString file = tmp.filePath(QStringLiteral("taskcategories.plum"));
-        const QByteArray before = fileBytes(file);
+        const QByteArray before = readFile(file);
         QVERIFY(!before.isEmpty());
 
         ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
@@ -234,7 +231,7 @@ private slots:
         QCOMPARE(failure->step, StartupStep::OpenTaskCategories);
         QVERIFY(!failure->lockedByAnotherProcess);
         QVERIFY(!failure->message.isEmpty());
-        QCOMPARE(fileBytes(file), before);
+        QCOMPARE(readFile(file), before);
         QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("appointmentsbox.plum"))));
 
         const StartupReport report = describeStartupFailure(*failure, tmp.path());

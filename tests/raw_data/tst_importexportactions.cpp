@@ -2,6 +2,7 @@
 #include "backupfixtures.h"
 #include "raw_data/importexportactions.h"
 #include "raw_data/rawbackupservice.h"
+#include "support/files.h"
 
 #include "platform/clock.h"
 #include "store/apperror.h"
@@ -24,21 +25,6 @@ Value meeting(const QString& id, const QString& title) {
                   {"remindersEnabled", true},
                   {"reminderMinutesBefore", 15},
                   {"createdAt", qint64(1)}});
-}
-
-QMap<QString, QByteArray> storeFiles(const QString& dir) {
-    QMap<QString, QByteArray> out;
-    for (const QFileInfo& fi : QDir(dir).entryInfoList({QStringLiteral("*.plum")}, QDir::Files)) {
-        QFile f(fi.filePath());
-        if (f.open(QIODevice::ReadOnly)) out.insert(fi.fileName(), f.readAll());
-    }
-    return out;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 // The stores hold the backup fixture plus meetings m2 and m3; the screen's

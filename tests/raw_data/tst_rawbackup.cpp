@@ -2,6 +2,7 @@
 #include "backupfixtures.h"
 #include "raw_data/backupjson.h"
 #include "raw_data/rawbackupservice.h"
+#include "support/files.h"
 
 #include "platform/clock.h"
 #include "platform/zonescope.h"
@@ -15,19 +16,6 @@ namespace {
 const QDateTime exportMoment = at("2026-03-07 14:05:09").addMSecs(123);
 
 QByteArray backupOf(StoreManager& stores) { return RawBackupService::buildBackup(stores, exportMoment); }
-
-// The bytes of every store file of the folder, to prove nothing was written
-// (opening a store may create its empty file, which holds nothing).
-QMap<QString, QByteArray> storeFiles(const QString& dir) {
-    QMap<QString, QByteArray> out;
-    for (const QFileInfo& fi : QDir(dir).entryInfoList({QStringLiteral("*.plum")}, QDir::Files)) {
-        QFile f(fi.filePath());
-        f.open(QIODevice::ReadOnly);
-        const QByteArray bytes = f.readAll();
-        if (!bytes.isEmpty()) out.insert(fi.fileName(), bytes);
-    }
-    return out;
-}
 
 QByteArray doc(const QByteArray& tasks, const QByteArray& appointments, const QByteArray& todos,
                const QByteArray& meetings, const QByteArray& version = "2") {

@@ -1,6 +1,7 @@
 #include "backupfixtures.h"
 #include "raw_data/rawbackupservice.h"
 #include "raw_data/settingspage.h"
+#include "support/files.h"
 
 #include "meetings/meetingreminderengine.h"
 #include "meetings/notificationservice.h"
@@ -28,15 +29,6 @@ class NoBrowser : public UrlOpener {
 public:
     bool open(const QUrl&) override { return false; }
 };
-
-QMap<QString, QByteArray> storeFiles(const QString& dir) {
-    QMap<QString, QByteArray> out;
-    for (const QFileInfo& fi : QDir(dir).entryInfoList({QStringLiteral("*.plum")}, QDir::Files)) {
-        QFile f(fi.filePath());
-        if (f.open(QIODevice::ReadOnly)) out.insert(fi.fileName(), f.readAll());
-    }
-    return out;
-}
 
 // What a question dialog showed, and how it was answered.
 struct Shown {

@@ -3,18 +3,12 @@
 #include "model/taskcategory.h"
 #include "store/storemanager.h"
 #include "support/clirunner.h"
+#include "support/files.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-}  // namespace
 
 // The store commands of plumwick-cli: dump and generate-demo.
 class TestCliStore : public QObject {

@@ -3,6 +3,7 @@
 #include "model/taskcategory.h"
 #include "store/frame.h"
 #include "store/storemanager.h"
+#include "support/files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,10 +24,6 @@ Value activity(const QString& id, const QString& label, bool pinned, Value order
     return raw(11, {{0, id}, {1, label}, {2, pinned}, {3, order}});
 }
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 }  // namespace
 
 class TestRecordTypes : public QObject {

@@ -2,6 +2,7 @@
 #include "model/taskcategory.h"
 #include "store/frame.h"
 #include "store/storemanager.h"
+#include "support/files.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -9,16 +10,6 @@
 #include <QTest>
 
 namespace {
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
 
 // The frames of a store file: their start offsets, up to the first damaged one.
 QList<qint64> frameOffsets(const QByteArray& data, const TypeRegistry& registry) {

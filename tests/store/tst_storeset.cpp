@@ -2,6 +2,7 @@
 // nothing: whatever step fails, and wherever the process dies, the stores
 // open afterwards with exactly the old or exactly the new content.
 #include "storesetfixture.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,11 +16,6 @@ class Injected : public AppError {
 public:
     Injected() : AppError(QStringLiteral("Injected failure")) {}
 };
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // What a change may leave behind while it runs; nothing once a store opened.
 QStringList leftovers(const QString& dir) {
@@ -124,8 +120,8 @@ void TestStoreSet::replaceAllPutsEveryStoreInPlace() {
         e.put(7, Value("new 7"));
         e.put(0, Value("new 0, again"));
         e.put("t", Value(true));
-        QCOMPARE(fileBytes(m_dir->filePath(QStringLiteral("alpha.plum"))),
-                 fileBytes(otherDir.filePath(QStringLiteral("alpha.plum"))));
+        QCOMPARE(readFile(m_dir->filePath(QStringLiteral("alpha.plum"))),
+                 readFile(otherDir.filePath(QStringLiteral("alpha.plum"))));
     }
 
     // Later writes go to the new files.
