@@ -1,6 +1,7 @@
 #pragma once
 
 #include "meetingform.h"
+#include "meetingreminders.h"
 #include "meetingrecord.h"
 #include "model/daypager.h"
 
@@ -82,6 +83,7 @@ private:
     const Clock& m_clock;
     NotificationService& m_notifications;
     MeetingReminderEngine& m_engine;
+    MeetingReminders m_reminders;
     Store* m_store = nullptr;
     DayPager m_pager;
     bool m_loading = true;
