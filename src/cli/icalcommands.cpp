@@ -77,8 +77,7 @@ Arguments parse(const QStringList& args, const QStringList& valueOptions, const 
 }
 
 QString folder(const Arguments& a) {
-    return a.values.value(QStringLiteral("--dir"),
-                          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return a.values.value(QStringLiteral("--dir"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 std::optional<QDate> day(const QString& text) {
@@ -150,17 +149,17 @@ int runIcsImport(const QStringList& args) {
 
 int runIcsExport(const QStringList& args) {
     using namespace icscli;
-    const Arguments a = parse(args,
-                              {QStringLiteral("--dir"), QStringLiteral("--out"), QStringLiteral("--from"),
-                               QStringLiteral("--to")},
-                              {QStringLiteral("--entries")}, 0);
+    const Arguments a = parse(
+        args, {QStringLiteral("--dir"), QStringLiteral("--out"), QStringLiteral("--from"), QStringLiteral("--to")},
+        {QStringLiteral("--entries")}, 0);
     if (!a.error.isEmpty()) return refuse(ExitBadInput, a.error);
     IcsSpan span;
     std::optional<QDate> from, to;
     for (const auto& [name, target] : {std::pair{QStringLiteral("--from"), &from}, {QStringLiteral("--to"), &to}}) {
         if (!a.has(name)) continue;
         *target = day(a.values.value(name));
-        if (!*target) return refuse(ExitBadInput, QStringLiteral("bad date \"%1\" (YYYY-MM-DD)").arg(a.values.value(name)));
+        if (!*target)
+            return refuse(ExitBadInput, QStringLiteral("bad date \"%1\" (YYYY-MM-DD)").arg(a.values.value(name)));
     }
     if (from && to && *from > *to) return refuse(ExitBadInput, QStringLiteral("--from is after --to"));
     if (from) span.fromMs = localMidnight(*from).toMSecsSinceEpoch();

@@ -49,7 +49,8 @@ bool CalendarActions::importFile(const QString& path) {
     try {
         // A file too large is refused before it is read.
         if (QFileInfo(path).size() > IcsReader::MaxFileBytes)
-            throw IcsError(QStringLiteral("The file is larger than %1 MB.").arg(IcsReader::MaxFileBytes / (1024 * 1024)));
+            throw IcsError(
+                QStringLiteral("The file is larger than %1 MB.").arg(IcsReader::MaxFileBytes / (1024 * 1024)));
         const IcsReadResult read = IcsReader::read(readWholeFile(path), m_clock.now());
         Store& meetings = m_stores.open(storenames::MeetingItems);
         const IcsImport plan = IcsImport::plan(read, meetings, m_clock);
@@ -67,11 +68,19 @@ bool CalendarActions::importFile(const QString& path) {
     return false;
 }
 
-bool CalendarActions::exportMeetings() {
+IcsSpan CalendarActions::daysSpan(const QDate& from, const QDate& to) {
+    return IcsSpan{localMidnight(from).toMSecsSinceEpoch(), localMidnight(to.addDays(1)).toMSecsSinceEpoch()};
+}
+
+bool CalendarActions::exportMeetings() { return saveMeetings(IcsSpan{}); }
+
+bool CalendarActions::exportMeetings(const QDate& from, const QDate& to) { return saveMeetings(daysSpan(from, to)); }
+
+bool CalendarActions::saveMeetings(const IcsSpan& span) {
     const ExportTarget target{QStringLiteral("Save calendar"), suggestedName(QStringLiteral("meetings"), m_clock.now()),
                               FileFilter, ExportFailedPrefix};
-    if (!exportToFile(target, m_files, m_messages, [this] {
-            return IcsWriter::meetings(m_stores.open(storenames::MeetingItems).entries(), m_clock.now(), IcsSpan{});
+    if (!exportToFile(target, m_files, m_messages, [&] {
+            return IcsWriter::meetings(m_stores.open(storenames::MeetingItems).entries(), m_clock.now(), span);
         }))
         return false;
     m_messages.showMessage(ExportedMessage);
@@ -82,12 +91,11 @@ bool CalendarActions::exportEntries(const QDate& from, const QDate& to) {
     const ExportTarget target{QStringLiteral("Save calendar"),
                               suggestedName(QStringLiteral("time_entries"), m_clock.now()), FileFilter,
                               ExportFailedPrefix};
-    const IcsSpan span{localMidnight(from).toMSecsSinceEpoch(), localMidnight(to.addDays(1)).toMSecsSinceEpoch()};
+    const IcsSpan span = daysSpan(from, to);
     if (!exportToFile(target, m_files, m_messages, [&] {
             const TaskList tasks = m_stores.openTyped<TaskCategory>(storenames::TaskCategories).values();
             m_stores.openTyped<AppointmentModel>(storenames::AppointmentsBox);
-            return IcsWriter::entries(tasks, m_stores.open(storenames::AppointmentsBox).entries(), m_clock.now(),
-                                      span);
+            return IcsWriter::entries(tasks, m_stores.open(storenames::AppointmentsBox).entries(), m_clock.now(), span);
         }))
         return false;
     m_messages.showMessage(ExportedMessage);

@@ -13,6 +13,7 @@ class IcsImport;
 class MeetingReminders;
 class MessageSink;
 class StoreManager;
+struct IcsSpan;
 
 // What the Import/Export screen's calendar card does, without widgets: import
 // meetings from an iCalendar file after the user confirmed what will change,
@@ -28,21 +29,28 @@ public:
     bool importCalendar();
     // The import after the open dialog: read, plan, ask, write.
     bool importFile(const QString& path);
+    // Every meeting.
     bool exportMeetings();
-    // Entries that start on the local days from to to, both included.
+    // Meetings, or entries, that start on the local days from to to, both included.
+    bool exportMeetings(const QDate& from, const QDate& to);
     bool exportEntries(const QDate& from, const QDate& to);
+
+    // The local days from to to, both included, as instants.
+    static IcsSpan daysSpan(const QDate& from, const QDate& to);
 
     // The question shown before an import writes anything.
     static Question importQuestion(const IcsImport& plan);
     // base + "_" + "yyyyMMdd_HHmmss" of now + ".ics"
     static QString suggestedName(const QString& base, const QDateTime& now);
 
-    static const QString FileFilter;           // "iCalendar (*.ics)"
-    static const QString ImportFailedPrefix;   // "Calendar import failed: "
-    static const QString ExportFailedPrefix;   // "Calendar export failed: "
-    static const QString ExportedMessage;      // "Calendar exported."
+    static const QString FileFilter;          // "iCalendar (*.ics)"
+    static const QString ImportFailedPrefix;  // "Calendar import failed: "
+    static const QString ExportFailedPrefix;  // "Calendar export failed: "
+    static const QString ExportedMessage;     // "Calendar exported."
 
 private:
+    bool saveMeetings(const IcsSpan& span);
+
     StoreManager& m_stores;
     const Clock& m_clock;
     FileDialogs& m_files;

@@ -30,7 +30,8 @@ void CalendarCard::Messages::showMessage(const QString& text) {
 const QStringList& CalendarCard::buttonTexts() {
     static const QStringList texts{
         QStringLiteral("Import calendar (.ics)"),
-        QStringLiteral("Export meetings (.ics)"),
+        QStringLiteral("Export all meetings (.ics)"),
+        QStringLiteral("Export meetings of a span (.ics)"),
         QStringLiteral("Export time entries (.ics)"),
     };
     return texts;
@@ -40,9 +41,9 @@ CalendarCard::CalendarCard(AppContext& context, Page& page, NotificationService&
                            MeetingReminderEngine* engine, QWidget* parent)
     : QWidget(parent), m_context(context), m_page(page), m_messages(page), m_reminders(notifications, engine) {
     setObjectName(QStringLiteral("CalendarCard"));
-    m_actions = std::make_unique<CalendarActions>(
-        context.stores, context.clock, context.fileDialogs, m_messages, m_reminders,
-        [this](const CalendarActions::Question& q) { return confirmDialog(q); });
+    m_actions =
+        std::make_unique<CalendarActions>(context.stores, context.clock, context.fileDialogs, m_messages, m_reminders,
+                                          [this](const CalendarActions::Question& q) { return confirmDialog(q); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -57,10 +58,9 @@ CalendarCard::CalendarCard(AppContext& context, Page& page, NotificationService&
     cardLayout->setSpacing(6);
     cardLayout->addWidget(cardLabel(Heading, "DataCardHeading", card));
     cardLayout->addSpacing(2);
-    for (const QString& line :
-         {QStringLiteral("\u2022 Import meetings from an .ics file of any calendar"),
-          QStringLiteral("\u2022 Export your meetings as an .ics file"),
-          QStringLiteral("\u2022 Export the time entries of a span as calendar events")})
+    for (const QString& line : {QStringLiteral("\u2022 Import meetings from an .ics file of any calendar"),
+                                QStringLiteral("\u2022 Export your meetings, all or those of a span, as an .ics file"),
+                                QStringLiteral("\u2022 Export the time entries of a span as calendar events")})
         cardLayout->addWidget(cardLabel(line, "DataCardLine", card));
     cardLayout->addSpacing(6);
     cardLayout->addWidget(cardLabel(QStringLiteral("Note: Repeating events are imported for the next 90 days and "
@@ -73,10 +73,13 @@ CalendarCard::CalendarCard(AppContext& context, Page& page, NotificationService&
         [this] { m_actions->importCalendar(); },
         [this] { m_actions->exportMeetings(); },
         [this] {
-            if (const auto span = pickSpan()) m_actions->exportEntries(span->start, span->end);
+            if (const auto span = pickSpan(SpanOf::meetings)) m_actions->exportMeetings(span->start, span->end);
+        },
+        [this] {
+            if (const auto span = pickSpan(SpanOf::entries)) m_actions->exportEntries(span->start, span->end);
         },
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         auto* button = new BigNavButton(buttonTexts().at(i), [this, fn = actions[i]] { m_page.runShowingError(fn); });
         layout->addWidget(button);
         m_buttons.append(button);
@@ -97,10 +100,13 @@ bool CalendarCard::confirmDialog(const CalendarActions::Question& question) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-std::optional<DateSpan> CalendarCard::pickSpan() {
+std::optional<DateSpan> CalendarCard::pickSpan(SpanOf what) {
     const QDate today = m_context.clock.now().toLocalTime().date();
-    DatePickerDialog dialog(tr("Export time entries"), DateSpan{today.addDays(-6), today}, QDate(2000, 1, 1),
-                            today.addYears(1), this);
+    // Meetings mostly lie ahead, time entries behind.
+    const bool meetings = what == SpanOf::meetings;
+    DatePickerDialog dialog(meetings ? tr("Export meetings") : tr("Export time entries"),
+                            meetings ? DateSpan{today, today.addDays(29)} : DateSpan{today.addDays(-6), today},
+                            QDate(2000, 1, 1), QDate(2100, 1, 1), this);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.chosenSpan();
 }

@@ -17,7 +17,7 @@ struct AppContext;
 struct DateSpan;
 
 // The Import/Export screen's calendar card: what iCalendar import and export
-// do, and their three buttons. Messages go to the page's snack bar.
+// do, and their four buttons. Messages go to the page's snack bar.
 class CalendarCard : public QWidget {
     Q_OBJECT
 public:
@@ -36,8 +36,9 @@ public:
 
     // The import's question; true when confirmed.
     bool confirmDialog(const CalendarActions::Question& question);
-    // The span of the time-entry export; nothing when cancelled.
-    std::optional<DateSpan> pickSpan();
+    enum class SpanOf { meetings, entries };
+    // The span of an export; nothing when cancelled.
+    std::optional<DateSpan> pickSpan(SpanOf what);
 
 private:
     class Messages : public MessageSink {

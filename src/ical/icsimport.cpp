@@ -85,8 +85,8 @@ IcsImport IcsImport::plan(const IcsReadResult& read, const Store& meetings, cons
             try {
                 before = MeetingRecord::read(existingId, stored);
             } catch (const AppError& error) {
-                plan.m_read.refused.append({title, QStringLiteral("the meeting it updates cannot be read (%1)")
-                                                       .arg(error.message())});
+                plan.m_read.refused.append(
+                    {title, QStringLiteral("the meeting it updates cannot be read (%1)").arg(error.message())});
                 continue;
             }
             if (before->title == title && before->startMs == e->startMs && before->endMs == e->endMs &&
@@ -155,11 +155,10 @@ QStringList IcsImport::leftOutParts() const {
         parts << plural(m_read.cancelledSkipped, QStringLiteral("cancelled event skipped"),
                         QStringLiteral("cancelled events skipped"));
     if (m_read.seriesOutsideWindow > 0)
-        parts << plural(m_read.seriesOutsideWindow,
-                        QStringLiteral("repeating event with nothing in the next %1 days")
-                            .arg(IcsReader::RecurrenceWindowDays),
-                        QStringLiteral("repeating events with nothing in the next %1 days")
-                            .arg(IcsReader::RecurrenceWindowDays));
+        parts << plural(
+            m_read.seriesOutsideWindow,
+            QStringLiteral("repeating event with nothing in the next %1 days").arg(IcsReader::RecurrenceWindowDays),
+            QStringLiteral("repeating events with nothing in the next %1 days").arg(IcsReader::RecurrenceWindowDays));
     if (!m_read.refused.isEmpty())
         parts << plural(int(m_read.refused.size()), QStringLiteral("event refused"), QStringLiteral("events refused"));
     return parts;
@@ -171,7 +170,8 @@ QString IcsImport::summary() const {
     if (!m_items.empty())
         lines << QStringLiteral("From %1 to %2").arg(shortDateTime(m_spanStart), shortDateTime(m_spanEnd));
     const QStringList leftOut = leftOutParts();
-    if (!leftOut.isEmpty()) lines << QStringLiteral("Left out: ") + leftOut.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (!leftOut.isEmpty())
+        lines << QStringLiteral("Left out: ") + leftOut.join(QStringLiteral(", ")) + QLatin1Char('.');
     for (qsizetype i = 0; i < m_read.refused.size() && i < RefusalsNamed; ++i)
         lines << QStringLiteral("\u2022 %1: %2.").arg(m_read.refused[i].event, m_read.refused[i].reason);
     if (m_read.refused.size() > RefusalsNamed)

@@ -3,11 +3,11 @@
 #include "icalsupport.h"
 #include "platform/localzone.h"
 
+#include <libical/ical.h>
 #include <QCryptographicHash>
 #include <QHash>
 #include <QTimeZone>
 #include <algorithm>
-#include <libical/ical.h>
 #include <map>
 #include <set>
 
@@ -198,8 +198,8 @@ private:
         } else {
             const QTimeZone system(tzid.toUtf8());
             if (!system.isValid())
-                throw Refused{QStringLiteral("its time zone \u201c%1\u201d is neither in the file nor a known zone")
-                                  .arg(tzid)};
+                throw Refused{
+                    QStringLiteral("its time zone \u201c%1\u201d is neither in the file nor a known zone").arg(tzid)};
             zone = Zone{Zone::Kind::System, nullptr, system};
         }
         m_zones.insert(tzid, zone);
@@ -475,7 +475,8 @@ IcsReadResult IcsReader::read(const QByteArray& bytes, const QDateTime& now) {
     QByteArray textBytes = bytes;
     if (textBytes.startsWith("\xEF\xBB\xBF")) textBytes.remove(0, 3);
     // libical reads up to the first NUL byte; text has none.
-    if (textBytes.contains('\0')) throw IcsError(QStringLiteral("This is not an iCalendar file (it holds binary data)."));
+    if (textBytes.contains('\0'))
+        throw IcsError(QStringLiteral("This is not an iCalendar file (it holds binary data)."));
     if (!textBytes.trimmed().toUpper().startsWith("BEGIN:VCALENDAR"))
         throw IcsError(QStringLiteral("This is not an iCalendar file (it does not begin with BEGIN:VCALENDAR)."));
     checkStructure(textBytes);

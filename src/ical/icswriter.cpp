@@ -8,9 +8,9 @@
 #include "model/taskcategory.h"
 #include "time/timeentryservice.h"
 
+#include <libical/ical.h>
 #include <algorithm>
 #include <cmath>
-#include <libical/ical.h>
 
 const QString IcsWriter::ProductId = QStringLiteral("-//Plum Wick//Time Management App//EN");
 
@@ -49,29 +49,23 @@ void addText(icalcomponent* event, icalproperty* (*make)(const char*), const QSt
 }  // namespace
 
 QByteArray IcsWriter::meetings(const Keyed& meetings, const QDateTime& now, const IcsSpan& span) {
-    std::vector<std::pair<MeetingRecord, Value>> chosen;
+    std::vector<MeetingRecord> chosen;
     for (const auto& [key, value] : meetings) {
         const std::optional<MeetingRecord> m = MeetingRecord::read(key, value);
         if (!m || m->startMs < 1 || !span.contains(m->startMs)) continue;
-        chosen.emplace_back(*m, value);
+        chosen.push_back(*m);
     }
     std::stable_sort(chosen.begin(), chosen.end(),
-                     [](const auto& a, const auto& b) { return a.first.startMs < b.first.startMs; });
+                     [](const MeetingRecord& a, const MeetingRecord& b) { return a.startMs < b.startMs; });
 
     ical::Component calendar = newCalendar();
-    for (const auto& [m, value] : chosen) {
-        const Value importedUid = value.mapValue(IcsImport::UidKey);
-        const Value recurrenceId = value.mapValue(IcsImport::RecurrenceIdKey);
-        const bool imported = importedUid.isText() && !importedUid.toText().isEmpty();
-        const QString uid = imported ? importedUid.toText() : m.id + IcsImport::OwnUidSuffix;
-        icalcomponent* event = newEvent(uid, m.startMs, m.endMs, now, m.title.value_or(QString()));
+    for (const MeetingRecord& m : chosen) {
+        // The UID follows from the id alone, so exporting again gives the
+        // same events, also for meetings that came from another calendar.
+        icalcomponent* event =
+            newEvent(m.id + IcsImport::OwnUidSuffix, m.startMs, m.endMs, now, m.title.value_or(QString()));
         addText(event, icalproperty_new_location, m.location);
         addText(event, icalproperty_new_description, m.notes);
-        if (imported && recurrenceId.isText()) {
-            const icaltimetype rid = icaltime_from_string(utf8(recurrenceId.toText()).constData());
-            if (!icaltime_is_null_time(rid) && icaltime_is_valid_time(rid))
-                icalcomponent_add_property(event, icalproperty_new_recurrenceid(rid));
-        }
         const QList<int> steps = NotificationService::cascadeMinutes(m.reminderMinutesBefore);
         if (m.remindersEnabled && !steps.isEmpty()) {
             icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
@@ -89,8 +83,7 @@ QByteArray IcsWriter::meetings(const Keyed& meetings, const QDateTime& now, cons
     return ical::text(calendar.get());
 }
 
-QByteArray IcsWriter::entries(const TaskList& tasks, const Keyed& entries, const QDateTime& now,
-                              const IcsSpan& span) {
+QByteArray IcsWriter::entries(const TaskList& tasks, const Keyed& entries, const QDateTime& now, const IcsSpan& span) {
     std::vector<std::pair<qint64, std::shared_ptr<AppointmentModel>>> chosen;
     for (const auto& [key, value] : entries) {
         auto entry = value.toRecordOf<AppointmentModel>();

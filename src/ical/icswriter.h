@@ -26,8 +26,7 @@ public:
     static const QString ProductId;  // "-//Plum Wick//Time Management App//EN"
 
     // The "meetingItems" values (maps; others are passed over) whose start lies
-    // in the span, by start. The UID is the one the meeting was imported with
-    // (and its RECURRENCE-ID), else "<id>@plumwick". Reminders that are on add
+    // in the span, by start, with the UID "<id>@plumwick". Reminders that are on add
     // a display alarm at the first reminder step. Fails with an AppError for
     // a record whose keys hold the wrong kind of value.
     static QByteArray meetings(const Keyed& meetings, const QDateTime& now, const IcsSpan& span);
@@ -35,6 +34,5 @@ public:
     // The "appointmentsBox" entries whose start lies in the span, by start:
     // SUMMARY the label the day calendar shows, CATEGORIES the task's name,
     // DESCRIPTION the note, UID "entry-<key>@plumwick".
-    static QByteArray entries(const TaskList& tasks, const Keyed& entries, const QDateTime& now,
-                              const IcsSpan& span);
+    static QByteArray entries(const TaskList& tasks, const Keyed& entries, const QDateTime& now, const IcsSpan& span);
 };

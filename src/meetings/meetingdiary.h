@@ -1,8 +1,8 @@
 #pragma once
 
 #include "meetingform.h"
-#include "meetingreminders.h"
 #include "meetingrecord.h"
+#include "meetingreminders.h"
 #include "model/daypager.h"
 
 #include <QDate>

@@ -55,7 +55,8 @@ def main():
         events = events_of(meetings)
         check(len(events) == 1, f"one meeting exported, got {len(events)}")
         e = events[0]
-        check(str(e["UID"]) == "review-1@example.org", f"original UID kept: {e.get('UID')}")
+        uid = str(e["UID"])
+        check(uid.endswith("@plumwick") and uid[: -len("@plumwick")].isdigit(), f"UID from the meeting's id: {uid}")
         check(str(e["SUMMARY"]) == "Budget review \u2013 Q1", f"SUMMARY: {e.get('SUMMARY')!r}")
         check(str(e["LOCATION"]) == "Caf\u00e9 Lumi\u00e8re, 2nd floor", f"LOCATION: {e.get('LOCATION')!r}")
         check(str(e["DESCRIPTION"]) == "Bring the figures.\nAnd the slides.", f"DESCRIPTION: {e.get('DESCRIPTION')!r}")

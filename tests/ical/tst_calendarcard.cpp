@@ -84,7 +84,7 @@ private slots:
     // their reminders and says so.
     void importAsksThenWrites() {
         m_ctx->fileDialogs.answerWith(icsFixturePath(QStringLiteral("dst_weekly_vtimezone.ics")));
-        QCOMPARE(m_card->buttons().size(), 3);
+        QCOMPARE(m_card->buttons().size(), 4);
         BigNavButton* import = m_card->buttons().at(0);
         QCOMPARE(import->text(), QStringLiteral("Import calendar (.ics)"));
 
@@ -117,28 +117,48 @@ private slots:
         QCOMPARE(meetings().length(), 0);
     }
 
-    // Both exports go through the file dialog with the iCalendar type and a
-    // stamped name; the time entries first ask for their span.
+    // The exports go through the file dialog with the iCalendar type and a
+    // stamped name; the span exports first ask for their days.
     void exportsSaveThroughTheDialog() {
+        meetings().put("m1", Value(ValueMap{{"id", "m1"},
+                                            {"title", "Soon"},
+                                            {"startMs", utcMs("2027-03-01 09:00")},
+                                            {"endMs", utcMs("2027-03-01 10:00")}}));
+        meetings().put("m2", Value(ValueMap{{"id", "m2"},
+                                            {"title", "Later"},
+                                            {"startMs", utcMs("2027-06-01 09:00")},
+                                            {"endMs", utcMs("2027-06-01 10:00")}}));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.ics"));
         m_ctx->fileDialogs.answerWith(path);
+        QCOMPARE(m_card->buttons().at(1)->text(), QStringLiteral("Export all meetings (.ics)"));
         QTest::mouseClick(m_card->buttons().at(1), Qt::LeftButton);
         QCOMPARE(m_ctx->fileDialogs.suggested, QStringLiteral("meetings_20270226_120000.ics"));
         QCOMPARE(m_ctx->fileDialogs.filter, QStringLiteral("iCalendar (*.ics)"));
         QCOMPARE(snack(), QStringLiteral("Calendar exported."));
-        QVERIFY(readWholeFile(path).startsWith("BEGIN:VCALENDAR\r\n"));
+        QByteArray written = readWholeFile(path);
+        QVERIFY(written.startsWith("BEGIN:VCALENDAR\r\n"));
+        QVERIFY(written.contains("SUMMARY:Soon") && written.contains("SUMMARY:Later"));
+
+        // Meetings of a span: the next 30 days are offered.
+        DateSpan offered;
+        answerNext<DatePickerDialog>(true, [&](DatePickerDialog* d) { offered = d->chosenSpan(); });
+        QTest::mouseClick(m_card->buttons().at(2), Qt::LeftButton);
+        QCOMPARE(offered.start, QDate(2027, 2, 26));
+        QCOMPARE(offered.end, QDate(2027, 3, 27));
+        written = readWholeFile(path);
+        QVERIFY(written.contains("SUMMARY:Soon"));
+        QVERIFY(!written.contains("SUMMARY:Later"));
 
         QFile::remove(path);
         m_ctx->fileDialogs.suggested.clear();
         answerNext<DatePickerDialog>(false);
-        QTest::mouseClick(m_card->buttons().at(2), Qt::LeftButton);
+        QTest::mouseClick(m_card->buttons().at(3), Qt::LeftButton);
         QCOMPARE(m_ctx->fileDialogs.suggested, QString());  // cancelled at the span
         QVERIFY(!QFileInfo::exists(path));
 
-        DateSpan offered;
         answerNext<DatePickerDialog>(true, [&](DatePickerDialog* d) { offered = d->chosenSpan(); });
-        QTest::mouseClick(m_card->buttons().at(2), Qt::LeftButton);
+        QTest::mouseClick(m_card->buttons().at(3), Qt::LeftButton);
         QCOMPARE(offered.start, QDate(2027, 2, 20));
         QCOMPARE(offered.end, QDate(2027, 2, 26));
         QCOMPARE(m_ctx->fileDialogs.suggested, QStringLiteral("time_entries_20270226_120000.ics"));

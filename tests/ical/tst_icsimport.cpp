@@ -83,8 +83,9 @@ private slots:
         QCOMPARE(plan.updatedCount(), 0);
         QCOMPARE(plan.spanStartMs(), utcMs("2027-03-01 10:00"));
         QCOMPARE(plan.spanEndMs(), utcMs("2027-04-12 09:30"));
-        QVERIFY(plan.summary().startsWith(QStringLiteral("New meetings: 7\nUpdated meetings: 0\nFrom 1 Mar 2027 10:00 "
-                                                         "to 12 Apr 2027 10:30")));
+        QVERIFY(
+            plan.summary().startsWith(QStringLiteral("New meetings: 7\nUpdated meetings: 0\nFrom 1 Mar 2027 10:00 "
+                                                     "to 12 Apr 2027 10:30")));
         QCOMPARE(meetings().length(), 0);  // planning writes nothing
 
         plan.apply(meetings(), *m_reminders);
@@ -127,8 +128,7 @@ private slots:
         changed.replace("SUMMARY:Budget review", "SUMMARY:Budget meeting");
         changed.replace("T150000Z", "T170000Z").replace("T140000Z", "T160000Z");
         m_facility.calls.clear();
-        const IcsImport update =
-            IcsImport::plan(IcsReader::read(changed, m_clock->now()), meetings(), *m_clock);
+        const IcsImport update = IcsImport::plan(IcsReader::read(changed, m_clock->now()), meetings(), *m_clock);
         QCOMPARE(update.newCount(), 0);
         QCOMPARE(update.updatedCount(), 1);
         update.apply(meetings(), *m_reminders);
@@ -158,8 +158,7 @@ private slots:
                                                           {"title", "Planning"},
                                                           {"startMs", utcMs("2027-03-02 09:00")},
                                                           {"endMs", utcMs("2027-03-02 10:00")}}));
-        const QByteArray exported =
-            IcsWriter::meetings(meetings().entries(), m_clock->now(), IcsSpan{});
+        const QByteArray exported = IcsWriter::meetings(meetings().entries(), m_clock->now(), IcsSpan{});
         QByteArray moved = exported;
         moved.replace("20270302T090000Z", "20270302T083000Z");
         const IcsImport plan = IcsImport::plan(IcsReader::read(moved, m_clock->now()), meetings(), *m_clock);
@@ -182,9 +181,8 @@ private slots:
 
         QByteArray changed = icsFixture("lf.ics");
         changed.replace("T150000Z", "T170000Z").replace("T140000Z", "T160000Z");
-        const IcsImport plan =
-            IcsImport::plan(IcsReader::read(changed + icsFixture("dst_weekly_vtimezone.ics"), m_clock->now()),
-                            meetings(), *m_clock);
+        const IcsImport plan = IcsImport::plan(
+            IcsReader::read(changed + icsFixture("dst_weekly_vtimezone.ics"), m_clock->now()), meetings(), *m_clock);
         QCOMPARE(plan.updatedCount(), 1);
         QCOMPARE(plan.newCount(), 7);
         meetings().setAppendFaultForTesting([] { throw AppError(QStringLiteral("disk full")); });
@@ -208,8 +206,8 @@ private slots:
         const Value moved = meetingOf(restored, "weekly-sync@example.org", "20270322T100000Z");
         QCOMPARE(textOf(moved, "title"), QStringLiteral("Weekly sync (moved)"));
         // Imported again into the restored stores: nothing new.
-        const IcsImport again =
-            IcsImport::plan(IcsReader::read(icsFixture("dst_weekly_vtimezone.ics"), m_clock->now()), restored, *m_clock);
+        const IcsImport again = IcsImport::plan(IcsReader::read(icsFixture("dst_weekly_vtimezone.ics"), m_clock->now()),
+                                                restored, *m_clock);
         QCOMPARE(again.newCount(), 0);
         QCOMPARE(again.unchangedCount(), 7);
     }
@@ -268,8 +266,9 @@ private slots:
             QCOMPARE(asked.size(), 1);
             QCOMPARE(asked.first().title, QStringLiteral("Import calendar"));
             QCOMPARE(asked.first().confirmLabel, QStringLiteral("Import"));
-            QVERIFY(asked.first().message.startsWith(QStringLiteral("New meetings: 1\nUpdated meetings: 0\nFrom 4 Mar "
-                                                                    "2027 14:00 to 4 Mar 2027 15:00")));
+            QVERIFY(
+                asked.first().message.startsWith(QStringLiteral("New meetings: 1\nUpdated meetings: 0\nFrom 4 Mar "
+                                                                "2027 14:00 to 4 Mar 2027 15:00")));
         } else {
             QVERIFY(asked.isEmpty());
         }
@@ -285,7 +284,8 @@ private slots:
         f.close();
         FakeFileDialogs files(path);
         Messages messages;
-        CalendarActions actions(m_stores->stores, *m_clock, files, messages, *m_reminders, [](const auto&) { return true; });
+        CalendarActions actions(m_stores->stores, *m_clock, files, messages, *m_reminders,
+                                [](const auto&) { return true; });
         QVERIFY(!actions.importCalendar());
         QCOMPARE(messages.shown, QStringList{"Calendar import failed: The file is larger than 20 MB."});
     }

@@ -76,11 +76,10 @@ private slots:
             << QStringList{"20270322T110000Z", "20270329T090000Z", "20270331T140000Z", "20270405T090000Z",
                            "20270412T090000Z"}
             << qint64(30);
-        QTest::newRow("TZID only, COUNT")
-            << "tzid_without_vtimezone.ics" << BeforeSeries
-            << QStringList{"20270315T100000Z", "20270322T100000Z", "20270329T090000Z", "20270405T090000Z",
-                           "20270412T090000Z", "20270419T090000Z"}
-            << qint64(15);
+        QTest::newRow("TZID only, COUNT") << "tzid_without_vtimezone.ics" << BeforeSeries
+                                          << QStringList{"20270315T100000Z", "20270322T100000Z", "20270329T090000Z",
+                                                         "20270405T090000Z", "20270412T090000Z", "20270419T090000Z"}
+                                          << qint64(15);
         // Only what starts in the 90 days from now.
         QTest::newRow("TZID only, window ends")
             << "tzid_without_vtimezone.ics" << utcAt("2027-01-07 00:00")

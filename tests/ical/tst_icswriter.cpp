@@ -5,8 +5,8 @@
 #include "model/taskcategory.h"
 #include "platform/instant.h"
 
-#include <QTest>
 #include <libical/ical.h>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -85,8 +85,9 @@ private slots:
         QCOMPARE(propertyText(alarm, ICAL_ACTION_PROPERTY), QStringLiteral("DISPLAY"));
         QCOMPARE(propertyText(alarm, ICAL_TRIGGER_PROPERTY), QStringLiteral("-PT30M"));
 
-        QCOMPARE(QString::fromUtf8(icalcomponent_get_uid(events[2])), QStringLiteral("weekly-sync@example.org"));
-        QCOMPARE(propertyText(events[2], ICAL_RECURRENCEID_PROPERTY), QStringLiteral("20270303T080000Z"));
+        // An imported meeting too is known by its own id.
+        QCOMPARE(QString::fromUtf8(icalcomponent_get_uid(events[2])), QStringLiteral("3@plumwick"));
+        QVERIFY(!icalcomponent_get_first_property(events[2], ICAL_RECURRENCEID_PROPERTY));
         // A first reminder below the smallest step raises none.
         QVERIFY(!icalcomponent_get_first_component(events[3], ICAL_VALARM_COMPONENT));
 
@@ -99,9 +100,8 @@ private slots:
         QCOMPARE(e.title, QStringLiteral("Review"));
         QCOMPARE(e.notes, QStringLiteral("Agenda:\nbudget; staffing"));
         QCOMPARE(e.alarmMinutes, std::optional<int>(30));
-        // An occurrence without its series reads back as itself.
-        QCOMPARE(back.events.back().uid, QStringLiteral("weekly-sync@example.org"));
-        QCOMPARE(back.events.back().recurrenceId, QStringLiteral("20270303T080000Z"));
+        QCOMPARE(back.events.back().uid, QStringLiteral("4@plumwick"));
+        QCOMPARE(back.events.back().recurrenceId, QString());
     }
 
     void meetingSpan_data() {
