@@ -69,6 +69,12 @@ def main():
             check(str(alarms[0]["ACTION"]) == "DISPLAY", "alarm ACTION DISPLAY")
             check(alarms[0].decoded("TRIGGER") == -datetime.timedelta(minutes=15), "alarm 15 minutes before")
 
+        # What was exported comes back to the same meeting: nothing to import.
+        again = subprocess.run([cli, "ics-import", meetings, "--dir", store], capture_output=True, text=True,
+                               timeout=60)
+        check(again.returncode == 1 and "1 meeting already up to date" in again.stderr,
+              f"the export imported again changes nothing: {again.returncode} {again.stderr!r}")
+
         # A span that leaves the meeting out.
         empty = os.path.join(home, "empty.ics")
         run(cli, "ics-export", "--dir", store, "--out", empty, "--from", "2021-03-05")
