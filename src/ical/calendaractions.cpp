@@ -30,8 +30,8 @@ CalendarActions::CalendarActions(StoreManager& stores, const Clock& clock, FileD
       m_confirm(std::move(confirm)) {}
 
 QString CalendarActions::suggestedName(const QString& base, const QDateTime& now) {
-    return base + QLatin1Char('_') + now.toLocalTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
-           QStringLiteral(".ics");
+    return base + QLatin1Char('_') + localDateOf(now).toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_') +
+           localTimeOf(now).toString(QStringLiteral("HHmmss")) + QStringLiteral(".ics");
 }
 
 CalendarActions::Question CalendarActions::importQuestion(const IcsImport& plan) {

@@ -1,6 +1,7 @@
 #include "calendarcard.h"
 
 #include "platform/clock.h"
+#include "platform/localzone.h"
 #include "ui/appcontext.h"
 #include "ui/bignavbutton.h"
 #include "ui/confirmdialog.h"
@@ -101,7 +102,7 @@ bool CalendarCard::confirmDialog(const CalendarActions::Question& question) {
 }
 
 std::optional<DateSpan> CalendarCard::pickSpan(SpanOf what) {
-    const QDate today = m_context.clock.now().toLocalTime().date();
+    const QDate today = localDateOf(m_context.clock.now());
     // Meetings mostly lie ahead, time entries behind.
     const bool meetings = what == SpanOf::meetings;
     DatePickerDialog dialog(meetings ? tr("Export meetings") : tr("Export time entries"),

@@ -109,11 +109,23 @@ qint64 toMs(const icaltimetype& wall, const Zone& zone) {
 
 // The wall-clock reading of an instant in the zone.
 icaltimetype wallOf(qint64 ms, const Zone& zone) {
-    QDateTime t;
+    QDate date;
+    QTime time;
     switch (zone.kind) {
-    case Zone::Kind::Utc: t = QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()); break;
-    case Zone::Kind::Floating: t = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime(); break;
-    case Zone::Kind::System: t = QDateTime::fromMSecsSinceEpoch(ms, zone.system); break;
+    case Zone::Kind::Utc:
+    case Zone::Kind::System: {
+        const QDateTime t =
+            QDateTime::fromMSecsSinceEpoch(ms, zone.kind == Zone::Kind::Utc ? QTimeZone::utc() : zone.system);
+        date = t.date();
+        time = t.time();
+        break;
+    }
+    case Zone::Kind::Floating: {
+        const QDateTime t = QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
+        date = localDateOf(t);
+        time = localTimeOf(t);
+        break;
+    }
     case Zone::Kind::Calendar: {
         icaltimetype w = icaltime_from_timet_with_zone(time_t(ms / 1000), 0, zone.calendar);
         w.zone = nullptr;
@@ -121,12 +133,12 @@ icaltimetype wallOf(qint64 ms, const Zone& zone) {
     }
     }
     icaltimetype w = icaltime_null_time();
-    w.year = t.date().year();
-    w.month = t.date().month();
-    w.day = t.date().day();
-    w.hour = t.time().hour();
-    w.minute = t.time().minute();
-    w.second = t.time().second();
+    w.year = date.year();
+    w.month = date.month();
+    w.day = date.day();
+    w.hour = time.hour();
+    w.minute = time.minute();
+    w.second = time.second();
     return w;
 }
 

@@ -1,5 +1,6 @@
 #include "icswriter.h"
 
+#include "appidentity.h"
 #include "icalsupport.h"
 #include "icsimport.h"
 #include "meetings/meetingrecord.h"
@@ -12,7 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
-const QString IcsWriter::ProductId = QStringLiteral("-//Plum Wick//Time Management App//EN");
+const QString IcsWriter::ProductId = QStringLiteral("-//Plum Wick//%1 %2//EN")
+                                         .arg(QLatin1String(appidentity::Title), QLatin1String(appidentity::Version));
 
 namespace {
 icaltimetype utc(qint64 ms) {

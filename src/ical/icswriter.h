@@ -23,7 +23,7 @@ struct IcsSpan {
 class IcsWriter {
 public:
     using Keyed = std::vector<std::pair<StoreKey, Value>>;
-    static const QString ProductId;  // "-//Plum Wick//Time Management App//EN"
+    static const QString ProductId;  // "-//Plum Wick//<title> <version>//EN"
 
     // The "meetingItems" values (maps; others are passed over) whose start lies
     // in the span, by start, with the UID "<id>@plumwick". Reminders that are on add

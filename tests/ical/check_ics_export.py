@@ -82,11 +82,18 @@ def main():
 
         # Time entries of the demo data.
         demo = os.path.join(home, "demo")
-        run(cli, "generate-demo", demo, "--days", "3", "--seed", "7")
+        run(cli, "generate-demo", demo, "--days", "3", "--seed", "7", "--today", "2027-03-03")
         entries = os.path.join(home, "entries.ics")
         run(cli, "ics-export", "--entries", "--dir", demo, "--out", entries)
         events = events_of(entries)
         check(len(events) > 0, "time entries exported")
+        # The last day alone (London is on UTC in March).
+        last_day = os.path.join(home, "last_day.ics")
+        run(cli, "ics-export", "--entries", "--dir", demo, "--out", last_day, "--from", "2027-03-03")
+        last = events_of(last_day)
+        check(0 < len(last) < len(events), f"--from keeps the last day's entries: {len(last)} of {len(events)}")
+        check(all(e.decoded("DTSTART") >= datetime.datetime(2027, 3, 3, tzinfo=UTC) for e in last),
+              "--from leaves out earlier entries")
         uids = set()
         for e in events:
             uids.add(str(e["UID"]))
