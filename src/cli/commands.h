@@ -12,3 +12,5 @@ int runRestore(const QStringList& args);
 int runSummary(const QStringList& args);
 int runWipe(const QStringList& args);
 int runNotify(const QStringList& args);
+int runIcsImport(const QStringList& args);
+int runIcsExport(const QStringList& args);

@@ -30,6 +30,11 @@ const Command commands[] = {
      runSummary},
     {"wipe", "wipe --yes [--dir DIR]         delete all data and restore the built-in catalogue", runWipe},
     {"notify", "notify --id N --title T --body B [--payload P]   show one desktop notification now", runNotify},
+    {"ics-import", "ics-import FILE [--dir DIR]    import the meetings of an iCalendar file", runIcsImport},
+    {"ics-export",
+     "ics-export [--dir DIR] [--out FILE] [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--entries]\n"
+     "                                 meetings (or time entries) as an iCalendar file",
+     runIcsExport},
 };
 
 void usage(FILE* out) {

@@ -26,7 +26,12 @@ QDateTime local(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::Local
 
 MeetingDiary::MeetingDiary(StoreManager& stores, const Clock& clock, NotificationService& notifications,
                            MeetingReminderEngine& engine)
-    : m_stores(stores), m_clock(clock), m_notifications(notifications), m_engine(engine), m_pager(clock) {}
+    : m_stores(stores),
+      m_clock(clock),
+      m_notifications(notifications),
+      m_engine(engine),
+      m_reminders(notifications, &engine),
+      m_pager(clock) {}
 
 void MeetingDiary::init() {
     m_loading = true;
@@ -109,32 +114,12 @@ QDateTime MeetingDiary::defaultStart(const QDate& date) const {
 }
 
 void MeetingDiary::scheduleIfNeeded(const QString& id, const MeetingForm& form, const QDateTime& start) {
-    if (!form.remindersEnabled) return;
-    try {
-        m_notifications.scheduleMeetingReminder(id, form.reminderMinutesBefore, start, form.title.trimmed());
-    } catch (const std::exception& e) {
-        // Reminders never stop a change of the diary.
-        qWarning("Meeting reminders could not be scheduled: %s", e.what());
-    }
+    m_reminders.schedule(id, form.remindersEnabled, form.reminderMinutesBefore, start, form.title.trimmed());
 }
 
-void MeetingDiary::cancelScheduled(const QString& id) {
-    try {
-        m_notifications.cancelMeetingReminder(id);
-    } catch (const std::exception& e) {
-        qWarning("Meeting reminders could not be cancelled: %s", e.what());
-    }
-}
+void MeetingDiary::cancelScheduled(const QString& id) { m_reminders.cancel(id); }
 
-void MeetingDiary::tellEngine() {
-    // The change is stored by now: a reminder that cannot be shown must not
-    // make it look as if the meeting had not been saved.
-    try {
-        m_engine.notifyMeetingsChanged();
-    } catch (const std::exception& e) {
-        qWarning("Meeting reminders could not be updated: %s", e.what());
-    }
-}
+void MeetingDiary::tellEngine() { m_reminders.meetingsChanged(); }
 
 QString MeetingDiary::addMeeting(const MeetingForm& form) {
     if (!m_store) throw AppError(QStringLiteral("The meetings are not open."));

@@ -2,6 +2,7 @@
 
 #include "meetingform.h"
 #include "meetingrecord.h"
+#include "meetingreminders.h"
 #include "model/daypager.h"
 
 #include <QDate>
@@ -82,6 +83,7 @@ private:
     const Clock& m_clock;
     NotificationService& m_notifications;
     MeetingReminderEngine& m_engine;
+    MeetingReminders m_reminders;
     Store* m_store = nullptr;
     DayPager m_pager;
     bool m_loading = true;

@@ -1,5 +1,6 @@
 #include "settingspage.h"
 
+#include "ical/calendarcard.h"
 #include "meetings/meetingreminderengine.h"
 #include "meetings/notificationservice.h"
 #include "time/recordingcontroller.h"
@@ -103,6 +104,10 @@ SettingsPage::SettingsPage(AppContext& context, QWidget* parent) : Page(Title, p
                              CsvKind::weeklyTotals, CsvKind::taskLookup};
     for (int i = 0; i < 5; ++i) addButton(layout, 2 + i, [this, kind = kinds[i]] { m_actions->exportCsv(kind); });
     layout->addSpacing(6);
+    m_calendarCard =
+        new CalendarCard(context, *this, NotificationService::instance(), &MeetingReminderEngine::instance(), column);
+    layout->addWidget(m_calendarCard);
+    layout->addSpacing(6);
     addButton(layout, 7, [this] { m_actions->wipeAllData(); });
     wipeButton()->setObjectName(QStringLiteral("WipeButton"));
     layout->addStretch(1);
@@ -141,6 +146,7 @@ bool SettingsPage::confirmDialog(const ImportExportActions::Question& question) 
 
 void SettingsPage::applyWindowWidth(int windowWidth) {
     for (BigNavButton* b : m_buttons) b->applyWindowWidth(windowWidth);
+    if (m_calendarCard) m_calendarCard->applyWindowWidth(windowWidth);
     QFont f = wipeButton()->font();
     f.setWeight(QFont::Bold);
     wipeButton()->setFont(f);

@@ -8,12 +8,14 @@
 #include <memory>
 
 class BigNavButton;
+class CalendarCard;
 class QVBoxLayout;
 struct AppContext;
 
 // The Import/Export screen: two information cards and the eight buttons of
-// the backup, the restore, the five CSV exports and the wipe. What the
-// buttons do lives in ImportExportActions; this class draws and asks.
+// the backup, the restore, the five CSV exports and the wipe, with the
+// calendar card before the wipe. What the buttons do lives in
+// ImportExportActions; this class draws and asks.
 class SettingsPage : public Page {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
     // The buttons in the order of buttonTexts(); the last is the wipe.
     const QList<BigNavButton*>& buttons() const { return m_buttons; }
     BigNavButton* wipeButton() const { return m_buttons.constLast(); }
+    // The iCalendar card with its own buttons, above the wipe.
+    CalendarCard* calendarCard() const { return m_calendarCard; }
 
     // Sizes the buttons for a window of that width.
     void applyWindowWidth(int windowWidth);
@@ -54,4 +58,5 @@ private:
     Messages m_messages;
     std::unique_ptr<ImportExportActions> m_actions;
     QList<BigNavButton*> m_buttons;
+    CalendarCard* m_calendarCard = nullptr;
 };

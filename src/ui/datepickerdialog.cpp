@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QGridLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,6 +44,11 @@ DatePickerDialog::DatePickerDialog(const QString& title, const DateSpan& initial
     connect(m_end, &QCalendarWidget::selectionChanged, this, &DatePickerDialog::showSpan);
     showSpan();
     m_start->setFocus();
+    // Left to itself, a new window gets at most two thirds of the screen,
+    // which squeezes the two calendars on an 800 px screen; take the room
+    // they ask for, as far as the screen has it.
+    ensurePolished();
+    resize(sizeHint().boundedTo(screen()->availableGeometry().size()));
 }
 
 void DatePickerDialog::showSpan() {

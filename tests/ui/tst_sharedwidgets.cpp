@@ -8,9 +8,12 @@
 #include "ui/page.h"
 #include "ui/snackbar.h"
 #include "ui/textscale.h"
+#include "ui/theme.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -130,6 +133,22 @@ private slots:
         QCOMPARE(span.chosenSpan().start, QDate(2026, 3, 20));
         QCOMPARE(span.chosenSpan().end, QDate(2026, 3, 20));
         QCOMPARE(span.endCalendar()->minimumDate(), QDate(2026, 3, 20));
+    }
+
+    // Two month calendars side by side, in the app's look, are wider than
+    // the two thirds of an 800 px screen a new window gets; the span dialog
+    // still shows them whole. (Last: the look stays for the program.)
+    void spanPickerShowsBothCalendarsWhole() {
+        theme::apply(*qApp);
+        DatePickerDialog span(QStringLiteral("Export meetings"), DateSpan{QDate(2026, 3, 2), QDate(2026, 3, 8)},
+                              QDate(2000, 1, 1), QDate(2100, 1, 1));
+        span.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&span));
+        const QSize screen = span.screen()->availableGeometry().size();
+        QVERIFY2(span.sizeHint().width() > screen.width() * 2 / 3, "the case this guards needs a small screen");
+        for (QCalendarWidget* c : {span.calendar(), span.endCalendar()})
+            QVERIFY2(c->width() >= c->sizeHint().width(), qPrintable(QString::number(c->width())));
+        QVERIFY(span.width() <= screen.width());
     }
 };
 
