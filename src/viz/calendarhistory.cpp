@@ -1,8 +1,10 @@
 #include "calendarhistory.h"
 
 #include "aggregation.h"
+#include "vizdates.h"
 
 #include <algorithm>
+#include <cmath>
 
 QString dayTimeWindowLabel(DayTimeWindow window) {
     return QStringLiteral("%1:00 \u2192 %2:00").arg(dayTimeWindowStartHour(window)).arg(dayTimeWindowEndHour(window));
@@ -54,4 +56,30 @@ QList<HistoryItem> buildDataSourceForRange(const EntryList& entries, const TaskL
                                  task ? quint32(task->color) : UnknownTaskColor});
     }
     return items;
+}
+
+HistoryFocus historyFocus(const EntryList& entries, QDate first, QDate last) {
+    const LocalTime& zone = LocalTime::system();
+    const qint64 from = zone.dayStart(first), to = zone.dayStart(last.addDays(1));
+    double earliest = 24, latest = 0;
+    for (const auto& e : entries) {
+        if (!e) continue;
+        const qint64 s = std::max(e->startTime.ms, from), end = std::min(e->endTime.ms, to);
+        if (end <= s) continue;
+        // Hours on the wall clock of the first and last piece of the clipped
+        // span; a piece that runs past midnight reaches 24, the next starts at 0.
+        const bool oneDay = zone.dateOf(s) == zone.dateOf(end - 1);
+        earliest = std::min(earliest, oneDay ? zone.msOfDay(s) / 3600000.0 : 0.0);
+        const double endHour = zone.msOfDay(end) == 0 ? 24.0 : zone.msOfDay(end) / 3600000.0;
+        latest = std::max(latest, oneDay ? endHour : 24.0);
+    }
+    HistoryFocus focus;
+    focus.displayDate = first;
+    if (earliest > latest) return focus;  // nothing recorded in the span
+    if (earliest < 6)
+        focus.window = DayTimeWindow::midnightToMidnight;
+    else if (latest > 21)
+        focus.window = DayTimeWindow::sixToMidnight;
+    focus.scrollHour = std::floor(earliest);
+    return focus;
 }

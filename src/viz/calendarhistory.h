@@ -44,3 +44,14 @@ struct HistoryItem {
 // in quotation marks, with " • ".
 QList<HistoryItem> buildDataSourceForRange(const EntryList& entries, const TaskList& tasks,
                                            const QDateTime& earliestDay, const QDateTime& dayAfterToday);
+
+// Where the calendar history opens to show the entries of a span of days
+// (a chart's day, week or month): on its first day, with the narrowest day
+// window that holds every recorded minute of the span, scrolled to the
+// earliest of them (the window's start when the span has no entries).
+struct HistoryFocus {
+    QDate displayDate;
+    DayTimeWindow window = DayTimeWindow::sixToNine;
+    double scrollHour = 6;
+};
+HistoryFocus historyFocus(const EntryList& entries, QDate first, QDate last);
