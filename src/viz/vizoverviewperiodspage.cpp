@@ -200,14 +200,15 @@ void VizOverviewPeriodsPage::redraw() {
 
 // Text and icon sizes follow the window width; sizes are in pixels like the
 // chart's own text, so labels keep their proportion to the reserved room.
+QFont VizOverviewPeriodsPage::sized(double pixels, QFont::Weight weight) const {
+    QFont f = QWidget::font();
+    f.setPixelSize(qRound(pixels));
+    f.setWeight(weight);
+    return f;
+}
+
 void VizOverviewPeriodsPage::applyScale() {
     const double s = m_scale;
-    auto sized = [this](double pixels, QFont::Weight weight = QFont::Normal) {
-        QFont f = QWidget::font();
-        f.setPixelSize(qRound(pixels));
-        f.setWeight(weight);
-        return f;
-    };
     for (QLabel* l : m_texts) l->setFont(sized(14 * s));
     // The closed drop-downs read as row text; their opened entries are larger.
     for (QComboBox* b : {m_period, m_metric, levelBox(), m_preset, m_window}) {
@@ -246,6 +247,9 @@ void VizOverviewPeriodsPage::placeControls() {
         m_secondRow->addWidget(m_rangeText);
         m_firstRow->addWidget(m_switchGroup);
     }
+    // Moving to another row's widget re-polishes them, which drops their size.
+    notClassifiedLabel()->setFont(sized(14 * m_scale));
+    m_rangeText->setFont(sized(14 * m_scale, QFont::ExtraBold));
 }
 
 void VizOverviewPeriodsPage::resizeEvent(QResizeEvent* event) {

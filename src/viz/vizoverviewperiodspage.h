@@ -5,6 +5,8 @@
 
 #include "vizchartpage.h"
 
+#include <QFont>
+
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
@@ -45,6 +47,7 @@ private:
     QWidget* buildSecondRow();
     QWidget* buildAverageSwitch();
     void applyScale();
+    QFont sized(double pixels, QFont::Weight weight = QFont::Normal) const;
     void placeControls();
 
     OverviewPeriodsState m_state;

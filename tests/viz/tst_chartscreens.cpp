@@ -53,7 +53,7 @@ struct Fixture : DemoScreenContext {
     T* open(VizView view) {
         QTest::mouseClick(menu->button(view), Qt::LeftButton);
         auto* page = qobject_cast<T*>(stack.top());
-        if (page) QTest::qWaitForWindowExposed(&stack);
+        if (page && !QTest::qWaitForWindowExposed(&stack)) return nullptr;
         return page;
     }
     QByteArray read(const QString& name) {
