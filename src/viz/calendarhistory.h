@@ -46,9 +46,12 @@ QList<HistoryItem> buildDataSourceForRange(const EntryList& entries, const TaskL
                                            const QDateTime& earliestDay, const QDateTime& dayAfterToday);
 
 // Where the calendar history opens to show the entries of a span of days
-// (a chart's day, week or month): on its first day, with the narrowest day
-// window that holds every recorded minute of the span, scrolled to the
-// earliest of them (the window's start when the span has no entries).
+// (a chart's day, week or month): on the span's first week that lies mostly
+// inside it and has recorded time, at its first day with time (so a month
+// that begins on a Sunday opens on its first full week); with the narrowest
+// day window that holds every recorded minute of the span, scrolled to the
+// earliest of them. A span without entries opens on its first day at the
+// window's start.
 struct HistoryFocus {
     QDate displayDate;
     DayTimeWindow window = DayTimeWindow::sixToNine;

@@ -41,6 +41,8 @@ private slots:
     void csvRows();
     void historyFocus_data();
     void historyFocus();
+    void historyOpensOnAWeekOfTheSpan_data();
+    void historyOpensOnAWeekOfTheSpan();
     void dailyChartAddsComparisonsAndHides();
     void dailyCustomRange();
     void overviewCustomRangeAndAverage();
@@ -219,34 +221,68 @@ void TestChartActions::csvRows() {
 void TestChartActions::historyFocus_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
+    QTest::addColumn<QDate>("display");
     QTest::addColumn<int>("window");
     QTest::addColumn<double>("scroll");
     QTest::newRow("office hours") << "2026-03-04 09:30"
-                                  << "2026-03-04 17:00" << int(DayTimeWindow::sixToNine) << 9.0;
+                                  << "2026-03-04 17:00" << QDate(2026, 3, 4) << int(DayTimeWindow::sixToNine) << 9.0;
     QTest::newRow("late evening") << "2026-03-04 19:00"
-                                  << "2026-03-04 22:30" << int(DayTimeWindow::sixToMidnight) << 19.0;
+                                  << "2026-03-04 22:30" << QDate(2026, 3, 4) << int(DayTimeWindow::sixToMidnight)
+                                  << 19.0;
     QTest::newRow("early morning") << "2026-03-04 05:15"
-                                   << "2026-03-04 07:00" << int(DayTimeWindow::midnightToMidnight) << 5.0;
+                                   << "2026-03-04 07:00" << QDate(2026, 3, 4) << int(DayTimeWindow::midnightToMidnight)
+                                   << 5.0;
     // Past midnight into the span's next day: that day's piece starts at 0.
     QTest::newRow("across midnight") << "2026-03-03 22:00"
-                                     << "2026-03-04 01:00" << int(DayTimeWindow::midnightToMidnight) << 0.0;
+                                     << "2026-03-04 01:00" << QDate(2026, 3, 3)
+                                     << int(DayTimeWindow::midnightToMidnight) << 0.0;
     // Clipped to the span: the evening before it does not count.
-    QTest::newRow("started the day before") << "2026-03-01 20:00"
-                                            << "2026-03-02 08:00" << int(DayTimeWindow::midnightToMidnight) << 0.0;
+    QTest::newRow("started the day before")
+        << "2026-03-01 20:00"
+        << "2026-03-02 08:00" << QDate(2026, 3, 2) << int(DayTimeWindow::midnightToMidnight) << 0.0;
     QTest::newRow("outside the span") << "2026-03-09 10:00"
-                                      << "2026-03-09 11:00" << int(DayTimeWindow::sixToNine) << 6.0;
+                                      << "2026-03-09 11:00" << QDate(2026, 3, 2) << int(DayTimeWindow::sixToNine)
+                                      << 6.0;
 }
 
 void TestChartActions::historyFocus() {
     QFETCH(QString, from);
     QFETCH(QString, to);
+    QFETCH(QDate, display);
     QFETCH(int, window);
     QFETCH(double, scroll);
     const EntryList entries{entry(from, to, "tA", std::nullopt, "w")};
     const HistoryFocus focus = ::historyFocus(entries, QDate(2026, 3, 2), QDate(2026, 3, 8));
-    QCOMPARE(focus.displayDate, QDate(2026, 3, 2));
+    QCOMPARE(focus.displayDate, display);
     QCOMPARE(int(focus.window), window);
     QCOMPARE(focus.scrollHour, scroll);
+}
+
+void TestChartActions::historyOpensOnAWeekOfTheSpan_data() {
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QStringList>("starts");  // one-hour entries
+    QTest::addColumn<QDate>("display");
+    // November 2026 begins on a Sunday: its first week is the next one.
+    const QDate nov1(2026, 11, 1), nov30(2026, 11, 30);
+    QTest::newRow("month from a Sunday") << nov1 << nov30 << QStringList{"2026-11-01 16:00", "2026-11-03 09:00"}
+                                         << QDate(2026, 11, 3);
+    QTest::newRow("only the Sunday has time") << nov1 << nov30 << QStringList{"2026-11-01 16:00"} << nov1;
+    QTest::newRow("a weekend span") << QDate(2026, 11, 7) << QDate(2026, 11, 8) << QStringList{"2026-11-08 10:00"}
+                                    << QDate(2026, 11, 8);
+    QTest::newRow("no time") << nov1 << nov30 << QStringList{} << nov1;
+}
+
+void TestChartActions::historyOpensOnAWeekOfTheSpan() {
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QStringList, starts);
+    QFETCH(QDate, display);
+    EntryList entries;
+    for (const QString& start : starts)
+        entries.push_back(std::make_shared<AppointmentModel>(at(start), at(start).addSecs(3600), QStringLiteral("tA"),
+                                                             std::nullopt, QStringLiteral("w")));
+    QCOMPARE(::historyFocus(entries, first, last).displayDate, display);
 }
 
 void TestChartActions::dailyChartAddsComparisonsAndHides() {

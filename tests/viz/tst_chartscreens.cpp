@@ -13,6 +13,7 @@
 #include "viz/vizmenubutton.h"
 #include "viz/vizoverviewperiodspage.h"
 #include "viz/vizoverviewtotalspage.h"
+#include "viz/vizstores.h"
 
 #include "model/datetext.h"
 #include "support/demoscreen.h"
@@ -285,17 +286,27 @@ void TestChartScreens::overviewAverageCustomRangeAndMonths() {
     QCOMPARE(page->chartExport()->suggestedName(QStringLiteral("png")),
              QStringLiteral("overview_weekly_20260311_160000.png"));
 
-    // A month bar opens its first week; the history pages on from there.
+    // A month bar opens on its first week with entries that lies mostly in
+    // the month: 1 February 2026 is a Sunday, whose week is January's, so
+    // from 2 February on. The history pages on from there.
     emit page->periodBox()->activated(1);
     QCOMPARE(page->chart()->data().bars.size(), 2);  // January and February
     QVERIFY(page->chart()->accessibleDescription().contains(QStringLiteral("one per month")));
+    const LocalTime& zone = LocalTime::system();
+    const qint64 from = zone.dayStart(QDate(2026, 2, 2)), to = zone.dayStart(QDate(2026, 2, 11));
+    QDate firstWithTime(2026, 2, 11);
+    for (const auto& e : readVizRecords(fx.stores).entries)
+        if (e->startTime.ms < to && e->endTime.ms > from)
+            firstWithTime = std::min(firstWithTime, zone.dateOf(std::max(e->startTime.ms, from)));
+    QVERIFY(firstWithTime <= QDate(2026, 2, 10));
     QVERIFY(page->openBar(1));
     auto* history = qobject_cast<VizCalendarHistoryPage*>(fx.stack.top());
     QVERIFY(history);
-    QCOMPARE(history->controller()->effectiveDate(), QDate(2026, 2, 1));
-    QCOMPARE(history->controller()->visibleDates().first(), QDate(2026, 1, 26));
+    QCOMPARE(history->controller()->effectiveDate(), firstWithTime);
+    const QDate monday = firstWithTime.addDays(1 - firstWithTime.dayOfWeek());
+    QCOMPARE(history->controller()->visibleDates().first(), monday);
     history->forwardButton7()->click();
-    QCOMPARE(history->controller()->visibleDates().first(), QDate(2026, 2, 2));
+    QCOMPARE(history->controller()->visibleDates().first(), monday.addDays(7));
 }
 
 void TestChartScreens::cumulativeKeysClickAndCsv() {
