@@ -30,8 +30,7 @@ CalendarActions::CalendarActions(StoreManager& stores, const Clock& clock, FileD
       m_confirm(std::move(confirm)) {}
 
 QString CalendarActions::suggestedName(const QString& base, const QDateTime& now) {
-    return base + QLatin1Char('_') + localDateOf(now).toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_') +
-           localTimeOf(now).toString(QStringLiteral("HHmmss")) + QStringLiteral(".ics");
+    return timestampedFileName(base, now, QStringLiteral("ics"));
 }
 
 CalendarActions::Question CalendarActions::importQuestion(const IcsImport& plan) {

@@ -4,23 +4,12 @@
 #include "fileexport.h"
 #include "model/storenames.h"
 #include "platform/clock.h"
-#include "platform/localzone.h"
 #include "store/storemanager.h"
 
 #include <QTime>
 
 QString CsvExportService::suggestedName(const QString& base, const QDateTime& now) {
-    const QDate date = localDateOf(now);
-    const QTime time = localTimeOf(now);
-    QByteArray stamp;
-    appendZeroPadded(stamp, date.year(), 4);
-    appendZeroPadded(stamp, date.month(), 2);
-    appendZeroPadded(stamp, date.day(), 2);
-    stamp += '_';
-    appendZeroPadded(stamp, time.hour(), 2);
-    appendZeroPadded(stamp, time.minute(), 2);
-    appendZeroPadded(stamp, time.second(), 2);
-    return base + QLatin1Char('_') + QString::fromLatin1(stamp) + QStringLiteral(".csv");
+    return timestampedFileName(base, now, QStringLiteral("csv"));
 }
 
 QString CsvExportService::baseName(CsvKind kind) {

@@ -1,9 +1,26 @@
 #include "fileexport.h"
 
+#include "csvwriter.h"
+
 #include "messagesink.h"
 #include "platform/filedialogs.h"
+#include "platform/localzone.h"
 #include "store/apperror.h"
 #include "wholefile.h"
+
+QString timestampedFileName(const QString& base, const QDateTime& now, const QString& extension) {
+    const QDate date = localDateOf(now);
+    const QTime time = localTimeOf(now);
+    QByteArray stamp;
+    appendZeroPadded(stamp, date.year(), 4);
+    appendZeroPadded(stamp, date.month(), 2);
+    appendZeroPadded(stamp, date.day(), 2);
+    stamp += '_';
+    appendZeroPadded(stamp, time.hour(), 2);
+    appendZeroPadded(stamp, time.minute(), 2);
+    appendZeroPadded(stamp, time.second(), 2);
+    return base + QLatin1Char('_') + QString::fromLatin1(stamp) + QLatin1Char('.') + extension;
+}
 
 QString failureText(const std::exception& e) {
     if (const auto* app = dynamic_cast<const AppError*>(&e)) return app->message();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -11,6 +12,10 @@ class MessageSink;
 // What the user sees of an error: an AppError's message, else what() read as
 // UTF-8.
 QString failureText(const std::exception& e);
+
+// base, "_", the local time as "yyyyMMdd_HHmmss", "." and the extension:
+// time_log_raw_20250131_142501.csv.
+QString timestampedFileName(const QString& base, const QDateTime& now, const QString& extension);
 
 // The save dialog of one export, and what its failures are called.
 struct ExportTarget {

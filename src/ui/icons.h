@@ -52,4 +52,10 @@ QIcon circle(const QColor& c);
 QIcon insights(const QColor& c);
 QIcon layers(const QColor& c);
 QIcon timeline(const QColor& c);
+// A picture: saving a chart as an image.
+QIcon image(const QColor& c);
+// A freehand stroke: saving a chart as scalable vector graphics.
+QIcon gesture(const QColor& c);
+// A table: saving a chart's numbers.
+QIcon tableChart(const QColor& c);
 }  // namespace icons

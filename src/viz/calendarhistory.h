@@ -44,3 +44,17 @@ struct HistoryItem {
 // in quotation marks, with " • ".
 QList<HistoryItem> buildDataSourceForRange(const EntryList& entries, const TaskList& tasks,
                                            const QDateTime& earliestDay, const QDateTime& dayAfterToday);
+
+// Where the calendar history opens to show the entries of a span of days
+// (a chart's day, week or month): on the span's first week that lies mostly
+// inside it and has recorded time, at its first day with time (so a month
+// that begins on a Sunday opens on its first full week); with the narrowest
+// day window that holds every recorded minute of the span, scrolled to the
+// earliest of them. A span without entries opens on its first day at the
+// window's start.
+struct HistoryFocus {
+    QDate displayDate;
+    DayTimeWindow window = DayTimeWindow::sixToNine;
+    double scrollHour = 6;
+};
+HistoryFocus historyFocus(const EntryList& entries, QDate first, QDate last);

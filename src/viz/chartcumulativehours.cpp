@@ -1,5 +1,6 @@
 #include "chartcumulativehours.h"
 
+#include "chartnavigation.h"
 #include "vizdates.h"
 #include "vizstores.h"
 
@@ -17,6 +18,7 @@
 #include <QEasingCurve>
 #include <QGraphicsLineItem>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -126,6 +128,12 @@ ChartCumulativeHours::ChartCumulativeHours(StoreManager& stores, Clock& clock, Q
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setMouseTracking(true);
     m_chartView->viewport()->installEventFilter(this);
+    m_chartView->installEventFilter(this);
+    m_chartView->setFocusPolicy(Qt::StrongFocus);
+    m_chartView->setAccessibleName(tr("Cumulative hours chart"));
+    m_chartView->setAccessibleDescription(
+        tr("One point per day. Left and Right move between the days, Home and End go to the first and the last; "
+           "Enter opens the day in Calendar History."));
     m_area->insertWidget(AreaProgress, progressHolder);
     m_area->insertWidget(AreaMessage, m_message);
     m_area->insertWidget(AreaChart, m_chartView);
@@ -285,6 +293,7 @@ void ChartCumulativeHours::redrawChart() {
         return;
     }
     m_area->setCurrentIndex(AreaChart);
+    setHighlightedDay(-1);
     m_chart->removeAllSeries();
     for (QAbstractAxis* axis : m_chart->axes()) {
         m_chart->removeAxis(axis);
@@ -335,30 +344,42 @@ void ChartCumulativeHours::redrawChart() {
     }
 }
 
-QString ChartCumulativeHours::tooltipAt(const QPointF& scenePos) {
-    if (!showsChart() || m_chart->series().isEmpty() || !m_chart->plotArea().contains(scenePos)) return QString();
-    const auto* first = static_cast<QLineSeries*>(m_chart->series().first());
-    // The nearest day, if it lies within 10 units of the pointer.
-    double bestX = 0;
+QList<double> ChartCumulativeHours::dayPositions() const {
+    QList<double> out;
+    if (!showsChart() || m_chart->series().isEmpty()) return out;
+    for (const QPointF& p : static_cast<QLineSeries*>(m_chart->series().first())->points()) out.append(p.x());
+    return out;
+}
+
+// The day nearest the pointer, if it lies within 10 units of it.
+int ChartCumulativeHours::dayIndexAt(const QPointF& scenePos) const {
+    if (!showsChart() || m_chart->series().isEmpty() || !m_chart->plotArea().contains(scenePos)) return -1;
+    const QList<double> xs = dayPositions();
+    int best = -1;
     double bestDistance = 1e9;
-    for (const QPointF& p : first->points()) {
-        const double d = std::abs(m_chart->mapToPosition(p, m_chart->series().first()).x() - scenePos.x());
+    for (int i = 0; i < xs.size(); ++i) {
+        const double d =
+            std::abs(m_chart->mapToPosition(QPointF(xs[i], 0), m_chart->series().first()).x() - scenePos.x());
         if (d < bestDistance) {
             bestDistance = d;
-            bestX = p.x();
+            best = i;
         }
     }
-    if (bestDistance > 10) return QString();
+    return bestDistance <= 10 ? best : -1;
+}
+
+// One tooltip entry per drawn line at day x, and the marker on that day.
+QString ChartCumulativeHours::textAtX(double x) {
     QStringList parts;
     for (QAbstractSeries* series : m_chart->series()) {
         const auto* line = static_cast<QLineSeries*>(series);
         for (const QPointF& p : line->points()) {
-            if (p.x() != bestX) continue;
+            if (p.x() != x) continue;
             parts.append(m_model.tooltip(p.x(), p.y(), m_model.viewMode == 0 ? QString() : line->name()));
             break;
         }
     }
-    const QPointF top = m_chart->mapToPosition(QPointF(bestX, 0), m_chart->series().first());
+    const QPointF top = m_chart->mapToPosition(QPointF(x, 0), m_chart->series().first());
     if (!m_marker) {
         m_marker = new QGraphicsLineItem(m_chart);
         m_marker->setPen(QPen(QColor(0, 0, 0, 66), 1));
@@ -369,20 +390,87 @@ QString ChartCumulativeHours::tooltipAt(const QPointF& scenePos) {
     return parts.join(QStringLiteral("\n\n"));
 }
 
+QString ChartCumulativeHours::tooltipAt(const QPointF& scenePos) {
+    const int i = dayIndexAt(scenePos);
+    return i < 0 ? QString() : textAtX(dayPositions()[i]);
+}
+
+void ChartCumulativeHours::hideMarker() {
+    if (m_marker) m_marker->hide();
+}
+
+void ChartCumulativeHours::setHighlightedDay(int index) {
+    const QList<double> xs = dayPositions();
+    m_highlight = index >= 0 && index < xs.size() ? index : -1;
+    m_highlightText.clear();
+    if (m_highlight < 0) {
+        hideMarker();
+        m_chartView->setAccessibleName(tr("Cumulative hours chart"));
+        return;
+    }
+    m_highlightText = textAtX(xs[m_highlight]);
+    // The name changes with the highlight, which tells screen readers to say it.
+    QString spoken = m_highlightText;
+    spoken.replace(QStringLiteral("\n\n"), QStringLiteral("; ")).replace(QLatin1Char('\n'), QStringLiteral(", "));
+    m_chartView->setAccessibleName(tr("Cumulative hours chart") + QStringLiteral(": ") + spoken);
+    const QPointF at =
+        m_chart->mapToPosition(QPointF(xs[m_highlight], m_model.maxY() * 0.5), m_chart->series().first());
+    const QPoint global = m_chartView->viewport()->mapToGlobal(m_chartView->mapFromScene(at));
+    if (m_chartView->isVisible()) QToolTip::showText(global + QPoint(16, 16), m_highlightText, m_chartView);
+}
+
+bool ChartCumulativeHours::activateDay(int index) {
+    const QList<double> xs = dayPositions();
+    if (index < 0 || index >= xs.size() || !m_model.dayHasTime(index)) return false;
+    emit dayActivated(dateAtPosition(xs[index]));
+    return true;
+}
+
+void ChartCumulativeHours::setExporting(bool exporting) {
+    if (exporting) {
+        QToolTip::hideText();
+        hideMarker();
+    } else if (m_highlight >= 0) {
+        setHighlightedDay(m_highlight);
+    }
+}
+
+QList<LegendItem> ChartCumulativeHours::drawnLines() const {
+    QList<LegendItem> out;
+    if (m_model.viewMode == 0 || !showsChart()) return out;
+    for (const auto& line : m_model.visibleLines()) out.append(LegendItem{line.label, line.color});
+    return out;
+}
+
 bool ChartCumulativeHours::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_chartView->viewport()) {
+    if (watched == m_chartView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End) {
+            setHighlightedDay(highlightAfterKey(m_highlight, int(dayPositions().size()), key));
+            return true;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && activateDay(m_highlight))
+            return true;
+    } else if (watched == m_chartView && event->type() == QEvent::FocusOut) {
+        setHighlightedDay(-1);
+        QToolTip::hideText();
+    } else if (watched == m_chartView->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             auto* me = static_cast<QMouseEvent*>(event);
             const QString text = tooltipAt(m_chartView->mapToScene(me->position().toPoint()));
             if (text.isEmpty()) {
                 QToolTip::hideText();
-                if (m_marker) m_marker->hide();
+                hideMarker();
             } else {
                 QToolTip::showText(me->globalPosition().toPoint() + QPoint(16, 16), text, m_chartView);
             }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::LeftButton)
+                activateDay(dayIndexAt(m_chartView->mapToScene(me->position().toPoint())));
         } else if (event->type() == QEvent::Leave) {
             QToolTip::hideText();
-            if (m_marker) m_marker->hide();
+            hideMarker();
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -19,6 +19,9 @@ class StoreManager;
 // The cumulative hours chart with its controls: view, task and sub-task
 // choices, the date range, the line chips, the chart and the footer. It reads
 // the stores on every load and keeps no data of its own between screens.
+// From the keyboard, Left and Right move a highlighted day (its marker and
+// tooltip show, and its text joins the chart's accessible name), Home and End
+// go to the ends; a click on a day with time, or Enter on it, activates it.
 class ChartCumulativeHours : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +54,21 @@ public:
     // point lies within 10 units.
     QString tooltipAt(const QPointF& scenePos);
 
+    // The highlighted day's index among the chart's points, -1 for none.
+    int highlightedDay() const { return m_highlight; }
+    QString highlightedTooltip() const { return m_highlightText; }
+    void setHighlightedDay(int index);
+    // The day position of each point, oldest first.
+    QList<double> dayPositions() const;
+    // While true the chart draws for a file: no marker and no tooltip.
+    void setExporting(bool exporting);
+    // Each drawn line's label and colour, for a saved picture.
+    QList<LegendItem> drawnLines() const;
+
+signals:
+    // A day with recorded time was clicked, or Enter pressed on it.
+    void dayActivated(const QDate& day);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -60,6 +78,10 @@ private:
     void redrawChart();
     void fillCombos();
     void guarded(const std::function<void()>& step);
+    int dayIndexAt(const QPointF& scenePos) const;
+    QString textAtX(double x);
+    void hideMarker();
+    bool activateDay(int index);
 
     StoreManager& m_stores;
     Clock& m_clock;
@@ -83,4 +105,6 @@ private:
     QGraphicsLineItem* m_marker = nullptr;
     QLabel* m_footer;
     bool m_filling = false;
+    int m_highlight = -1;
+    QString m_highlightText;
 };

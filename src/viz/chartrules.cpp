@@ -78,6 +78,26 @@ QString tooltipForDay(const DayStack& stack) {
     return stackTooltip(dateKey(stack.day), stack.segments, stack.totalMinutes, QStringLiteral("h"));
 }
 
+QString comparisonText(double minutes, double previousMinutes, const QString& unit) {
+    const double tenths = std::round((minutes - previousMinutes) / 6.0);  // hours × 10
+    if (tenths == 0) return QStringLiteral("same as previous ") + unit;
+    const QString amount = QString::number(std::abs(tenths) / 10.0, 'f', 1);
+    return (tenths > 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + amount + QStringLiteral(" h vs previous ") +
+           unit;
+}
+
+QString periodUnit(VizPeriod period) {
+    return period == VizPeriod::month ? QStringLiteral("month") : QStringLiteral("week");
+}
+
+double averageOfShown(const QList<double>& totals, int firstCounted) {
+    const int from = std::max(0, firstCounted);
+    if (from >= totals.size()) return 0;
+    double sum = 0;
+    for (qsizetype i = from; i < totals.size(); ++i) sum += totals[i];
+    return sum / double(totals.size() - from);
+}
+
 QString detailLevelLabel(VizDetailLevel level) {
     switch (level) {
     case VizDetailLevel::task: return QStringLiteral("Task");

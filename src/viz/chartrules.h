@@ -46,5 +46,16 @@ QString stackTooltip(const QString& heading, const QList<Segment>& segments, dou
 // without recorded time (it shows no tooltip).
 QString tooltipForDay(const DayStack& stack);
 
+// How a bar compares with the one before it, in hours to one decimal:
+// "+1.2 h vs previous week", "−0.5 h vs previous day" (a minus sign, not a
+// hyphen), or "same as previous month" when the difference rounds to 0.0. unit is
+// "day", "week" or "month".
+QString comparisonText(double minutes, double previousMinutes, const QString& unit);
+QString periodUnit(VizPeriod period);  // "week" or "month"
+
+// The average of the bar totals from index firstCounted on (the bars before
+// it lie before any recorded time); 0 when none is counted.
+double averageOfShown(const QList<double>& totals, int firstCounted = 0);
+
 // Drop-down labels: "Task", "Task + Sub-task", "Task + Sub-task + Activity".
 QString detailLevelLabel(VizDetailLevel level);

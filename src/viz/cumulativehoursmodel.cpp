@@ -341,6 +341,25 @@ QString CumulativeHoursModel::footer() const {
     return QStringLiteral("Sum of visible lines: ") + QString::number(sum, 'f', 1) + QStringLiteral(" h");
 }
 
+QList<CumulativeCsvLine> CumulativeHoursModel::csvLines() const {
+    QList<CumulativeCsvLine> out;
+    if (viewMode == 0) {
+        if (hasData()) out.append({QStringLiteral("Total"), m_singleSpots});
+        return out;
+    }
+    for (const Line& line : visibleLines()) out.append({line.label, line.points});
+    return out;
+}
+
+bool CumulativeHoursModel::dayHasTime(int index) const {
+    for (const CumulativeCsvLine& line : csvLines()) {
+        if (index < 0 || index >= line.points.size()) continue;
+        const double before = index == 0 ? 0.0 : line.points[index - 1].y();
+        if (line.points[index].y() > before) return true;
+    }
+    return false;
+}
+
 QString CumulativeHoursModel::tooltip(double x, double y, const QString& lineLabel) const {
     const QDate d = dateAtPosition(x);
     const QString date = QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chartcsv.h"
 #include "lookups.h"
 
 #include <QDate>
@@ -96,6 +97,13 @@ public:
     bool hasData() const;
     // x span of the chart.
     std::pair<double, double> xRange() const;
+
+    // The drawn lines as the CSV has them: "Total" in view 0.
+    QList<CumulativeCsvLine> csvLines() const;
+    ChartCsv csv() const { return cumulativeChartCsv(csvLines()); }
+    // Whether any drawn line rises on the day at that index of the points
+    // (the first day: starts above 0), so the day has entries to open.
+    bool dayHasTime(int index) const;
 
     QString title() const;
     QString footer() const;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "chartcsv.h"
 #include "dailyrange.h"
 #include "lookups.h"
+#include "seriesvisibility.h"
 #include "stackedbars.h"
 #include "viztypes.h"
 
@@ -16,7 +18,7 @@ enum class DailyChartKind { stackedHours, proportions };
 // Everything one redraw of a daily chart shows.
 struct DailyChartContent {
     DayRangeView range;
-    QList<DayStack> stacks;
+    QList<DayStack> stacks;  // as drawn: without the series hidden in the legend
     StackedBarChartData chart;
     QList<LegendItem> legend;
     QString rangeText;  // "2025-03-01 → 2025-03-07"
@@ -34,11 +36,15 @@ public:
     const DailyRange& range() const { return m_range; }
     VizDetailLevel level = VizDetailLevel::task;
     bool includeNotClassified = true;
+    SeriesVisibility series;
 
     // Clamps the range to the data and today, then aggregates every entry.
     DailyChartContent compute(const EntryList& entries, const TaskList& tasks, QDate today);
     // The earliest day, as the paging buttons need it.
     static QDate earliest(const EntryList& entries, QDate today) { return earliestDateOrToday(entries, today); }
+
+    // The numbers of what a compute drew, one CSV row per day and segment.
+    static ChartCsv csv(const DailyChartContent& content) { return dailyChartCsv(content.stacks); }
 
 private:
     DailyChartKind m_kind;

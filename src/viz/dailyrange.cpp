@@ -5,6 +5,7 @@ QString presetLabel(ChartRangePreset preset) {
     case ChartRangePreset::last7: return QStringLiteral("Last 7 days");
     case ChartRangePreset::last30: return QStringLiteral("Last 30 days");
     case ChartRangePreset::allTime: return QStringLiteral("All time (paged)");
+    case ChartRangePreset::custom: return QStringLiteral("Custom range\u2026");
     }
     return QString();
 }
@@ -27,7 +28,11 @@ DayRangeView DailyRange::resolve(QDate earliest, QDate today) {
 
     DayRangeView view;
     view.earliest = earliest;
-    if (m_preset == ChartRangePreset::allTime) {
+    if (m_preset == ChartRangePreset::custom && m_custom) {
+        view.first = m_custom->first;
+        view.last = m_custom->last;
+        view.days = int(view.first.daysTo(view.last)) + 1;
+    } else if (m_preset == ChartRangePreset::allTime) {
         const int n = windowDays(m_window);
         const QDate firstFull = earliest.addDays(n - 1);
         if (m_anchorEndDate < firstFull) m_anchorEndDate = firstFull > today ? today : firstFull;
@@ -38,7 +43,7 @@ DayRangeView DailyRange::resolve(QDate earliest, QDate today) {
         view.canPageBack = view.first > earliest;
         view.canPageForward = m_anchorEndDate < today;
     } else {
-        const int n = m_preset == ChartRangePreset::last7 ? 7 : 30;
+        const int n = m_preset == ChartRangePreset::last30 ? 30 : 7;
         m_anchorEndDate = today;
         view.days = n;
         view.last = today;
@@ -48,6 +53,7 @@ DayRangeView DailyRange::resolve(QDate earliest, QDate today) {
 }
 
 void DailyRange::choosePreset(ChartRangePreset preset, QDate today) {
+    if (preset == ChartRangePreset::custom && !m_custom) return;
     m_preset = preset;
     if (preset == ChartRangePreset::allTime) m_anchorEndDate = today;
 }
@@ -60,4 +66,9 @@ void DailyRange::pageBack(QDate earliest) {
 void DailyRange::pageForward(QDate today) {
     m_anchorEndDate = m_anchorEndDate.addDays(windowDays(m_window));
     if (m_anchorEndDate > today) m_anchorEndDate = today;
+}
+
+void DailyRange::chooseCustom(const CustomRange& range) {
+    m_custom = range;
+    m_preset = ChartRangePreset::custom;
 }

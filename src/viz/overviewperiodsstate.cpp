@@ -23,6 +23,11 @@ QDateTime movePeriods(const QDateTime& periodStart, int n, VizPeriod period) {
 OverviewPeriodsState::OverviewPeriodsState(const QDateTime& now)
     : anchorEndPeriodStart(periodStartOf(now, VizPeriod::week)) {}
 
+void OverviewPeriodsState::chooseCustom(const CustomRange& range) {
+    custom = range;
+    preset = OverviewRangePreset::custom;
+}
+
 int OverviewPeriodsState::windowPeriods() const {
     return preset == OverviewRangePreset::last12 ? 12 : periodsOf(periodWindow);
 }
@@ -36,6 +41,12 @@ OverviewWindow OverviewPeriodsState::window(const QDateTime& now, const QDateTim
     anchorEndPeriodStart = periodStartOf(anchorEndPeriodStart, period);
     if (anchorEndPeriodStart > w.current) anchorEndPeriodStart = w.current;
     if (anchorEndPeriodStart < w.earliestStart) anchorEndPeriodStart = w.earliestStart;
+    if (preset == OverviewRangePreset::custom && custom) {
+        w.periods = customRangeBars(*custom, period);
+        w.start = localMidnight(custom->first);
+        w.endExclusive = localMidnight(custom->last.addDays(1));
+        return w;
+    }
     w.periods = windowPeriods();
     w.start = movePeriods(anchorEndPeriodStart, 1 - w.periods, period);
     w.endExclusive = movePeriods(anchorEndPeriodStart, 1, period);
@@ -59,6 +70,7 @@ void OverviewPeriodsState::goForward(const QDateTime& now, const QDateTime& earl
 }
 
 void OverviewPeriodsState::choosePreset(OverviewRangePreset value, const QDateTime& now) {
+    if (value == OverviewRangePreset::custom && !custom) return;
     preset = value;
     if (value == OverviewRangePreset::allTimePaged) anchorEndPeriodStart = periodStartOf(now, period);
 }

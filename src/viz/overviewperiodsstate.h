@@ -1,12 +1,14 @@
 #pragma once
 
+#include "customrange.h"
 #include "viztypes.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-enum class OverviewRangePreset { last12, allTimePaged };
+// custom is a span of days picked on the date-range picker.
+enum class OverviewRangePreset { last12, allTimePaged, custom };
 enum class PeriodWindow { p12, p24, p52 };
 enum class OverviewMetric { hours, proportion };
 
@@ -17,8 +19,8 @@ QDateTime movePeriods(const QDateTime& periodStart, int n, VizPeriod period);
 
 // The periods one redraw shows, and whether paging can move.
 struct OverviewWindow {
-    QDateTime start;          // first period start shown
-    QDateTime endExclusive;   // start of the period after the last
+    QDateTime start;          // first period start shown (a custom range's first day)
+    QDateTime endExclusive;   // start of the period after the last (a custom range's day after)
     QDateTime current;        // period that holds today
     QDateTime earliestStart;  // period that holds the earliest entry
     int periods = 12;
@@ -39,7 +41,11 @@ public:
     OverviewMetric metric = OverviewMetric::hours;
     VizDetailLevel level = VizDetailLevel::task;
     bool includeNotClassified = true;
+    // Draws the average of the shown bars as a line (hours only).
+    bool showAverage = false;
     QDateTime anchorEndPeriodStart;
+    // The span last picked; shown while the preset is custom.
+    std::optional<CustomRange> custom;
 
     // Brings the anchor into [earliest period, current period] (kept) and
     // returns the window of periods ending with it.
@@ -47,7 +53,11 @@ public:
 
     void goBack(const QDateTime& now, const QDateTime& earliestDay);
     void goForward(const QDateTime& now, const QDateTime& earliestDay);
+    // Choosing custom without a picked span changes nothing.
     void choosePreset(OverviewRangePreset value, const QDateTime& now);
+    // Shows the periods of that span (checked by checkCustomRange), its
+    // first and last period counting only the days inside it.
+    void chooseCustom(const CustomRange& range);
     void choosePeriod(VizPeriod value, const QDateTime& now);
 
 private:

@@ -1,7 +1,10 @@
 #include "stackedbarchart.h"
 
+#include "chartnavigation.h"
+
 #include "ui/theme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr double BarWidth = 18;
@@ -28,6 +32,7 @@ const QColor TooltipColor(0x37, 0x47, 0x4F, 235);
 StackedBarChart::StackedBarChart(QWidget* parent) : QWidget(parent), m_animation(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("StackedBarChart"));
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_axisFont = font();
     m_axisFont.setPixelSize(12);
@@ -57,10 +62,26 @@ void StackedBarChart::setData(StackedBarChartData data) {
     m_fromMax = m_data.bars.isEmpty() ? data.maxY : m_fromMax * (1 - m_progress) + m_data.maxY * m_progress;
     m_from = std::move(from);
     m_data = std::move(data);
-    m_hovered = -1;
+    // A keyboard user keeps their place across a redraw.
+    m_hovered = hasFocus() && m_hovered < m_data.bars.size() ? m_hovered : -1;
+    updateAccessibleName();
     m_animation->stop();
     m_progress = 0;
     m_animation->start();
+    update();
+}
+
+void StackedBarChart::setAccessibleTitle(const QString& title) {
+    m_accessibleTitle = title;
+    updateAccessibleName();
+}
+
+void StackedBarChart::setHighlightedBar(int index) {
+    setHovered(index >= 0 && index < m_data.bars.size() ? index : -1);
+}
+
+void StackedBarChart::setExporting(bool exporting) {
+    m_exporting = exporting;
     update();
 }
 
@@ -161,12 +182,66 @@ StackedBarChart::TooltipLayout StackedBarChart::tooltipLayout() const {
 void StackedBarChart::setHovered(int index) {
     if (index == m_hovered) return;
     m_hovered = index;
+    updateAccessibleName();
     update();
 }
 
+// The name changes with the highlight, which tells screen readers to say it.
+void StackedBarChart::updateAccessibleName() {
+    const bool on = m_hovered >= 0 && m_hovered < m_data.bars.size() && !m_data.bars[m_hovered].announcement.isEmpty();
+    setAccessibleName(on ? m_accessibleTitle + QStringLiteral(": ") + m_data.bars[m_hovered].announcement
+                         : m_accessibleTitle);
+}
+
+bool StackedBarChart::activatable(int index) const {
+    return index >= 0 && index < m_data.bars.size() && m_data.bars[index].value > 0;
+}
+
 void StackedBarChart::mouseMoveEvent(QMouseEvent* event) {
-    setHovered(barAt(event->position()));
+    const int bar = barAt(event->position());
+    setHovered(bar);
+    setCursor(activatable(bar) ? Qt::PointingHandCursor : Qt::ArrowCursor);
     QWidget::mouseMoveEvent(event);
+}
+
+void StackedBarChart::mousePressEvent(QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton ? barAt(event->position()) : -1;
+    QWidget::mousePressEvent(event);
+}
+
+void StackedBarChart::mouseReleaseEvent(QMouseEvent* event) {
+    const int pressed = std::exchange(m_pressed, -1);
+    if (event->button() == Qt::LeftButton && pressed == barAt(event->position()) && activatable(pressed))
+        emit barActivated(pressed);
+    QWidget::mouseReleaseEvent(event);
+}
+
+void StackedBarChart::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        setHovered(highlightAfterKey(m_hovered, int(m_data.bars.size()), event->key()));
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (activatable(m_hovered)) {
+            emit barActivated(m_hovered);
+            event->accept();
+            return;
+        }
+        break;
+    default: break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void StackedBarChart::focusOutEvent(QFocusEvent* event) {
+    if (!underMouse()) setHovered(-1);
+    QWidget::focusOutEvent(event);
 }
 
 void StackedBarChart::leaveEvent(QEvent* event) {
@@ -178,7 +253,7 @@ void StackedBarChart::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF plot = plotRect();
-    const double t = m_progress;
+    const double t = m_exporting ? 1.0 : m_progress;
     const double maxY = m_fromMax * (1 - t) + m_data.maxY * t;
 
     // Grid and y labels at the final scale's steps.
@@ -231,6 +306,32 @@ void StackedBarChart::paintEvent(QPaintEvent*) {
             p.fillRect(QRectF(x, y1, barWidth(), y0 - y1 + 0.5), QColor::fromRgba(piece.color));
         }
         p.restore();
+    }
+
+    if (m_data.referenceValue) {
+        // A dashed line across the bars, its label at the right above it.
+        const double y = yToPixel(*m_data.referenceValue, maxY);
+        p.setPen(QPen(theme::primaryDark, 1.5, Qt::DashLine));
+        p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        p.setFont(m_axisFont);
+        p.drawText(QRectF(plot.left(), y - fm.height() - 2, plot.width() - 4, fm.height()),
+                   Qt::AlignRight | Qt::AlignBottom, m_data.referenceLabel);
+        p.setPen(Qt::NoPen);
+    }
+    if (m_exporting) return;
+    if (hasFocus()) {
+        // Where the keyboard is: a ring round the highlighted bar's column, or
+        // round the plot before any bar is highlighted.
+        p.setPen(QPen(theme::primaryDark, 2));
+        p.setBrush(Qt::NoBrush);
+        if (m_hovered >= 0 && m_hovered < m_data.bars.size()) {
+            const QRectF bar = barRect(m_hovered);
+            p.drawRoundedRect(QRectF(bar.left() - 4, plot.top(), bar.width() + 8, plot.height()).adjusted(0, 0, 0, 2),
+                              BarRadius + 2, BarRadius + 2);
+        } else {
+            p.drawRoundedRect(plot.adjusted(-2, -2, 2, 2), 4, 4);
+        }
+        p.setPen(Qt::NoPen);
     }
 
     const TooltipLayout tip = tooltipLayout();

@@ -12,6 +12,11 @@ class QVariantAnimation;
 // and horizontal grid lines, one bar per group spread evenly across the
 // width, day labels below, and a tooltip over the bar under the pointer.
 // Changes animate over 150 ms; there is no zoom or pan.
+//
+// From the keyboard, Left and Right move a highlighted bar and show its
+// tooltip, Home and End go to the ends; the highlighted bar's announcement
+// becomes part of the accessible name, so screen readers say it. A click on a
+// bar with time, or Enter or Space on the highlighted one, activates it.
 class StackedBarChart : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +24,14 @@ public:
 
     void setData(StackedBarChartData data);
     const StackedBarChartData& data() const { return m_data; }
+
+    // The chart's accessible name while no bar is highlighted.
+    void setAccessibleTitle(const QString& title);
+    // Highlights a bar (-1 for none), as the arrow keys do.
+    void setHighlightedBar(int index);
+    // While true the chart paints for a file: final heights, no tooltip and
+    // no highlight.
+    void setExporting(bool exporting);
 
     // Text sizes in pixels of the axis labels and the tooltip.
     void setAxisFont(const QFont& font);
@@ -35,10 +48,18 @@ public:
     QSize sizeHint() const override { return {600, 320}; }
     QSize minimumSizeHint() const override { return {240, 160}; }
 
+signals:
+    // A bar with recorded time was clicked, or Enter or Space pressed on it.
+    void barActivated(int index);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct TooltipLayout {
@@ -52,6 +73,8 @@ private:
     double yToPixel(double value, double maxY) const;
     int labelStep() const;
     void setHovered(int index);
+    void updateAccessibleName();
+    bool activatable(int index) const;
 
     StackedBarChartData m_data;
     QList<double> m_from;  // bar heights when the animation began
@@ -60,5 +83,8 @@ private:
     QVariantAnimation* m_animation;
     QFont m_axisFont;
     QFont m_tooltipFont;
-    int m_hovered = -1;
+    int m_hovered = -1;  // under the pointer, or highlighted from the keyboard
+    int m_pressed = -1;
+    bool m_exporting = false;
+    QString m_accessibleTitle;
 };

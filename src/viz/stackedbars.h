@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 // What a stacked bar chart draws, free of any widget: one bar per stack, its
 // pieces bottom to top, the y axis and the tooltip of each bar.
@@ -18,7 +19,8 @@ struct ChartBar {
     QString label;     // bottom axis text
     double value = 0;  // the bar's height in axis units; 0 draws nothing
     QList<BarPiece> pieces;
-    QString tooltip;  // empty: the bar shows no tooltip
+    QString tooltip;       // empty: the bar shows no tooltip
+    QString announcement;  // what a screen reader hears when it is highlighted
 };
 
 enum class BarAxisFormat { hours, percent };
@@ -30,6 +32,10 @@ struct StackedBarChartData {
     BarAxisFormat yFormat = BarAxisFormat::hours;
     int leftReserved = 52;    // room for the y labels
     int bottomReserved = 44;  // room for the x labels
+    // A dashed line across the bars at this value (e.g. their average), with
+    // its label at the right end.
+    std::optional<double> referenceValue;
+    QString referenceLabel;
 
     QString yLabel(double value) const;
 };

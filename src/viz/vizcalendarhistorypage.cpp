@@ -12,6 +12,7 @@
 #include "ui/calendar/calendartile.h"
 #include "ui/calendar/calendarview.h"
 #include "ui/icons.h"
+#include "ui/screenstack.h"
 #include "ui/theme.h"
 
 #include <QComboBox>
@@ -151,6 +152,17 @@ QDate VizCalendarHistoryPage::today() const { return localDateOf(m_ctx.clock.now
 
 void VizCalendarHistoryPage::showDisplayDate() { m_controller->setDisplayDate(m_displayDate); }
 
+void VizCalendarHistoryPage::showSpan(QDate first, QDate last) {
+    VizRecords records;
+    if (!runShowingError([&] { records = readVizRecords(m_ctx.stores); })) return;
+    const HistoryFocus focus = historyFocus(records.entries, first, last);
+    m_displayDate = focus.displayDate;
+    m_window = focus.window;
+    redraw();
+    showDisplayDate();
+    m_view->scrollToTime(focus.scrollHour);
+}
+
 void VizCalendarHistoryPage::pageBack() {
     m_displayDate = historyPageBack(m_displayDate, m_earliest, today());
     showDisplayDate();
@@ -191,6 +203,14 @@ void VizCalendarHistoryPage::redraw() {
     for (const HistoryItem& h : history)
         items.append(CalendarItem{h.start, h.end, h.subject, h.color, std::nullopt, QString()});
     m_source->setItems(std::move(items));
+}
+
+void openCalendarHistory(Page& from, AppContext& context, QDate first, QDate last) {
+    ScreenStack* stack = from.screenStack();
+    if (!stack) return;
+    auto* page = new VizCalendarHistoryPage(context);
+    page->showSpan(first, last);
+    stack->push(page);
 }
 
 #include "moc_vizcalendarhistorypage.cpp"

@@ -30,6 +30,9 @@ public:
     QDate displayDate() const { return m_displayDate; }
     DayTimeWindow dayTimeWindow() const { return m_window; }
 
+    // Shows the entries of a span of days (a chart bar's): its first week,
+    // with a day window that holds them all, scrolled to the earliest.
+    void showSpan(QDate first, QDate last);
     void pageBack();
     void pageForward();
     void chooseWindow(DayTimeWindow window);
@@ -52,3 +55,7 @@ private:
     QToolButton* m_forward = nullptr;
     QComboBox* m_windowBox = nullptr;
 };
+
+// Pushes a calendar history on top of from's screen stack, opened on the
+// entries of a span of days.
+void openCalendarHistory(Page& from, AppContext& context, QDate first, QDate last);

@@ -1,11 +1,16 @@
 #include "vizchartpage.h"
 
+#include "chartexport.h"
 #include "chartlegend.h"
 #include "chartrules.h"
 #include "entrystorewatch.h"
 #include "stackedbarchart.h"
+#include "vizcalendarhistorypage.h"
+#include "vizdates.h"
 
+#include "platform/clock.h"
 #include "ui/appcontext.h"
+#include "ui/datepickerdialog.h"
 #include "ui/toggleswitch.h"
 
 #include <QComboBox>
@@ -26,11 +31,63 @@ VizChartPage::VizChartPage(AppContext& context, const QString& title, QWidget* p
 void VizChartPage::finishLayout() {
     QWidget* body = m_column->parentWidget();
     m_chart = new StackedBarChart(body);
+    m_chart->setAccessibleTitle(title());
     m_column->addWidget(m_chart, 1);
     m_legend = new ChartLegend(body);
     m_column->addWidget(m_legend);
+    describeChart();
+    connect(m_chart, &StackedBarChart::barActivated, this, [this](int i) { openBar(i); });
+    connect(m_legend, &ChartLegend::seriesToggled, this, [this](const QString& label, bool shown) {
+        seriesVisibility().setShown(label, shown);
+        redraw();
+    });
+    m_export = new ChartExport(*this, m_ctx,
+                               ChartExportSource{[this] { return exportBaseName(); },
+                                                 [this] { return title() + QLatin1Char('\n') + rangeText(); },
+                                                 [this] {
+                                                     return QList<QWidget*>{m_chart, m_legend};
+                                                 },
+                                                 [this] { return chartCsv(); },
+                                                 [this](bool on) { m_chart->setExporting(on); },
+                                                 {}});
     watchEntryStore(m_ctx.stores, this, [this] { redraw(); });
     redraw();
+}
+
+void VizChartPage::describeChart() {
+    const QString noun = barNoun();
+    m_chart->setAccessibleDescription(
+        tr("Stacked bars, one per %1. Left and Right move between the bars, Home and End go to the first and the "
+           "last; Enter opens the %1 in Calendar History.")
+            .arg(noun));
+}
+
+bool VizChartPage::openBar(int index) {
+    const std::optional<CustomRange> span = barSpan(index);
+    if (!span) return false;
+    openCalendarHistory(*this, m_ctx, span->first, span->last);
+    return true;
+}
+
+void VizChartPage::pickCustomRange(const CustomRange& current, std::optional<VizPeriod> period,
+                                   std::function<void(const CustomRange&)> choose) {
+    const QDate today = localDateOf(m_ctx.clock.now());
+    auto* dialog =
+        new DatePickerDialog(tr("Custom range"), DateSpan{current.first, current.last}, QDate(2000, 1, 1), today, this);
+    dialog->setObjectName(QStringLiteral("CustomRangePicker"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, dialog, today, period, choose = std::move(choose)](int result) {
+        if (result == QDialog::Accepted) {
+            const DateSpan span = dialog->chosenSpan();
+            const CustomRangeCheck check = checkCustomRange(span.start, span.end, today, period);
+            if (check.range)
+                choose(*check.range);
+            else
+                showSnackBar(check.message);
+        }
+        redraw();
+    });
+    dialog->open();
 }
 
 QComboBox* VizChartPage::makeLevelBox(QWidget* parent, std::function<void(VizDetailLevel)> choose) {

@@ -59,7 +59,8 @@ QWidget* VizDailyChartPage::buildControls() {
     if (stacked) h->addWidget(iconLabel(icons::dateRange(iconColor), row));
     m_preset = new QComboBox(row);
     m_preset->setAccessibleName(QStringLiteral("Range"));
-    for (ChartRangePreset p : {ChartRangePreset::last7, ChartRangePreset::last30, ChartRangePreset::allTime})
+    for (ChartRangePreset p :
+         {ChartRangePreset::last7, ChartRangePreset::last30, ChartRangePreset::allTime, ChartRangePreset::custom})
         m_preset->addItem(presetLabel(p), int(p));
     h->addWidget(m_preset);
 
@@ -86,7 +87,14 @@ QWidget* VizDailyChartPage::buildControls() {
     for (QComboBox* box : {m_preset, m_window}) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     connect(m_preset, &QComboBox::activated, this, [this](int i) {
-        m_model.range().choosePreset(ChartRangePreset(m_preset->itemData(i).toInt()), today());
+        const auto preset = ChartRangePreset(m_preset->itemData(i).toInt());
+        if (preset == ChartRangePreset::custom) {
+            // The picker starts on the days shown now.
+            const CustomRange shown{m_content.range.first, m_content.range.last};
+            pickCustomRange(shown, std::nullopt, [this](const CustomRange& r) { m_model.range().chooseCustom(r); });
+            return;
+        }
+        m_model.range().choosePreset(preset, today());
         redraw();
     });
     connect(m_window, &QComboBox::activated, this, [this](int i) {
@@ -137,7 +145,19 @@ void VizDailyChartPage::redraw() {
     m_pagedNote->setText(m_content.pagedNote);
     m_pagedNote->setVisible(paged);
     chart()->setData(m_content.chart);
-    legend()->setItems(m_content.legend);
+    legend()->setItems(m_content.legend, m_model.series.hidden());
+}
+
+std::optional<CustomRange> VizDailyChartPage::barSpan(int index) const {
+    if (index < 0 || index >= m_content.stacks.size() || !(m_content.stacks[index].totalMinutes > 0))
+        return std::nullopt;
+    const QDate day = localDateOf(m_content.stacks[index].day);
+    return CustomRange{day, day};
+}
+
+QString VizDailyChartPage::exportBaseName() const {
+    return m_model.kind() == DailyChartKind::stackedHours ? QStringLiteral("daily_hours")
+                                                          : QStringLiteral("daily_proportions");
 }
 
 VizDailyStackedHoursPage::VizDailyStackedHoursPage(AppContext& context, QWidget* parent)

@@ -31,6 +31,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    SeriesVisibility& seriesVisibility() override { return m_model.series; }
+    std::optional<CustomRange> barSpan(int index) const override;
+    ChartCsv chartCsv() const override { return DailyChartModel::csv(m_content); }
+    QString exportBaseName() const override;
+    QString rangeText() const override { return m_content.rangeText; }
+    QString barNoun() const override { return QStringLiteral("day"); }
 
 private:
     void placeSwitch();

@@ -10,6 +10,7 @@
 #include "ui/appcontext.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
+#include "ui/toggleswitch.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -57,6 +58,7 @@ QWidget* VizOverviewPeriodsPage::buildFirstRow() {
     h->addWidget(m_period);
     m_metric = comboBox(QStringLiteral("Metric"), {QStringLiteral("Hours"), QStringLiteral("Proportion (100%)")}, row);
     h->addWidget(m_metric);
+    h->addWidget(buildAverageSwitch());
     icon(icons::layers(theme::muted));
     h->addWidget(makeLevelBox(row, [this](VizDetailLevel level) { m_state.level = level; }));
     h->addStretch(1);
@@ -82,8 +84,10 @@ QWidget* VizOverviewPeriodsPage::buildSecondRow() {
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(8);
-    m_preset =
-        comboBox(QStringLiteral("Range"), {QStringLiteral("Last 12 periods"), QStringLiteral("All time (paged)")}, row);
+    m_preset = comboBox(
+        QStringLiteral("Range"),
+        {QStringLiteral("Last 12 periods"), QStringLiteral("All time (paged)"), QStringLiteral("Custom range\u2026")},
+        row);
     h->addWidget(m_preset);
     m_back = pagingButton(icons::chevronLeft(theme::onSurface), QStringLiteral("Back window"), row);
     m_forward = pagingButton(icons::chevronRight(theme::onSurface), QStringLiteral("Forward window"), row);
@@ -103,6 +107,15 @@ QWidget* VizOverviewPeriodsPage::buildSecondRow() {
     m_secondRow = h;
 
     connect(m_preset, &QComboBox::activated, this, [this](int i) {
+        if (i == 2) {
+            // The picker starts on the days the bars cover now.
+            const CustomRange shown = m_state.custom && m_state.preset == OverviewRangePreset::custom
+                                          ? *m_state.custom
+                                          : CustomRange{localDateOf(m_content.window.start),
+                                                        localDateOf(m_content.window.endExclusive).addDays(-1)};
+            pickCustomRange(shown, m_state.period, [this](const CustomRange& r) { m_state.chooseCustom(r); });
+            return;
+        }
         m_state.choosePreset(i == 1 ? OverviewRangePreset::allTimePaged : OverviewRangePreset::last12,
                              m_ctx.clock.now());
         redraw();
@@ -122,10 +135,45 @@ QWidget* VizOverviewPeriodsPage::buildSecondRow() {
     return row;
 }
 
+QWidget* VizOverviewPeriodsPage::buildAverageSwitch() {
+    auto* group = new QWidget;
+    auto* g = new QHBoxLayout(group);
+    g->setContentsMargins(0, 0, 0, 0);
+    m_averageLabel = new QLabel(QStringLiteral("Average line"), group);
+    m_texts.append(m_averageLabel);
+    m_averageSwitch = new ToggleSwitch(group);
+    m_averageSwitch->setChecked(m_state.showAverage);
+    m_averageSwitch->setAccessibleName(m_averageLabel->text());
+    m_averageLabel->setBuddy(m_averageSwitch);
+    g->addWidget(m_averageLabel);
+    g->addWidget(m_averageSwitch);
+    connect(m_averageSwitch, &ToggleSwitch::toggled, this, [this](bool on) {
+        m_state.showAverage = on;
+        redraw();
+    });
+    return group;
+}
+
+std::optional<CustomRange> VizOverviewPeriodsPage::barSpan(int index) const {
+    if (index < 0 || index >= m_content.stacks.size() || !(m_content.stacks[index].totalMinutes > 0))
+        return std::nullopt;
+    // The period's days inside the range (a custom range may cut the first
+    // and last period).
+    const PeriodStack& s = m_content.stacks[index];
+    const QDate first = std::max(localDateOf(s.periodStart), localDateOf(m_content.window.start));
+    const QDate last = std::min(localDateOf(addPeriod(s.periodStart, s.period)).addDays(-1),
+                                localDateOf(m_content.window.endExclusive).addDays(-1));
+    return CustomRange{first, last};
+}
+
+QString VizOverviewPeriodsPage::exportBaseName() const {
+    return m_state.period == VizPeriod::month ? QStringLiteral("overview_monthly") : QStringLiteral("overview_weekly");
+}
+
 void VizOverviewPeriodsPage::redraw() {
     const bool read = runShowingError([this] {
         const VizRecords records = readVizRecords(m_ctx.stores);
-        m_content = computeOverview(m_state, records.entries, records.tasks, m_ctx.clock.now(), m_scale);
+        m_content = computeOverview(m_state, records.entries, records.tasks, m_ctx.clock.now(), m_scale, m_series);
     });
     if (!read) return;
     const bool paged = m_state.preset == OverviewRangePreset::allTimePaged;
@@ -137,24 +185,30 @@ void VizOverviewPeriodsPage::redraw() {
     m_period->setCurrentIndex(m_state.period == VizPeriod::month ? 1 : 0);
     m_metric->setCurrentIndex(m_state.metric == OverviewMetric::proportion ? 1 : 0);
     levelBox()->setCurrentIndex(int(m_state.level));
-    m_preset->setCurrentIndex(paged ? 1 : 0);
+    m_preset->setCurrentIndex(int(m_state.preset));
+    const bool hours = m_state.metric == OverviewMetric::hours;
+    m_averageSwitch->setEnabled(hours);
+    m_averageLabel->setEnabled(hours);
+    m_averageSwitch->setToolTip(hours ? QString() : QStringLiteral("The average line shows with the Hours metric"));
+    describeChart();
     m_window->setCurrentIndex(int(m_state.periodWindow));
     m_rangeText->setText(m_content.rangeText);
     chart()->setData(m_content.chart);
-    legend()->setItems(m_content.legend);
+    legend()->setItems(m_content.legend, m_series.hidden());
     applyScale();
 }
 
 // Text and icon sizes follow the window width; sizes are in pixels like the
 // chart's own text, so labels keep their proportion to the reserved room.
+QFont VizOverviewPeriodsPage::sized(double pixels, QFont::Weight weight) const {
+    QFont f = QWidget::font();
+    f.setPixelSize(qRound(pixels));
+    f.setWeight(weight);
+    return f;
+}
+
 void VizOverviewPeriodsPage::applyScale() {
     const double s = m_scale;
-    auto sized = [this](double pixels, QFont::Weight weight = QFont::Normal) {
-        QFont f = QWidget::font();
-        f.setPixelSize(qRound(pixels));
-        f.setWeight(weight);
-        return f;
-    };
     for (QLabel* l : m_texts) l->setFont(sized(14 * s));
     // The closed drop-downs read as row text; their opened entries are larger.
     for (QComboBox* b : {m_period, m_metric, levelBox(), m_preset, m_window}) {
@@ -193,6 +247,9 @@ void VizOverviewPeriodsPage::placeControls() {
         m_secondRow->addWidget(m_rangeText);
         m_firstRow->addWidget(m_switchGroup);
     }
+    // Moving to another row's widget re-polishes them, which drops their size.
+    notClassifiedLabel()->setFont(sized(14 * m_scale));
+    m_rangeText->setFont(sized(14 * m_scale, QFont::ExtraBold));
 }
 
 void VizOverviewPeriodsPage::resizeEvent(QResizeEvent* event) {

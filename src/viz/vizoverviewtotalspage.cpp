@@ -1,5 +1,6 @@
 #include "vizoverviewtotalspage.h"
 
+#include "chartexport.h"
 #include "rankrowwidget.h"
 #include "vizdates.h"
 #include "vizstores.h"
@@ -123,6 +124,19 @@ VizOverviewTotalsPage::VizOverviewTotalsPage(AppContext& context, QWidget* paren
     layout->addWidget(m_rowsHost);
     layout->addStretch(1);
 
+    m_export = new ChartExport(*this, m_ctx,
+                               ChartExportSource{[] { return QStringLiteral("workload_summary"); },
+                                                 [this] {
+                                                     return title() + QLatin1Char('\n') + m_view.spanText +
+                                                            QStringLiteral("   ") + m_view.totalText +
+                                                            QStringLiteral("   ") + m_view.averageText;
+                                                 },
+                                                 [this] {
+                                                     return QList<QWidget*>{m_empty, m_rowsHost};
+                                                 },
+                                                 [this] { return totalsChartCsv(m_view.result); },
+                                                 {},
+                                                 {}});
     redraw();
 }
 

@@ -4,6 +4,7 @@
 
 #include "ui/page.h"
 
+class ChartExport;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -31,6 +32,7 @@ public:
     QLabel* averageLabel() const { return m_average; }
     QLabel* emptyLabel() const { return m_empty; }
     QWidget* rowsHost() const { return m_rowsHost; }
+    ChartExport* chartExport() const { return m_export; }
 
     // Re-reads the stores and rebuilds the rows.
     void redraw();
@@ -60,4 +62,5 @@ private:
     QLabel* m_empty;
     QWidget* m_rowsHost;
     QVBoxLayout* m_rows;
+    ChartExport* m_export;
 };

@@ -150,7 +150,8 @@ void TestVizSummaryScreens::weeklyMonthlyOverview() {
     emit page.levelBox()->activated(2);
     StackedBarChart* c = page.chart();
     const int last = c->data().bars.size() - 1;
-    QCOMPARE(c->data().bars[last].tooltip.count(QLatin1Char('\n')), 2 + 14);
+    // heading, total, 14 segment lines, "… (n more)" and the comparison
+    QCOMPARE(c->data().bars[last].tooltip.count(QLatin1Char('\n')), 2 + 14 + 1);
     QTest::mouseMove(c, c->barRect(last).center().toPoint());
     QTRY_COMPARE(c->hoveredBar(), last);
     const QRectF tip = c->tooltipRect();
