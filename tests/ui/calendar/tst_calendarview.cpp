@@ -3,7 +3,11 @@
 #include "ui/calendar/calendarview.h"
 
 #include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
 
+#include <QApplication>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -34,6 +38,8 @@ private slots:
     void nowLineStaysUnderTiles();
     void nowRefreshOnlyWhileShown();
     void shortTileLabelFitsInside();
+    void keyboardWalksTheEntries();
+    void keyboardRingShows();
 
 private:
     QPoint pointAt(double hour, double x = 400) const {
@@ -217,4 +223,92 @@ void TestCalendarView::shortTileLabelFitsInside() {
             }
     QVERIFY(bottom >= 0);
     QVERIFY2(top > 1 && bottom < 10, qPrintable(QStringLiteral("text rows %1-%2").arg(top).arg(bottom)));
+}
+
+// Tab goes from entry to entry (scrolling each into view) and on to the next
+// control after the last; Up and Down also stop on free slots; Enter and
+// Delete report the stop; Left and Right still page the day.
+void TestCalendarView::keyboardWalksTheEntries() {
+    m_source->setItems({itemAt(QTime(9, 0), 60, "Planning"), itemAt(QTime(17, 0), 30, "Review")});
+    QWidget screen;
+    const auto unparent = qScopeGuard([this] { m_view->setParent(nullptr); });
+    auto* layout = new QVBoxLayout(&screen);
+    auto* before = new QPushButton("Before");
+    auto* after = new QPushButton("After");
+    layout->addWidget(before);
+    m_view->setParent(&screen);
+    layout->addWidget(m_view);
+    layout->addWidget(after);
+    screen.resize(800, 600);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    const QRectF body(0, 80, m_view->viewport()->width(), m_view->viewport()->height() - 80);
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_view);
+    QCOMPARE(m_view->hitForStop(*m_view->keyStop()).items.first().subject, QString("Planning"));
+    QSignalSpy activated(m_view, &CalendarView::activated);
+    QSignalSpy deletes(m_view, &CalendarView::deleteRequested);
+
+    QTest::keyClick(m_view, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_view);
+    const CalendarStop review = *m_view->keyStop();
+    QCOMPARE(m_view->hitForStop(review).items.first().subject, QString("Review"));
+    QVERIFY2(body.contains(m_view->stopRect(review)), "scrolled into view");
+    QTest::keyClick(m_view, Qt::Key_Return);
+    QTest::keyClick(m_view, Qt::Key_Delete);
+    QCOMPARE(activated.size(), 1);
+    QCOMPARE(activated[0][0].value<CalendarHit>().items.first().subject, QString("Review"));
+    QCOMPARE(deletes.size(), 1);
+    QCOMPARE(deletes[0][0].value<CalendarHit>().items.first().id, std::optional<qint64>(7));
+
+    // After Review a free slot; Enter there reports its start, Delete nothing.
+    QTest::keyClick(m_view, Qt::Key_Down);
+    QVERIFY(m_view->keyStop()->isSlot());
+    QTest::keyClick(m_view, Qt::Key_Enter);
+    QTest::keyClick(m_view, Qt::Key_Delete);
+    QCOMPARE(activated.size(), 2);
+    const auto slot = activated[1][0].value<CalendarHit>();
+    QCOMPARE(slot.kind, CalendarHitKind::Slot);
+    QCOMPARE(slot.dateTime, QDateTime(kDay, QTime(17, 30)));
+    QCOMPARE(deletes.size(), 1);
+
+    // Shift+Tab back to Review, Tab past it leaves the calendar.
+    QTest::keyClick(m_view, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(m_view->hitForStop(*m_view->keyStop()).items.first().subject, QString("Review"));
+    QTest::keyClick(m_view, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), m_view);
+    QCOMPARE(m_view->hitForStop(*m_view->keyStop()).items.first().subject, QString("Review"));
+
+    QTest::keyClick(m_view, Qt::Key_Right);
+    QCOMPARE(m_controller->effectiveDate(), kDay.addDays(1));
+}
+
+// The ring is a dark line around the entry (at least 2 px) that shows only
+// while the calendar has the focus.
+void TestCalendarView::keyboardRingShows() {
+    auto near = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+    };
+    auto ringPixels = [this, near] {
+        const QImage image = m_view->viewport()->grab().toImage();
+        const QRect tile = m_view->stopRect(*m_view->keyStop()).toAlignedRect().adjusted(-4, -4, 4, 4);
+        int n = 0;
+        for (int y = tile.top(); y <= tile.bottom(); ++y)
+            for (int x = tile.left(); x <= tile.right(); ++x)
+                if (image.rect().contains(x, y) && near(QColor(image.pixel(x, y)), QColor(0x0D, 0x47, 0xA1))) ++n;
+        return n;
+    };
+    m_view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_view));
+    m_view->setFocus(Qt::TabFocusReason);
+    QVERIFY(m_view->keyStop() && m_view->keyStop()->isItem());
+    const QRectF tile = m_view->stopRect(*m_view->keyStop());
+    // Around the whole tile, two pixels deep on each side.
+    QVERIFY2(ringPixels() >= 2 * 2 * (tile.width() + tile.height()), qPrintable(QString::number(ringPixels())));
+    m_view->clearFocus();
+    QCOMPARE(ringPixels(), 0);
 }
