@@ -58,6 +58,8 @@ HomePage::HomePage(ScreenFactory factory, QWidget* parent) : Page(QString(), par
         b->setParent(column);
         layout->addWidget(b);
         m_buttons[d] = b;
+        // 1 to 7 open the screens in the order of the buttons.
+        bindButton(b, {QKeySequence(Qt::Key_1 + int(m_buttons.size()) - 1)}, buttonText(d));
     }
     layout->addStretch(1);
 }

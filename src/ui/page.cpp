@@ -9,7 +9,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,7 +56,7 @@ Page::Page(const QString& title, QWidget* parent) : QWidget(parent), m_content(n
         m_back->setIcon(icons::arrowBack(Qt::white));
         m_back->setObjectName(QStringLiteral("BackButton"));
         m_back->setIconSize(QSize(22, 22));
-        m_back->setToolTip(tr("Back (Esc)"));
+        m_back->setToolTip(tr("Back (Esc or Alt+Left)"));
         m_back->setAccessibleName(tr("Back"));
         m_back->setFocusPolicy(Qt::StrongFocus);
         connect(m_back, &QToolButton::clicked, this, [this] { requestBack(); });
@@ -82,17 +84,20 @@ void Page::setTitle(const QString& title) {
 
 QString Page::title() const { return m_titleLabel ? m_titleLabel->text() : QString(); }
 
-QToolButton* Page::addTitleAction(const QIcon& icon, const QString& toolTip, std::function<void()> onClick) {
+QToolButton* Page::addTitleAction(const QIcon& icon, const QString& name, std::function<void()> onClick,
+                                  const QList<QKeySequence>& keys) {
     Q_ASSERT(m_actions);
     auto* button = new QToolButton(m_titleBar);
     button->setIcon(icon);
     button->setIconSize(QSize(22, 22));
-    button->setToolTip(toolTip);
-    button->setAccessibleName(toolTip);
     button->setFocusPolicy(Qt::StrongFocus);
     connect(button, &QToolButton::clicked, this, [fn = std::move(onClick)] { fn(); });
     pressOnEnter(button);
     m_actions->addWidget(button);
+    if (keys.isEmpty())
+        setButtonName(button, name);
+    else
+        bindButton(button, keys, name);
     // Tab reads the title bar first, left to right, although the screen's
     // content was built before its tool buttons.
     QWidget* before = m_lastTitleButton ? m_lastTitleButton : m_back;
@@ -121,6 +126,49 @@ void Page::setFloatingButton(QWidget* button, Qt::Alignment alignment) {
     button->setParent(this);
     button->show();
     placeFloatingButton();
+}
+
+namespace {
+const char* const KeysProperty = "boundKeys";
+}
+
+QShortcut* Page::addShortcut(const QList<QKeySequence>& keys, const QString& description,
+                             std::function<void()> action) {
+    QShortcut* first = nullptr;
+    for (const QKeySequence& seq : keys) {
+        auto* shortcut = new QShortcut(seq, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [action] { action(); });
+        if (!first) first = shortcut;
+    }
+    declareKeys(keybindings::text(keys), description);
+    return first;
+}
+
+void Page::bindButton(QAbstractButton* button, const QList<QKeySequence>& keys, const QString& description) {
+    button->setProperty(KeysProperty, keybindings::text(keys));
+    setButtonName(button, description);
+    QPointer<QAbstractButton> target(button);
+    addShortcut(keys, description, [target] {
+        if (target && target->isVisible() && target->isEnabled()) target->click();
+    });
+}
+
+void Page::declareKeys(const QString& keys, const QString& description) {
+    const KeyBinding binding{keys, description};
+    if (!m_keyBindings.contains(binding)) m_keyBindings.append(binding);
+}
+
+void Page::setButtonKeys(QAbstractButton* button, const QString& keys) {
+    button->setProperty(KeysProperty, keys);
+    if (!button->accessibleName().isEmpty()) setButtonName(button, button->accessibleName());
+}
+
+void Page::setButtonName(QAbstractButton* button, const QString& name) {
+    const QString keys = button->property(KeysProperty).toString();
+    button->setToolTip(keybindings::withKeys(name, keys));
+    button->setAccessibleName(name);
+    button->setAccessibleDescription(keys.isEmpty() ? QString() : tr("Shortcut: %1").arg(keys));
 }
 
 void Page::showSnackBar(const QString& text, int durationMs) { m_snackBar->showMessage(text, durationMs); }

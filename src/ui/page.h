@@ -1,10 +1,13 @@
 #pragma once
 
+#include "keybindings.h"
+
 #include <QWidget>
 #include <functional>
 
 class QAbstractButton;
 class QLabel;
+class QShortcut;
 class QHBoxLayout;
 class QToolButton;
 class QVBoxLayout;
@@ -22,9 +25,10 @@ public:
 
     void setTitle(const QString& title);
     QString title() const;
-    // Adds a tool button to the right of the title; its tooltip names the action
-    // and its shortcut, if any.
-    QToolButton* addTitleAction(const QIcon& icon, const QString& toolTip, std::function<void()> onClick);
+    // Adds a tool button to the right of the title; its tooltip and accessible
+    // name are the action's name, the tooltip with its keys, which press it.
+    QToolButton* addTitleAction(const QIcon& icon, const QString& name, std::function<void()> onClick,
+                                const QList<QKeySequence>& keys = {});
     QToolButton* backButton() const { return m_back; }
     bool hasTitleBar() const { return m_titleBar != nullptr; }
     // Puts a widget between the title and the tool buttons (e.g. a status
@@ -42,6 +46,22 @@ public:
     // Lets Enter press the button too (tool buttons and buttons outside
     // dialogs take only Space); done for the title bar and floating buttons.
     static void pressOnEnter(QAbstractButton* button);
+
+    // The screen's keys, declared once: the keyboard sheet lists them and the
+    // buttons they press name them in their tooltips. They work while the
+    // focus is anywhere on this screen (not in its dialogs).
+    QShortcut* addShortcut(const QList<QKeySequence>& keys, const QString& description, std::function<void()> action);
+    // Keys that press a button (when it is shown and enabled); the button's
+    // tooltip becomes "description (keys)", its accessible name the description.
+    void bindButton(QAbstractButton* button, const QList<QKeySequence>& keys, const QString& description);
+    // Keys a control of this screen handles itself (a list's arrows).
+    void declareKeys(const QString& keys, const QString& description);
+    const QList<KeyBinding>& keyBindings() const { return m_keyBindings; }
+    // A new name for a button (a tooltip that follows the state), keeping the
+    // keys bound to it.
+    static void setButtonName(QAbstractButton* button, const QString& name);
+    // Names keys that reach the button some other way (a key of one control).
+    static void setButtonKeys(QAbstractButton* button, const QString& keys);
 
     void showSnackBar(const QString& text, int durationMs = 4000);
     // Runs an action that may fail (a store write, a reload): a failure shows
@@ -72,4 +92,5 @@ private:
     QWidget* m_floating = nullptr;
     Qt::Alignment m_floatingAlignment = Qt::AlignRight;
     SnackBar* m_snackBar;
+    QList<KeyBinding> m_keyBindings;
 };

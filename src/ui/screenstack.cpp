@@ -1,9 +1,22 @@
 #include "screenstack.h"
 
+#include "keyboardsheet.h"
 #include "page.h"
 
+#include <QApplication>
 #include <QKeySequence>
 #include <QShortcut>
+
+namespace {
+// The first control Tab reaches inside part of the screen.
+QWidget* firstControl(QWidget* page, QWidget* part) {
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (!part->isAncestorOf(w)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(page) && w->isEnabled()) return w;
+    }
+    return nullptr;
+}
+}  // namespace
 
 ScreenStack::ScreenStack(QWidget* parent) : QStackedWidget(parent) {
     for (const QKeySequence& seq : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
@@ -13,13 +26,26 @@ ScreenStack::ScreenStack(QWidget* parent) : QStackedWidget(parent) {
             if (depth() > 1 && top()) top()->requestBack();
         });
     }
+    for (const QKeySequence& seq : keybindings::sheetKeys()) {
+        auto* shortcut = new QShortcut(seq, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &ScreenStack::showKeyboardSheet);
+    }
 }
 
 void ScreenStack::push(Page* page) {
+    QWidget* focus = QApplication::focusWidget();
+    Page* below = top();
+    m_returnFocus.append(below && focus && below->isAncestorOf(focus) ? focus : nullptr);
+    // The control the screen chose while it was built, else its first one.
+    QWidget* chosen = page->focusWidget();
     addWidget(page);
     setCurrentWidget(page);
-    page->setFocus();
-    if (QWidget* first = page->nextInFocusChain(); first && page->isAncestorOf(first)) first->setFocus();
+    // The content's first control rather than the back arrow, which Enter
+    // would press.
+    if (!chosen || chosen == page || !page->isAncestorOf(chosen)) chosen = firstControl(page, page->content());
+    if (!chosen) chosen = firstControl(page, page);
+    (chosen ? chosen : page)->setFocus(Qt::OtherFocusReason);
     emit pushed(page);
 }
 
@@ -30,10 +56,25 @@ void ScreenStack::pop() {
     w->hide();
     w->deleteLater();
     setCurrentIndex(count() - 1);
-    if (QWidget* now = currentWidget()) now->setFocus();
+    const QPointer<QWidget> back = m_returnFocus.isEmpty() ? nullptr : m_returnFocus.takeLast();
+    if (back && back->isVisible() && back->isEnabled())
+        back->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* now = currentWidget())
+        now->setFocus();
     emit popped();
 }
 
 Page* ScreenStack::top() const { return qobject_cast<Page*>(currentWidget()); }
+
+void ScreenStack::showKeyboardSheet() {
+    Page* page = top();
+    if (!page || m_sheet) return;
+    const QString title = page->title().isEmpty() ? tr("Home screen") : page->title();
+    m_sheet = new KeyboardSheet(title, page->keyBindings(), depth() > 1, this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
+
+KeyboardSheet* ScreenStack::keyboardSheet() const { return m_sheet; }
 
 #include "moc_screenstack.cpp"

@@ -2,6 +2,7 @@
 
 #include "ui/theme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,9 +26,31 @@ const QColor GridColor(0x90, 0xA4, 0xAE, 70);
 const QColor TooltipColor(0x37, 0x47, 0x4F, 235);
 }  // namespace
 
+// Above the bar where it fits; else beside it, on the side with more room,
+// so it never covers the bar it describes; kept inside the chart.
+QRectF StackedBarChart::placeTooltip(const QRectF& bar, const QSizeF& size, const QSizeF& area) {
+    auto inside = [&](QRectF box) {
+        box.moveLeft(std::clamp(box.left(), 0.0, std::max(0.0, area.width() - box.width())));
+        box.moveTop(std::clamp(box.top(), 0.0, std::max(0.0, area.height() - box.height())));
+        return box;
+    };
+    const double above = bar.top() - TooltipGap - size.height();
+    if (above >= 0) return inside(QRectF(QPointF(bar.center().x() - size.width() / 2, above), size));
+    const double rightRoom = area.width() - bar.right() - TooltipGap;
+    const double leftRoom = bar.left() - TooltipGap;
+    const double top = bar.top() + std::min(0.0, area.height() - bar.top() - size.height());
+    if (rightRoom >= size.width() || (rightRoom >= leftRoom && leftRoom < size.width()))
+        return inside(QRectF(QPointF(bar.right() + TooltipGap, top), size));
+    return inside(QRectF(QPointF(bar.left() - TooltipGap - size.width(), top), size));
+}
+
 StackedBarChart::StackedBarChart(QWidget* parent) : QWidget(parent), m_animation(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("StackedBarChart"));
     setMouseTracking(true);
+    // From the keyboard, Left and Right go from bar to bar and show each
+    // bar's tooltip, as hovering does.
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Chart"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_axisFont = font();
     m_axisFont.setPixelSize(12);
@@ -57,7 +80,10 @@ void StackedBarChart::setData(StackedBarChartData data) {
     m_fromMax = m_data.bars.isEmpty() ? data.maxY : m_fromMax * (1 - m_progress) + m_data.maxY * m_progress;
     m_from = std::move(from);
     m_data = std::move(data);
-    m_hovered = -1;
+    // The keyboard keeps its bar (or its place) across a redraw.
+    m_hovered =
+        hasFocus() && !m_data.bars.isEmpty() ? std::min(std::max(m_hovered, 0), int(m_data.bars.size()) - 1) : -1;
+    describeHovered();
     m_animation->stop();
     m_progress = 0;
     m_animation->start();
@@ -150,17 +176,50 @@ StackedBarChart::TooltipLayout StackedBarChart::tooltipLayout() const {
         out.font.setPixelSize(px - 1);
     }
     const QSizeF size(text.width() + 2 * TooltipPadX, text.height() + 2 * TooltipPadY);
-    const QRectF bar = barRect(m_hovered);
-    out.box = QRectF(QPointF(bar.center().x() - size.width() / 2, bar.top() - TooltipGap - size.height()), size);
-    // Kept inside the chart.
-    out.box.moveLeft(std::clamp(out.box.left(), 0.0, std::max(0.0, width() - out.box.width())));
-    out.box.moveTop(std::clamp(out.box.top(), 0.0, std::max(0.0, height() - out.box.height())));
+    out.box = placeTooltip(barRect(m_hovered), size, QSizeF(width(), height()));
     return out;
 }
 
 void StackedBarChart::setHovered(int index) {
     if (index == m_hovered) return;
     m_hovered = index;
+    describeHovered();
+    update();
+}
+
+void StackedBarChart::describeHovered() {
+    const bool shown = m_hovered >= 0 && m_hovered < m_data.bars.size();
+    setAccessibleDescription(shown ? (m_data.bars[m_hovered].tooltip.isEmpty() ? m_data.bars[m_hovered].label
+                                                                               : m_data.bars[m_hovered].tooltip)
+                                   : QString());
+}
+
+void StackedBarChart::keyPressEvent(QKeyEvent* event) {
+    const int count = int(m_data.bars.size());
+    if (count == 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int at = m_hovered < 0 ? count - 1 : m_hovered;
+    switch (event->key()) {
+    case Qt::Key_Left: setHovered(m_hovered < 0 ? count - 1 : std::max(0, at - 1)); break;
+    case Qt::Key_Right: setHovered(m_hovered < 0 ? 0 : std::min(count - 1, at + 1)); break;
+    case Qt::Key_Home: setHovered(0); break;
+    case Qt::Key_End: setHovered(count - 1); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void StackedBarChart::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (m_hovered < 0 && !m_data.bars.isEmpty()) setHovered(int(m_data.bars.size()) - 1);  // the latest
+    update();
+}
+
+void StackedBarChart::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    setHovered(-1);
     update();
 }
 
@@ -231,6 +290,18 @@ void StackedBarChart::paintEvent(QPaintEvent*) {
             p.fillRect(QRectF(x, y1, barWidth(), y0 - y1 + 0.5), QColor::fromRgba(piece.color));
         }
         p.restore();
+    }
+
+    if (hasFocus()) {
+        // The chart's focus ring, and the bar the keys are on.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(theme::focus, 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+        if (m_hovered >= 0 && m_hovered < m_data.bars.size()) {
+            const QRectF bar = barRect(m_hovered);
+            p.drawRoundedRect(QRectF(bar.left() - 3, plot.top(), bar.width() + 6, plot.height() + 3), 4, 4);
+        }
+        p.setPen(Qt::NoPen);
     }
 
     const TooltipLayout tip = tooltipLayout();

@@ -11,7 +11,8 @@ class QVariantAnimation;
 // segments in its own order (largest at the bottom): a y axis with labels
 // and horizontal grid lines, one bar per group spread evenly across the
 // width, day labels below, and a tooltip over the bar under the pointer.
-// Changes animate over 150 ms; there is no zoom or pan.
+// Changes animate over 150 ms; there is no zoom or pan. With the focus, Left,
+// Right, Home and End pick the bar whose tooltip shows.
 class StackedBarChart : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ public:
     int hoveredBar() const { return m_hovered; }
     // The tooltip's box for the hovered bar, empty when none shows.
     QRectF tooltipRect() const;
+    // Where a tooltip of size goes for a bar within a chart of area.
+    static QRectF placeTooltip(const QRectF& bar, const QSizeF& size, const QSizeF& area);
 
     QSize sizeHint() const override { return {600, 320}; }
     QSize minimumSizeHint() const override { return {240, 160}; }
@@ -39,6 +42,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct TooltipLayout {
@@ -52,6 +58,7 @@ private:
     double yToPixel(double value, double maxY) const;
     int labelStep() const;
     void setHovered(int index);
+    void describeHovered();
 
     StackedBarChartData m_data;
     QList<double> m_from;  // bar heights when the animation began

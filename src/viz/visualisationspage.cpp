@@ -65,6 +65,10 @@ VisualisationsPage::VisualisationsPage(AppContext& context, QWidget* parent)
         auto* b = new VizMenuButton(e.title, e.description, column);
         const VizView view = e.view;
         connect(b, &QPushButton::clicked, this, [this, view] { open(view); });
+        // The entry's letter opens it: "A) Calendar History (Raw)" with A.
+        const QKeySequence key(e.title.left(1));
+        bindButton(b, {key}, e.title);
+        b->setToolTip(keybindings::withKeys(e.description, keybindings::text({key})));
         layout->addWidget(b);
         m_buttons[view] = b;
     }

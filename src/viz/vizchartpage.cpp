@@ -29,6 +29,9 @@ void VizChartPage::finishLayout() {
     m_column->addWidget(m_chart, 1);
     m_legend = new ChartLegend(body);
     m_column->addWidget(m_legend);
+    declareKeys(QStringLiteral("Left / Right"),
+                QStringLiteral("In the chart: the previous / next bar and its details"));
+    declareKeys(QStringLiteral("Home / End"), QStringLiteral("In the chart: the first / last bar"));
     watchEntryStore(m_ctx.stores, this, [this] { redraw(); });
     redraw();
 }
@@ -63,6 +66,11 @@ QWidget* VizChartPage::makeNotClassifiedSwitch(QWidget* parent, bool on, std::fu
         redraw();
     });
     return group;
+}
+
+void VizChartPage::bindPagingKeys(QToolButton* back, QToolButton* forward) {
+    bindButton(back, {QKeySequence(Qt::CTRL | Qt::Key_Left)}, back->accessibleName());
+    bindButton(forward, {QKeySequence(Qt::CTRL | Qt::Key_Right)}, forward->accessibleName());
 }
 
 QToolButton* VizChartPage::pagingButton(const QIcon& icon, const QString& tip, QWidget* parent) {

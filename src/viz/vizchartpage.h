@@ -43,6 +43,9 @@ protected:
     QWidget* makeNotClassifiedSwitch(QWidget* parent, bool on, std::function<void(bool)> toggle);
     QLabel* notClassifiedLabel() const { return m_switchLabel; }
     static QToolButton* pagingButton(const QIcon& icon, const QString& tip, QWidget* parent);
+    // Ctrl+Left and Ctrl+Right press "Back window" and "Forward window"; the
+    // chart's own keys are listed with them.
+    void bindPagingKeys(QToolButton* back, QToolButton* forward);
 
     AppContext& m_ctx;
 
