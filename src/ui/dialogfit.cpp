@@ -68,3 +68,5 @@ QSize DialogBody::minimumSizeHint() const {
     const int height = w ? std::min(LeastBodyHeight, w->sizeHint().height()) : LeastBodyHeight;
     return {width, height};
 }
+
+#include "moc_dialogfit.cpp"

@@ -52,4 +52,8 @@ QIcon circle(const QColor& c);
 QIcon insights(const QColor& c);
 QIcon layers(const QColor& c);
 QIcon timeline(const QColor& c);
+// A map pin: a meeting's location.
+QIcon place(const QColor& c);
+// A keyboard: the keyboard shortcuts.
+QIcon keyboard(const QColor& c);
 }  // namespace icons
