@@ -6,12 +6,12 @@
 #include <cmath>
 
 namespace {
-constexpr double kEpsilon = 1e-9;
+constexpr double kStopEpsilon = 1e-9;
 // A tile of no length still takes the slot it starts in.
-constexpr double kLeastSpan = 1e-6;
+constexpr double kStopLeastSpan = 1e-6;
 
 bool covers(const TilePlacement& t, double from, double to) {
-    return t.startHour < to - kEpsilon && std::max(t.endHour, t.startHour + kLeastSpan) > from + kEpsilon;
+    return t.startHour < to - kStopEpsilon && std::max(t.endHour, t.startHour + kStopLeastSpan) > from + kStopEpsilon;
 }
 
 bool samePlace(const CalendarStop& a, const CalendarStop& b) {
@@ -20,7 +20,7 @@ bool samePlace(const CalendarStop& a, const CalendarStop& b) {
 }
 
 bool before(const CalendarStop& a, QDate date, double hour) {
-    return a.date < date || (a.date == date && a.startHour < hour - kEpsilon);
+    return a.date < date || (a.date == date && a.startHour < hour - kStopEpsilon);
 }
 }  // namespace
 
@@ -41,11 +41,11 @@ CalendarKeyPath::CalendarKeyPath(const CalendarLayoutCache& cache, const QList<Q
             dayStops.append(s);
         }
         if (slotMinutes > 0) {
-            const int first = int(std::floor(startHour * 60.0 + kEpsilon)) / slotMinutes * slotMinutes;
-            for (int minute = first; minute < endHour * 60.0 - kEpsilon; minute += slotMinutes) {
+            const int first = int(std::floor(startHour * 60.0 + kStopEpsilon)) / slotMinutes * slotMinutes;
+            for (int minute = first; minute < endHour * 60.0 - kStopEpsilon; minute += slotMinutes) {
                 const double from = std::max(minute / 60.0, startHour);
                 const double to = std::min((minute + slotMinutes) / 60.0, endHour);
-                if (to - from < kEpsilon) continue;
+                if (to - from < kStopEpsilon) continue;
                 if (std::any_of(tiles.cbegin(), tiles.cend(),
                                 [&](const TilePlacement& t) { return covers(t, from, to); }))
                     continue;
@@ -60,7 +60,7 @@ CalendarKeyPath::CalendarKeyPath(const CalendarLayoutCache& cache, const QList<Q
         // Tiles come in the order they are laid side by side; a stable sort
         // by start keeps it among those that start together.
         std::stable_sort(dayStops.begin(), dayStops.end(), [](const CalendarStop& a, const CalendarStop& b) {
-            return a.startHour < b.startHour - kEpsilon;
+            return a.startHour < b.startHour - kStopEpsilon;
         });
         m_stops.append(dayStops);
     }
@@ -79,7 +79,7 @@ int CalendarKeyPath::position(const CalendarStop& from, bool* exact) const {
     }
     *exact = false;
     int i = 0;
-    while (i < m_stops.size() && before(m_stops[i], from.date, from.startHour + kEpsilon)) ++i;
+    while (i < m_stops.size() && before(m_stops[i], from.date, from.startHour + kStopEpsilon)) ++i;
     return i;
 }
 
@@ -109,7 +109,7 @@ std::optional<CalendarStop> CalendarKeyPath::stopAt(QDate date, double hour) con
     std::optional<CalendarStop> last;
     for (const CalendarStop& s : m_stops) {
         if (s.date != date) continue;
-        if (s.endHour > hour + kEpsilon) return s;
+        if (s.endHour > hour + kStopEpsilon) return s;
         last = s;
     }
     return last;
