@@ -1,7 +1,7 @@
 #include "ui/timefield.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using timeinput::Clock;
 
