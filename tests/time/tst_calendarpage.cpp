@@ -452,7 +452,8 @@ private slots:
         stack->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(stack.get()));
         CalendarView* view = page->calendarView();
-        view->setFocus(Qt::TabFocusReason);
+        view->clearFocus();
+        view->setFocus(Qt::TabFocusReason);  // as Tab from the title bar
         QVERIFY(view->keyStop() && view->keyStop()->isItem());
 
         QTest::keyClick(view, Qt::Key_Return);
@@ -478,6 +479,7 @@ private slots:
         QVERIFY(!f->entries().get(key));
 
         // The ring stays where the entry was, now a free time: Enter adds there.
+        stack->activateWindow();
         QTRY_VERIFY(view->hasFocus());
         QVERIFY(view->keyStop() && view->keyStop()->isSlot());
         QTest::keyClick(view, Qt::Key_Enter);

@@ -188,8 +188,10 @@ private slots:
                          .mapValue("priority")
                          .toText(),
                      QStringLiteral("urgent"));
-            QTRY_VERIFY(QApplication::focusWidget());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page->rows()[1]));
+            // The window's focus (it comes back active on the desktop).
+            QTRY_COMPARE(page->focusWidget(), static_cast<QWidget*>(page->rows()[1]));
+            page->activateWindow();
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page->rows()[1]));
         }
     }
 

@@ -161,6 +161,7 @@ private slots:
         stack.push(page);
         stack.show();
         QVERIFY(QTest::qWaitForWindowActive(&stack));
+        QTRY_VERIFY(QApplication::focusWidget());
         QCOMPARE(add->toolTip(), QStringLiteral("Add meeting (N)"));
         QCOMPARE(add->accessibleName(), QStringLiteral("Add meeting"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
@@ -172,6 +173,8 @@ private slots:
         QCOMPARE(added, 1);  // a disabled button's key does nothing
 
         for (int key : {int(Qt::Key_F1), int(Qt::Key_Question)}) {
+            stack.activateWindow();  // back from the sheet
+            QTRY_VERIFY(QApplication::focusWidget());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
             QTRY_VERIFY(stack.keyboardSheet() && stack.keyboardSheet()->isVisible());
             const QList<KeyBinding> rows = stack.keyboardSheet()->rows();

@@ -128,6 +128,7 @@ private:
     void relocateKeyStop();
     std::optional<CalendarStop> firstStopInView() const;
     void ensureVisible(const QRectF& rect);
+    QRectF bodyRect() const;  // the part of the viewport below the header
     QString describe(const CalendarStop& stop) const;
 
     QPointer<CalendarController> m_controller;

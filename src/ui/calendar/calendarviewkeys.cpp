@@ -82,14 +82,18 @@ std::optional<CalendarStop> CalendarView::firstStopInView() const {
     const CalendarKeyPath path = keyPath();
     const double top = m_headerHeight;
     const double bottom = viewport()->height();
-    std::optional<CalendarStop> firstStop;
+    // Prefer what is wholly in view to what the header half covers.
+    std::optional<CalendarStop> firstStop, firstPartial;
     for (const CalendarStop& s : path.stops()) {
         const QRectF r = stopRect(s);
         if (r.bottom() <= top || r.top() >= bottom) continue;
-        if (s.isItem()) return s;
-        if (!firstStop) firstStop = s;
+        const bool whole = r.top() >= top - 0.5;
+        if (s.isItem() && whole) return s;
+        if (whole && !firstStop) firstStop = s;
+        if (!firstPartial) firstPartial = s;
     }
-    return firstStop ? firstStop : path.nextItem(std::nullopt, true);
+    if (firstStop) return firstStop;
+    return firstPartial ? firstPartial : path.nextItem(std::nullopt, true);
 }
 
 void CalendarView::moveKeyStop(const std::optional<CalendarStop>& stop, bool scrollTo) {
@@ -121,6 +125,10 @@ void CalendarView::relocateKeyStop() {
     viewport()->update();
 }
 
+QRectF CalendarView::bodyRect() const {
+    return QRectF(0, m_headerHeight, viewport()->width(), viewport()->height() - m_headerHeight);
+}
+
 void CalendarView::ensureVisible(const QRectF& rect) {
     if (rect.isEmpty()) return;
     const double top = m_headerHeight + kScrollMargin;
@@ -148,8 +156,17 @@ bool CalendarView::event(QEvent* e) {
         const bool backtab =
             key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ShiftModifier);
         if (tab || backtab) {
-            // From item to item; past the last the focus leaves as usual.
-            if (const auto next = keyPath().nextItem(keyStop(), tab)) {
+            // From item to item; past the last the focus leaves as usual. A
+            // ring scrolled out of sight starts again from what is in view.
+            const CalendarKeyPath path = keyPath();
+            std::optional<CalendarStop> next;
+            if (m_keyStop && !stopRect(*m_keyStop).intersects(bodyRect())) {
+                if (const auto inView = firstStopInView())
+                    next = inView->isItem() ? inView : path.nextItem(inView, tab);
+            } else {
+                next = path.nextItem(keyStop(), tab);
+            }
+            if (next) {
                 moveKeyStop(next, true);
                 e->accept();
                 return true;
@@ -174,9 +191,8 @@ void CalendarView::keyPressEvent(QKeyEvent* event) {
         const CalendarKeyPath path = keyPath();
         if (path.isEmpty()) break;  // nothing to stand on: scroll
         const bool down = event->key() == Qt::Key_Down;
-        const QRectF body(0, m_headerHeight, viewport()->width(), viewport()->height() - m_headerHeight);
         std::optional<CalendarStop> next;
-        if (m_keyStop && !stopRect(*m_keyStop).intersects(body))
+        if (m_keyStop && !stopRect(*m_keyStop).intersects(bodyRect()))
             next = firstStopInView();  // a ring scrolled out of sight comes back to what is in view
         else if (const auto from = keyStop())
             next = path.step(*from, down);
