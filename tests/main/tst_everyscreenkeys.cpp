@@ -1,0 +1,124 @@
+// Every screen of the app from the keyboard alone, opened from the home
+// screen over demo data in a small window.
+#include "main/featurescreens.h"
+#include "main/homepage.h"
+#include "meetings/fakenotifications.h"
+#include "meetings/meetingreminderengine.h"
+#include "meetings/meetingspage.h"
+#include "meetings/notificationservice.h"
+#include "support/demoscreen.h"
+#include "ui/bignavbutton.h"
+#include "ui/keyboardsheet.h"
+#include "ui/screenstack.h"
+#include "ui/theme.h"
+#include "viz/visualisationspage.h"
+#include "viz/vizmenubutton.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QTest>
+
+Q_DECLARE_METATYPE(HomeDestination)
+
+namespace {
+// The home screen with the real screens behind its buttons, at 800x600.
+struct App : DemoScreenContext {
+    FakeFacility fake;
+    NotificationService notifications;
+    MeetingReminderEngine engine;
+    ScreenStack stack;
+    HomePage* home = nullptr;
+
+    App() : DemoScreenContext(QDateTime(QDate(2026, 3, 11), QTime(16, 0))) {
+        notifications.attach(&fake, &clock);
+        ScreenFactories screens = featureScreens(context);
+        screens[HomeDestination::Meetings] = [this] { return new MeetingsPage(context, notifications, engine); };
+        home = new HomePage(context, screens);
+        stack.push(home);
+        stack.resize(800, 600);
+        stack.show();
+    }
+};
+
+QWidget* focused() { return QApplication::focusWidget(); }
+}  // namespace
+
+class TestEveryScreenKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        theme::apply(*qApp);
+    }
+
+    // A screen opens on a control of its own; every button on it has a name a
+    // screen reader says; every key it binds is in its keyboard sheet; Escape
+    // goes back to the control that opened it.
+    void everyScreen_data() {
+        QTest::addColumn<HomeDestination>("destination");
+        QTest::addColumn<int>("view");  // of the visualisations menu, -1 for none
+        for (HomeDestination d : HomePage::destinations())
+            QTest::newRow(qPrintable(HomePage::buttonText(d))) << d << -1;
+        for (const VizMenuEntry& e : VisualisationsPage::entries())
+            QTest::newRow(qPrintable(e.title)) << HomeDestination::Visualisations << int(e.view);
+    }
+    void everyScreen() {
+        QFETCH(HomeDestination, destination);
+        QFETCH(int, view);
+        App app;
+        QVERIFY(QTest::qWaitForWindowActive(&app.stack));
+        QWidget* opener = app.home->button(destination);
+        opener->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(focused(), opener);
+        QTest::keyClick(opener, Qt::Key_Return);
+        QTRY_COMPARE(app.stack.depth(), 2);
+        if (view >= 0) {
+            auto* menu = qobject_cast<VisualisationsPage*>(app.stack.top());
+            QVERIFY(menu);
+            QTRY_VERIFY(focused() && menu->isAncestorOf(focused()));
+            opener = menu->button(VizView(view));
+            opener->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(opener, Qt::Key_Return);
+            QTRY_COMPARE(app.stack.depth(), 3);
+        }
+        const int depth = app.stack.depth();
+        Page* screen = app.stack.top();
+        QTRY_VERIFY(focused() && screen->isAncestorOf(focused()));
+
+        for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
+            if (!b->isVisibleTo(screen) || b->focusPolicy() == Qt::NoFocus) continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+            QVERIFY(a);
+            QVERIFY2(
+                !a->text(QAccessible::Name).trimmed().isEmpty(),
+                qPrintable(QStringLiteral("%1 %2 (%3)")
+                               .arg(QString::fromLatin1(b->metaObject()->className()), b->objectName(), b->toolTip())));
+        }
+
+        QTest::keyClick(focused(), Qt::Key_F1);
+        QTRY_VERIFY(app.stack.keyboardSheet() && app.stack.keyboardSheet()->isVisible());
+        QStringList listed;
+        for (const KeyBinding& row : app.stack.keyboardSheet()->rows()) listed << row.keys;
+        const QString all = listed.join(QStringLiteral(" | "));
+        for (QShortcut* s : screen->findChildren<QShortcut*>()) {
+            if (!s->isEnabled()) continue;
+            const QString key = s->key().toString(QKeySequence::NativeText);
+            QVERIFY2(all.contains(key), qPrintable(key + QStringLiteral(" not in: ") + all));
+        }
+        app.stack.keyboardSheet()->closeButton()->click();
+        QTRY_VERIFY(!app.stack.keyboardSheet());
+        app.stack.activateWindow();
+        QTRY_VERIFY(focused() && screen->isAncestorOf(focused()));
+
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        QTRY_COMPARE(app.stack.depth(), depth - 1);
+        QTRY_COMPARE(focused(), opener);
+    }
+};
+
+QTEST_MAIN(TestEveryScreenKeys)
+#include "tst_everyscreenkeys.moc"
