@@ -65,6 +65,7 @@ TimeManagementCalendarPage::TimeManagementCalendarPage(AppContext& ctx, QWidget*
 
     connect(m_recordButton, &QPushButton::clicked, this, &TimeManagementCalendarPage::toggleRecording);
     setFloatingButton(m_recordButton);
+    m_view->setFloatingOver(m_recordButton);
     m_banner->hide();
 
     connect(&m_window, &DayWindowState::changed, this, &TimeManagementCalendarPage::redraw);

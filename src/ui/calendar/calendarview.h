@@ -54,6 +54,9 @@ public:
     // Whether empty slots are keyboard stops (they are by default); a view
     // that adds nothing there leaves them out.
     void setSlotsSelectable(bool selectable);
+    // A control floating over the lower part of the view (a button): the ring
+    // is scrolled to stay above it.
+    void setFloatingOver(QWidget* control) { m_floatingOver = control; }
     // The stop the keyboard ring is on (the first one in view until a key
     // moves it); none when nothing is shown.
     std::optional<CalendarStop> keyStop() const;
@@ -135,6 +138,7 @@ private:
     QPointer<CalendarDataSource> m_source;
     CalendarLayoutCache m_cache;
     CalendarTileBuilder m_tileBuilder;
+    QPointer<QWidget> m_floatingOver;
 
     double m_rulerWidth = 90.0;
     double m_headerHeight = 80.0;

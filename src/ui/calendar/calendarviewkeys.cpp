@@ -132,7 +132,12 @@ QRectF CalendarView::bodyRect() const {
 void CalendarView::ensureVisible(const QRectF& rect) {
     if (rect.isEmpty()) return;
     const double top = m_headerHeight + kScrollMargin;
-    const double bottom = viewport()->height() - kScrollMargin;
+    double bottom = viewport()->height() - kScrollMargin;
+    if (m_floatingOver && m_floatingOver->isVisible()) {
+        const QRect over(viewport()->mapFromGlobal(m_floatingOver->mapToGlobal(QPoint(0, 0))), m_floatingOver->size());
+        if (over.intersects(viewport()->rect()))
+            bottom = std::max(top + kScrollMargin, std::min(bottom, over.top() - kScrollMargin));
+    }
     QScrollBar* bar = verticalScrollBar();
     double by = 0.0;
     if (rect.top() < top)

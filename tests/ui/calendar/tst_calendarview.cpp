@@ -39,6 +39,9 @@ private slots:
     void nowRefreshOnlyWhileShown();
     void shortTileLabelFitsInside();
     void keyboardWalksTheEntries();
+    void ringScrolledAwayComesBackToTheView_data();
+    void ringScrolledAwayComesBackToTheView();
+    void ringKeepsClearOfAFloatingButton();
     void keyboardRingShows();
 
 private:
@@ -285,6 +288,63 @@ void TestCalendarView::keyboardWalksTheEntries() {
 
     QTest::keyClick(m_view, Qt::Key_Right);
     QCOMPARE(m_controller->effectiveDate(), kDay.addDays(1));
+}
+
+// Scrolled away from the ring, the next key starts from what is in view (an
+// entry first) instead of jumping back to where the ring was.
+void TestCalendarView::ringScrolledAwayComesBackToTheView_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab);
+    QTest::newRow("Down") << int(Qt::Key_Down);
+    QTest::newRow("Up") << int(Qt::Key_Up);
+}
+void TestCalendarView::ringScrolledAwayComesBackToTheView() {
+    QFETCH(int, key);
+    m_controller->setVisibleHours(8, 22);
+    m_source->setItems(
+        {itemAt(QTime(9, 0), 60, "Planning"), itemAt(QTime(12, 0), 30, "Lunch"), itemAt(QTime(17, 0), 30, "Review")});
+    m_view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_view));
+    m_view->setFocus(Qt::TabFocusReason);
+    m_view->setKeyStop(*m_view->keyStop());  // as a key leaves it
+    QCOMPARE(m_view->hitForStop(*m_view->keyStop()).items.first().subject, QString("Planning"));
+
+    m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->maximum());  // 15:30 on
+    QTest::keyClick(m_view, Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), m_view);
+    const CalendarHit hit = m_view->hitForStop(*m_view->keyStop());
+    QVERIFY(hit.isItem());
+    QCOMPARE(hit.items.first().subject, QString("Review"));
+}
+
+// The ring is scrolled above a button that floats over the bottom of the view.
+void TestCalendarView::ringKeepsClearOfAFloatingButton() {
+    m_controller->setVisibleHours(6, 22);
+    m_source->setItems({itemAt(QTime(9, 0), 60, "Planning"), itemAt(QTime(17, 0), 30, "Review")});
+    QWidget screen;
+    const auto unparent = qScopeGuard([this] { m_view->setParent(nullptr); });
+    auto* layout = new QVBoxLayout(&screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view->setParent(&screen);
+    layout->addWidget(m_view);
+    auto* floating = new QPushButton("Start Recording", &screen);
+    screen.resize(800, 600);
+    floating->setGeometry(520, 480, 240, 56);
+    m_view->setFloatingOver(floating);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    floating->raise();
+    m_view->setFocus(Qt::TabFocusReason);
+    QCOMPARE(m_view->hitForStop(*m_view->keyStop()).items.first().subject, QString("Planning"));
+
+    QTest::keyClick(m_view, Qt::Key_Tab);
+    const CalendarStop review = *m_view->keyStop();
+    QCOMPARE(m_view->hitForStop(review).items.first().subject, QString("Review"));
+    const int buttonTop = m_view->viewport()->mapFrom(&screen, floating->pos()).y();
+    const QRectF ring = m_view->stopRect(review);
+    QVERIFY2(ring.top() >= 80 && ring.bottom() <= buttonTop,
+             qPrintable(QStringLiteral("%1-%2 above %3").arg(ring.top()).arg(ring.bottom()).arg(buttonTop)));
 }
 
 // The ring is a dark line around the entry (at least 2 px) that shows only
