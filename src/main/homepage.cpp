@@ -95,6 +95,9 @@ BigNavButton* HomePage::bigNavButton(const QString& text, std::function<void()> 
 void HomePage::open(HomeDestination destination) {
     ScreenStack* stack = screenStack();
     if (!stack) return;
+    // However the screen was asked for (its key, the tray), back from it the
+    // focus is on its button.
+    button(destination)->setFocus(Qt::OtherFocusReason);
     stack->push(m_factory(destination));
 }
 

@@ -89,6 +89,7 @@ void TaskSettingsPage::load() {
         m_error = tr("Failed to load Task Settings: ") + QString::fromUtf8(e.what());
     }
     redraw();
+    settleFocus();
 }
 
 void TaskSettingsPage::scheduleRedraw() {

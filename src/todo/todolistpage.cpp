@@ -133,6 +133,7 @@ void ToDoListPage::init() {
     m_pickDate->setEnabled(true);
     m_add->setVisible(m_state.isStoreOpen() && m_state.errorText().isEmpty());
     redraw();
+    settleFocus();
 }
 
 void ToDoListPage::goPrevDay() {

@@ -192,6 +192,21 @@ ScreenStack* Page::screenStack() const {
 
 void Page::requestBack() { close(); }
 
+QWidget* Page::firstControlIn(QWidget* part) const {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (part != this && !part->isAncestorOf(w)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled()) return w;
+    }
+    return nullptr;
+}
+
+void Page::settleFocus() {
+    if (!isVisible()) return;
+    QWidget* focus = window()->focusWidget();
+    if (focus && focus != this && focus != m_back) return;
+    if (QWidget* first = firstControlIn(m_content)) first->setFocus(Qt::OtherFocusReason);
+}
+
 void Page::close() {
     if (ScreenStack* s = screenStack(); s && s->top() == this) s->pop();
 }

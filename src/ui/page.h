@@ -72,6 +72,14 @@ public:
 
     ScreenStack* screenStack() const;
 
+    // The first control Tab reaches inside part of this screen (the content,
+    // the whole screen); none when it has none that is shown and enabled.
+    QWidget* firstControlIn(QWidget* part) const;
+    // For a screen whose content comes after it is shown (it loads): when the
+    // focus waits on the back arrow, or nowhere, for want of a control, it
+    // goes to the content's first control.
+    void settleFocus();
+
     // The back control, Escape and Alt+Left come here. The default closes the
     // screen; screens that must ask first override it.
     virtual void requestBack();

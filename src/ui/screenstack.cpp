@@ -7,17 +7,6 @@
 #include <QKeySequence>
 #include <QShortcut>
 
-namespace {
-// The first control Tab reaches inside part of the screen.
-QWidget* firstControl(QWidget* page, QWidget* part) {
-    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
-        if (!part->isAncestorOf(w)) continue;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(page) && w->isEnabled()) return w;
-    }
-    return nullptr;
-}
-}  // namespace
-
 ScreenStack::ScreenStack(QWidget* parent) : QStackedWidget(parent) {
     for (const QKeySequence& seq : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
         auto* shortcut = new QShortcut(seq, this);
@@ -34,7 +23,9 @@ ScreenStack::ScreenStack(QWidget* parent) : QStackedWidget(parent) {
 }
 
 void ScreenStack::push(Page* page) {
-    QWidget* focus = QApplication::focusWidget();
+    // The window's focus, also while another window is active (the tray's
+    // menu opened this screen).
+    QWidget* focus = window()->focusWidget();
     Page* below = top();
     m_returnFocus.append(below && focus && below->isAncestorOf(focus) ? focus : nullptr);
     // The control the screen chose while it was built, else its first one.
@@ -42,9 +33,14 @@ void ScreenStack::push(Page* page) {
     addWidget(page);
     setCurrentWidget(page);
     // The content's first control rather than the back arrow, which Enter
-    // would press.
-    if (!chosen || chosen == page || !page->isAncestorOf(chosen)) chosen = firstControl(page, page->content());
-    if (!chosen) chosen = firstControl(page, page);
+    // would press. A screen still loading has none yet: then its floating
+    // button, else its first control; it settles once loaded (settleFocus).
+    if (!chosen || chosen == page || !page->isAncestorOf(chosen)) chosen = page->firstControlIn(page->content());
+    QWidget* floating = page->floatingButton();
+    if (!chosen && floating && floating->isVisibleTo(page) && floating->isEnabled() &&
+        (floating->focusPolicy() & Qt::TabFocus))
+        chosen = floating;
+    if (!chosen) chosen = page->firstControlIn(page);
     (chosen ? chosen : page)->setFocus(Qt::OtherFocusReason);
     emit pushed(page);
 }

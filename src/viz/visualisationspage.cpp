@@ -96,7 +96,10 @@ Page* VisualisationsPage::createView(VizView view) {
 }
 
 void VisualisationsPage::open(VizView view) {
-    if (ScreenStack* stack = screenStack()) stack->push(createView(view));
+    ScreenStack* stack = screenStack();
+    if (!stack) return;
+    button(view)->setFocus(Qt::OtherFocusReason);  // back from the view, the focus is on its entry
+    stack->push(createView(view));
 }
 
 void VisualisationsPage::applyWindowWidth(int windowWidth) {

@@ -71,23 +71,25 @@ private slots:
         QFETCH(int, view);
         App app;
         QVERIFY(QTest::qWaitForWindowActive(&app.stack));
+        QTRY_COMPARE(focused(), static_cast<QWidget*>(app.home->button(HomeDestination::Calendar)));
+        // Opened by its key, whatever has the focus.
         QWidget* opener = app.home->button(destination);
-        opener->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(focused(), opener);
-        QTest::keyClick(opener, Qt::Key_Return);
+        QTest::keyClick(focused(), Qt::Key(Qt::Key_1 + HomePage::destinations().indexOf(destination)));
         QTRY_COMPARE(app.stack.depth(), 2);
         if (view >= 0) {
             auto* menu = qobject_cast<VisualisationsPage*>(app.stack.top());
             QVERIFY(menu);
             QTRY_VERIFY(focused() && menu->isAncestorOf(focused()));
             opener = menu->button(VizView(view));
-            opener->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(opener, Qt::Key_Return);
+            for (const VizMenuEntry& e : VisualisationsPage::entries())  // "A) Calendar History (Raw)": A
+                if (e.view == VizView(view)) QTest::keyClick(focused(), e.title.at(0).toLatin1());
             QTRY_COMPARE(app.stack.depth(), 3);
         }
         const int depth = app.stack.depth();
         Page* screen = app.stack.top();
-        QTRY_VERIFY(focused() && screen->isAncestorOf(focused()));
+        // On the content (or its floating button) once shown, never the back
+        // arrow that Enter would press.
+        QTRY_VERIFY(focused() && (screen->content()->isAncestorOf(focused()) || focused() == screen->floatingButton()));
 
         for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
             if (!b->isVisibleTo(screen) || b->focusPolicy() == Qt::NoFocus) continue;
