@@ -3,9 +3,6 @@
 #include "main/featurescreens.h"
 #include "main/homepage.h"
 #include "meetings/fakenotifications.h"
-#include "meetings/meetingreminderengine.h"
-#include "meetings/meetingspage.h"
-#include "meetings/notificationservice.h"
 #include "support/demoscreen.h"
 #include "ui/bignavbutton.h"
 #include "ui/keyboardsheet.h"
@@ -28,16 +25,12 @@ namespace {
 // The home screen with the real screens behind its buttons, at 800x600.
 struct App : DemoScreenContext {
     FakeFacility fake;
-    NotificationService notifications;
-    MeetingReminderEngine engine;
     ScreenStack stack;
     HomePage* home = nullptr;
 
     App() : DemoScreenContext(QDateTime(QDate(2026, 3, 11), QTime(16, 0))) {
         notifications.attach(&fake, &clock);
-        ScreenFactories screens = featureScreens(context);
-        screens[HomeDestination::Meetings] = [this] { return new MeetingsPage(context, notifications, engine); };
-        home = new HomePage(context, screens);
+        home = new HomePage(featureScreens(context));
         stack.push(home);
         stack.resize(800, 600);
         stack.show();

@@ -164,7 +164,7 @@ private slots:
     // on the button that opened it; the digits open the screens.
     void focusStartsOnTheFirstButtonAndComesBack() {
         MainWindow window;
-        auto* home = new HomePage(m_fx->context);
+        auto* home = new HomePage(plainScreen);
         window.setHome(home);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
