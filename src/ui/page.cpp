@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
@@ -195,6 +196,7 @@ void Page::requestBack() { close(); }
 QWidget* Page::firstControlIn(QWidget* part) const {
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if (part != this && !part->isAncestorOf(w)) continue;
+        if (qobject_cast<QScrollArea*>(w)) continue;  // a frame around controls, not one
         if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled()) return w;
     }
     return nullptr;

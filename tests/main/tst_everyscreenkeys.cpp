@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTest>
@@ -83,6 +84,7 @@ private slots:
         // On the content (or its floating button) once shown, never the back
         // arrow that Enter would press.
         QTRY_VERIFY(focused() && (screen->content()->isAncestorOf(focused()) || focused() == screen->floatingButton()));
+        QVERIFY2(!qobject_cast<QScrollArea*>(focused()), "on a control, not the area around the controls");
 
         for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
             if (!b->isVisibleTo(screen) || b->focusPolicy() == Qt::NoFocus) continue;
