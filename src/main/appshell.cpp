@@ -18,6 +18,7 @@
 #include "platform/systemdtimerscheduler.h"
 #include "time/recordingcontroller.h"
 #include "time/recordingguard.h"
+#include "ui/page.h"
 #include "ui/screenstack.h"
 
 #include <QApplication>
@@ -134,6 +135,12 @@ void AppShell::showWindow() {
         // A reminder's buttons: open the meeting's day, or show it again in
         // five minutes (while the app runs).
         m_actions->setSnoozeScheduler(&m_session->inProcessTimers, &m_clock);
+        // Reminders are handed to systemd in the background; a failure is
+        // told on the screen the user is on.
+        QObject::connect(&m_session->osTimers, &SystemdTimerScheduler::failed, &m_window,
+                         [this](const QString& message) {
+                             if (Page* top = m_window.screenStack()->top()) top->showSnackBar(message, 6000);
+                         });
         QObject::connect(&m_session->notifier, &FreedesktopNotifier::actionInvoked, &m_window,
                          [this](const QString& action, const FreedesktopNotifier::Shown& n) {
                              m_actions->reminderAction(action, n);

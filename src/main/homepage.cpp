@@ -58,6 +58,8 @@ HomePage::HomePage(ScreenFactory factory, QWidget* parent) : Page(QString(), par
         b->setParent(column);
         layout->addWidget(b);
         m_buttons[d] = b;
+        // 1 to 7 open the screens in the order of the buttons.
+        bindButton(b, {QKeySequence(Qt::Key_1 + int(m_buttons.size()) - 1)}, buttonText(d));
     }
     layout->addStretch(1);
 }
@@ -93,6 +95,9 @@ BigNavButton* HomePage::bigNavButton(const QString& text, std::function<void()> 
 void HomePage::open(HomeDestination destination) {
     ScreenStack* stack = screenStack();
     if (!stack) return;
+    // However the screen was asked for (its key, the tray), back from it the
+    // focus is on its button.
+    button(destination)->setFocus(Qt::OtherFocusReason);
     stack->push(m_factory(destination));
 }
 

@@ -26,10 +26,8 @@ QSize MainWindow::defaultSize() const {
 }
 
 void MainWindow::setHome(Page* home) {
+    // The home screen opens on its first button.
     m_stack->push(home);
-    // The screen itself takes the focus, so no button looks pressed at
-    // start; Tab moves to the first one.
-    home->setFocus();
 }
 
 void MainWindow::bringToFront() {

@@ -1,14 +1,15 @@
 #include "meetingdialog.h"
 
 #include "meetingdiary.h"
-#include "meetingpickers.h"
 #include "model/datetext.h"
 #include "ui/textscale.h"
+#include "ui/timepickerdialog.h"
 #include "ui/toggleswitch.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -51,8 +52,9 @@ MeetingDialog::MeetingDialog(Mode mode, MeetingForm form, QWidget* parent)
     m_title->setAccessibleName(tr("Title"));
     if (mode == Mode::Add) {
         m_title->setPlaceholderText(tr("e.g., Honours supervision"));
-        // Enter moves on to the next field instead of adding.
-        connect(m_title, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+        // Enter moves on to the next field; it must not also reach the
+        // dialog, whose default button would add the meeting at once.
+        m_title->installEventFilter(this);
     }
     body()->addWidget(m_title);
 
@@ -67,6 +69,11 @@ MeetingDialog::MeetingDialog(Mode mode, MeetingForm form, QWidget* parent)
     timeRow(m_startLabel, m_pickStart);
     m_pickStart->setAccessibleName(tr("Pick start time"));
     connect(m_pickStart, &QPushButton::clicked, this, [this] { openTimePicker(true); });
+    m_timeNote = new QLabel;
+    m_timeNote->setObjectName(QStringLiteral("TimeNote"));
+    m_timeNote->setWordWrap(true);
+    m_timeNote->setTextFormat(Qt::PlainText);
+    m_timeNote->hide();
     if (mode == Mode::Edit) {
         m_endLabel = new QLabel;
         m_pickEnd = new QPushButton(tr("Pick"));
@@ -83,6 +90,7 @@ MeetingDialog::MeetingDialog(Mode mode, MeetingForm form, QWidget* parent)
         row->addWidget(m_duration, 1);
         body()->addLayout(row);
     }
+    body()->addWidget(m_timeNote);
 
     body()->addWidget(fieldLabel(tr("Location (optional)")));
     m_location->setText(m_form.location);
@@ -141,7 +149,8 @@ void MeetingDialog::showTimes() {
 
 void MeetingDialog::openTimePicker(bool forStart) {
     const QDateTime at = forStart ? m_form.start() : m_form.end();
-    auto* picker = new MeetingTimePicker(forStart ? tr("Start time") : tr("End time"), at.time(), this);
+    auto* picker = new TimePickerDialog(forStart ? tr("Start time") : tr("End time"), at.time(), this,
+                                        timeinput::Clock::TwentyFourHour);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &QDialog::accepted, this, [this, picker, forStart] {
         if (forStart)
@@ -153,13 +162,37 @@ void MeetingDialog::openTimePicker(bool forStart) {
 }
 
 void MeetingDialog::pickStart(const QTime& time) {
-    m_form.pickStart(time.hour(), time.minute());
+    const bool moved = m_form.pickStart(time.hour(), time.minute());
+    showTimeNote(moved && m_mode == Mode::Edit
+                     ? tr("The end was not after the new start, so it moved to 30 minutes after it: %1.")
+                           .arg(MeetingDiary::fmtTime(m_form.end()))
+                     : QString());
     showTimes();
 }
 
 void MeetingDialog::pickEnd(const QTime& time) {
-    m_form.pickEnd(time.hour(), time.minute());
+    const bool taken = m_form.pickEnd(time.hour(), time.minute());
+    showTimeNote(taken ? QString()
+                       : tr("The end must be after the start (%1), so it stays at %2.")
+                             .arg(MeetingDiary::fmtTime(m_form.start()), MeetingDiary::fmtTime(m_form.end())));
     showTimes();
+}
+
+void MeetingDialog::showTimeNote(const QString& text) {
+    m_timeNote->setText(text);
+    m_timeNote->setVisible(!text.isEmpty());
+}
+
+bool MeetingDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_title && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return ActionDialog::eventFilter(watched, event);
 }
 
 MeetingForm MeetingDialog::form() const {

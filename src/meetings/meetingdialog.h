@@ -12,7 +12,8 @@ class ToggleSwitch;
 
 // The "Add meeting" and "Edit meeting" dialogs over a MeetingForm. "Add" or
 // "Save" closes the dialog only when the title is not blank; otherwise it
-// stays open and emits titleMissing.
+// stays open and emits titleMissing. In "Add meeting", Enter in the title
+// moves on to the next field.
 class MeetingDialog : public ActionDialog {
     Q_OBJECT
 public:
@@ -37,13 +38,19 @@ public:
     QLabel* endLabel() const { return m_endLabel; }
     QPushButton* startPickButton() const { return m_pickStart; }
     QPushButton* endPickButton() const { return m_pickEnd; }
+    // Says when a picked time was not taken as it was.
+    QLabel* timeNote() const { return m_timeNote; }
 
 signals:
     void titleMissing();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showTimes();
     void openTimePicker(bool forStart);
+    void showTimeNote(const QString& text);
 
     Mode m_mode;
     MeetingForm m_form;
@@ -53,6 +60,7 @@ private:
     QLabel* m_endLabel = nullptr;
     QPushButton* m_pickEnd = nullptr;
     QComboBox* m_duration = nullptr;
+    QLabel* m_timeNote = nullptr;
     QLineEdit* m_location;
     QPlainTextEdit* m_notes;
     ToggleSwitch* m_reminders;

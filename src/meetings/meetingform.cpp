@@ -25,9 +25,11 @@ MeetingForm MeetingForm::forEdit(qint64 startMs, qint64 endMs) {
     return f;
 }
 
-void MeetingForm::pickStart(int hour, int minute) {
+bool MeetingForm::pickStart(int hour, int minute) {
     m_start = localDateTime(m_start.date(), QTime(hour, minute));
-    if (m_end <= m_start) m_end = m_start.addSecs(30 * 60);
+    if (m_end > m_start) return false;
+    m_end = m_start.addSecs(30 * 60);
+    return true;
 }
 
 bool MeetingForm::pickEnd(int hour, int minute) {

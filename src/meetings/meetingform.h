@@ -30,8 +30,8 @@ public:
     bool endsOnLaterDate() const { return m_end.date() > m_start.date(); }
 
     // The start's hour and minute on the start's date; an end that is then
-    // not after the start moves to the new start plus 30 minutes.
-    void pickStart(int hour, int minute);
+    // not after the start moves to the new start plus 30 minutes (true).
+    bool pickStart(int hour, int minute);
     // Taken only when the result is after the start, else dropped (false).
     // On the start's date, or, for a meeting that already ran past
     // midnight, the next date when the start's date gives no later time.

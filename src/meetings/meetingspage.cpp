@@ -6,6 +6,7 @@
 #include "notificationservice.h"
 #include "store/apperror.h"
 #include "ui/appcontext.h"
+#include "ui/confirmdialog.h"
 #include "ui/datepickerdialog.h"
 #include "ui/dayheaderrow.h"
 #include "ui/floatingactionbutton.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -48,24 +48,30 @@ MeetingsPage::MeetingsPage(AppContext& context)
 MeetingsPage::~MeetingsPage() = default;
 
 void MeetingsPage::build() {
-    m_daySegment = addTitleAction(icons::viewDay(Qt::white), tr("Day"), [this] {
-        m_diary->setViewMode(MeetingsViewMode::Day);
-        refresh();
-    });
-    m_upcomingSegment = addTitleAction(icons::agenda(Qt::white), tr("Upcoming"), [this] {
-        m_diary->setViewMode(MeetingsViewMode::Upcoming);
-        refresh();
-    });
+    m_daySegment = addTitleAction(icons::viewDay(Qt::white), tr("Day"),
+                                  [this] {
+                                      m_diary->setViewMode(MeetingsViewMode::Day);
+                                      refresh();
+                                  },
+                                  {QKeySequence(Qt::Key_D)});
+    m_upcomingSegment = addTitleAction(icons::agenda(Qt::white), tr("Upcoming"),
+                                       [this] {
+                                           m_diary->setViewMode(MeetingsViewMode::Upcoming);
+                                           refresh();
+                                       },
+                                       {QKeySequence(Qt::Key_U)});
     m_daySegment->setObjectName(QStringLiteral("SegmentFirst"));
     m_upcomingSegment->setObjectName(QStringLiteral("SegmentLast"));
     for (QToolButton* b : {m_daySegment, m_upcomingSegment}) {
         b->setCheckable(true);
-        b->setText(b->toolTip());
+        b->setText(b->accessibleName());
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setIconSize(QSize(18, 18));
     }
-    m_pickDate = addTitleAction(icons::calendar(Qt::white), tr("Pick date"), [this] { pickDate(); });
-    m_today = addTitleAction(icons::today(Qt::white), tr("Go to today (T)"), [this] { goToToday(); });
+    m_pickDate =
+        addTitleAction(icons::calendar(Qt::white), tr("Pick date"), [this] { pickDate(); }, {QKeySequence(Qt::Key_P)});
+    m_today =
+        addTitleAction(icons::today(Qt::white), tr("Go to today"), [this] { goToToday(); }, {QKeySequence(Qt::Key_T)});
 
     m_fallbackNotice = new QLabel(tr("Reminders are shown only while the app is running."), content());
     m_fallbackNotice->setObjectName(QStringLiteral("FallbackNotice"));
@@ -127,6 +133,9 @@ void MeetingsPage::build() {
     m_scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Rows wrap their text to the width; sideways scrolling would hide the
+    // Edit and Delete buttons.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listArea = new QWidget;
     m_list = new QVBoxLayout(m_listArea);
     m_list->setContentsMargins(0, 0, 0, 0);
@@ -141,7 +150,6 @@ void MeetingsPage::build() {
     m_states->addWidget(m_dayView);
 
     m_add = new FloatingActionButton(icons::add(Qt::white), tr("Add Meeting"));
-    m_add->setToolTip(tr("Add Meeting (N)"));
     connect(m_add, &QPushButton::clicked, this, [this] { addMeetingDialog(); });
     setFloatingButton(m_add, Qt::AlignHCenter);
     buildShortcuts();
@@ -150,27 +158,9 @@ void MeetingsPage::build() {
 void MeetingsPage::buildShortcuts() {
     // As on the day calendar: Left and Right page the day, T goes to today,
     // N adds. Inside a dialog the keys stay the dialog's.
-    auto key = [this](Qt::Key k, std::function<void()> fn) {
-        auto* s = new QShortcut(QKeySequence(k), this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, [this, fn = std::move(fn)] {
-            if (!m_diary->isLoading() && m_diary->errorText().isEmpty()) fn();
-        });
-    };
-    key(Qt::Key_Left, [this] {
-        if (m_diary->viewMode() != MeetingsViewMode::Day) return;
-        m_diary->goPrevDay();
-        refresh();
-    });
-    key(Qt::Key_Right, [this] {
-        if (m_diary->viewMode() != MeetingsViewMode::Day) return;
-        m_diary->goNextDay();
-        refresh();
-    });
-    key(Qt::Key_T, [this] { goToToday(); });
-    key(Qt::Key_N, [this] {
-        if (m_add->isVisible()) addMeetingDialog();
-    });
+    bindButton(m_dayHeader->previousButton(), {QKeySequence(Qt::Key_Left)}, tr("Previous day"));
+    bindButton(m_dayHeader->nextButton(), {QKeySequence(Qt::Key_Right)}, tr("Next day"));
+    bindButton(m_add, {QKeySequence(Qt::Key_N)}, tr("Add Meeting"));
 }
 
 void MeetingsPage::goToToday() {
@@ -298,7 +288,21 @@ void MeetingsPage::editMeeting(const MeetingRecord& meeting) {
 }
 
 void MeetingsPage::deleteMeeting(const MeetingRecord& meeting) {
-    run([this, meeting] { return m_diary->deleteMeeting(meeting); }, tr("Failed to delete meeting: "));
+    if (!m_diary->hasStore() || !meeting.hasTextId) return;
+    // Asked first: the meeting and its reminders go for good. Cancel is the
+    // question's default.
+    const QString when = MeetingDiary::fmtDateTimeShort(QDateTime::fromMSecsSinceEpoch(meeting.startMs).toLocalTime());
+    auto* question =
+        new ConfirmDialog(tr("Delete meeting?"),
+                          tr("\u201C%1\u201D (%2) and its reminders will be deleted. This cannot be undone.")
+                              .arg(meeting.title.value_or(QString()), when),
+                          tr("Delete"), this);
+    question->setObjectName(QStringLiteral("DeleteMeetingQuestion"));
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    connect(question, &ConfirmDialog::confirmed, this, [this, meeting] {
+        run([this, meeting] { return m_diary->deleteMeeting(meeting); }, tr("Failed to delete meeting: "));
+    });
+    question->open();
 }
 
 QDialog* MeetingsPage::openDialog() const {

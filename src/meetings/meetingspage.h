@@ -35,6 +35,7 @@ public:
     void pickDate();
     void goToToday();
     void editMeeting(const MeetingRecord& meeting);
+    // Asks ("Delete meeting?"), then deletes.
     void deleteMeeting(const MeetingRecord& meeting);
 
     // What a test reaches: the dialog shown, the rows and the texts.

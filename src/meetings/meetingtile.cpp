@@ -12,11 +12,30 @@
 #include <QVBoxLayout>
 
 namespace {
+// Lets a line break inside words too long for the row (a title without
+// spaces), so they wrap instead of widening the row past its buttons.
+QString breakable(const QString& text) {
+    constexpr int LongWord = 16;
+    QString out;
+    out.reserve(text.size() * 2);
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > LongWord && !c.isLowSurrogate() && !c.isMark()) out += QChar(0x200B);  // zero-width space
+        out += c;
+    }
+    return out;
+}
+
 QLabel* plainLabel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new QLabel(breakable(text), parent);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->setAccessibleName(text);
+    // The row decides the width; the text wraps within it.
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    l->setMinimumWidth(60);
     return l;
 }
 
@@ -55,7 +74,21 @@ MeetingTile::MeetingTile(const MeetingRecord& meeting, bool showDate, bool pastS
         date->setFont(bold);
         texts->addWidget(date);
     }
-    if (!meeting.location.isEmpty()) texts->addWidget(plainLabel(QStringLiteral("📍 ") + meeting.location, this));
+    if (!meeting.location.isEmpty()) {
+        // The pin from the icon set: an emoji would be an empty box where
+        // the desktop has no emoji font.
+        auto* where = new QHBoxLayout;
+        where->setSpacing(6);
+        auto* pin = new QLabel(this);
+        pin->setObjectName(QStringLiteral("LocationIcon"));
+        pin->setPixmap(icons::place(theme::muted).pixmap(QSize(18, 18), devicePixelRatioF()));
+        pin->setAccessibleName(tr("Location"));
+        where->addWidget(pin, 0, Qt::AlignTop);
+        QLabel* location = plainLabel(meeting.location, this);
+        location->setObjectName(QStringLiteral("MeetingLocation"));
+        where->addWidget(location, 1);
+        texts->addLayout(where);
+    }
     if (!meeting.notes.isEmpty()) {
         QLabel* notes = plainLabel(meeting.notes, this);
         notes->setObjectName(QStringLiteral("MeetingNotes"));
@@ -77,6 +110,9 @@ MeetingTile::MeetingTile(const MeetingRecord& meeting, bool showDate, bool pastS
 
     m_edit = rowButton(icons::edit(theme::onSurface), tr("Edit"), this);
     m_delete = rowButton(icons::bin(theme::onSurface), tr("Delete"), this);
+    // A screen reader names the meeting with the icon: "Edit Budget review".
+    m_edit->setAccessibleName(tr("Edit %1").arg(meeting.title.value_or(QString())).trimmed());
+    m_delete->setAccessibleName(tr("Delete %1").arg(meeting.title.value_or(QString())).trimmed());
     connect(m_edit, &QToolButton::clicked, this, [this] { emit editRequested(m_meeting); });
     connect(m_delete, &QToolButton::clicked, this, [this] { emit deleteRequested(m_meeting); });
 

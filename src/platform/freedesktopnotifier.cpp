@@ -13,7 +13,9 @@ const QString Service = QStringLiteral("org.freedesktop.Notifications");
 const QString Path = QStringLiteral("/org/freedesktop/Notifications");
 const QString Interface = QStringLiteral("org.freedesktop.Notifications");
 constexpr int CallTimeoutMs = 5000;
-constexpr uchar CriticalUrgency = 2;
+// A meeting reminder is an ordinary notice, not an emergency: the desktop
+// shows it as it shows others (critical ones stay until dismissed).
+constexpr uchar NormalUrgency = 1;
 
 QDBusMessage call(QDBusConnection& bus, const QString& method, const QList<QVariant>& args) {
     if (!bus.isConnected()) throw AppError(QStringLiteral("No desktop session bus: %1").arg(bus.lastError().message()));
@@ -75,7 +77,7 @@ void FreedesktopNotifier::show(int id, const QString& title, const QString& body
                     << QStringLiteral("Snooze %1 minutes").arg(SnoozeMinutes);
     }
     QVariantMap hints;
-    hints.insert(QStringLiteral("urgency"), QVariant::fromValue(CriticalUrgency));
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue(NormalUrgency));
     hints.insert(QStringLiteral("desktop-entry"), DesktopEntry);
     const QDBusMessage reply =
         call(m_bus, QStringLiteral("Notify"),

@@ -1,7 +1,5 @@
 #include "systemdtimerscheduler.h"
 
-#include "store/apperror.h"
-
 #include <QFileInfo>
 #include <QProcess>
 
@@ -9,39 +7,9 @@ const QString SystemdTimerScheduler::RunProgram = QStringLiteral("systemd-run");
 const QString SystemdTimerScheduler::CtlProgram = QStringLiteral("systemctl");
 
 namespace {
-constexpr int WaitMs = 10000;
+constexpr int AvailabilityWaitMs = 5000;
 // systemctl's status when the unit is not loaded: nothing to stop.
 constexpr int UnitNotLoaded = 5;
-
-struct Outcome {
-    bool started = false;
-    bool finished = false;
-    int exitCode = -1;
-    QString errorText;
-};
-
-Outcome run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(program, args);
-    Outcome o;
-    o.started = p.waitForStarted(WaitMs);
-    if (!o.started) {
-        o.errorText = p.errorString();
-        return o;
-    }
-    o.finished = p.waitForFinished(WaitMs);
-    if (!o.finished) {
-        p.kill();
-        p.waitForFinished(WaitMs);
-        o.errorText = QStringLiteral("%1 did not finish in time").arg(program);
-        return o;
-    }
-    o.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    o.errorText = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-    return o;
-}
 
 // systemd expands $NAME and ${NAME} in a service's command line; "$$" stands
 // for one "$", so user text reaches the command exactly as typed.
@@ -52,7 +20,17 @@ QString literal(const QString& text) {
 }
 }  // namespace
 
-SystemdTimerScheduler::SystemdTimerScheduler(QString cliProgram) : m_cli(std::move(cliProgram)) {}
+SystemdTimerScheduler::SystemdTimerScheduler(QString cliProgram, QObject* parent)
+    : QObject(parent), m_cli(std::move(cliProgram)) {
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (!m_running) return;
+        m_timedOut = true;
+        m_running->kill();  // finished follows
+    });
+}
+
+SystemdTimerScheduler::~SystemdTimerScheduler() { finishAllNow(); }
 
 QString SystemdTimerScheduler::unitName(int id) { return QStringLiteral("plumwick-reminder-%1").arg(id); }
 
@@ -84,21 +62,105 @@ QStringList SystemdTimerScheduler::scheduleArguments(int id, const QString& titl
 
 void SystemdTimerScheduler::schedule(int id, const QString& title, const QString& body, const QDateTime& at,
                                      const std::optional<QString>& payload) {
-    const Outcome o = run(RunProgram, scheduleArguments(id, title, body, at, payload));
-    if (!o.finished || o.exitCode != 0)
-        throw AppError(QStringLiteral("Could not schedule notification %1: %2").arg(id).arg(o.errorText));
+    enqueue({RunProgram,
+             scheduleArguments(id, title, body, at, payload),
+             QStringLiteral("schedule a meeting reminder (notification %1)").arg(id),
+             {0}});
 }
 
 void SystemdTimerScheduler::cancel(int id) {
-    const Outcome o = run(CtlProgram, {QStringLiteral("--user"), QStringLiteral("--quiet"), QStringLiteral("stop"),
-                                       unitName(id) + QStringLiteral(".timer")});
-    if (o.finished && (o.exitCode == 0 || o.exitCode == UnitNotLoaded)) return;
-    throw AppError(QStringLiteral("Could not cancel notification %1: %2").arg(id).arg(o.errorText));
+    enqueue({CtlProgram,
+             {QStringLiteral("--user"), QStringLiteral("--quiet"), QStringLiteral("stop"),
+              unitName(id) + QStringLiteral(".timer")},
+             QStringLiteral("cancel a meeting reminder (notification %1)").arg(id),
+             {0, UnitNotLoaded}});
+}
+
+void SystemdTimerScheduler::enqueue(Call call) {
+    m_queue.enqueue(std::move(call));
+    if (!m_running) startNext();
+}
+
+void SystemdTimerScheduler::startNext() {
+    if (m_queue.isEmpty()) {
+        m_reported = false;
+        emit idle();
+        return;
+    }
+    m_current = m_queue.dequeue();
+    m_timedOut = false;
+    auto* p = new QProcess(this);
+    m_running = p;
+    p->setProcessChannelMode(QProcess::SeparateChannels);
+    p->setStandardInputFile(QProcess::nullDevice());
+    connect(p, &QProcess::finished, this, [this, p](int code, QProcess::ExitStatus status) {
+        if (p != m_running) return;
+        if (m_timedOut)
+            finish(false, QStringLiteral("%1 did not finish in time").arg(m_current.program));
+        else if (status != QProcess::NormalExit || !m_current.success.contains(code))
+            finish(false, QString::fromLocal8Bit(p->readAllStandardError()).trimmed());
+        else
+            finish(true, QString());
+    });
+    connect(p, &QProcess::errorOccurred, this, [this, p](QProcess::ProcessError error) {
+        // A program that never started sends no finished.
+        if (p == m_running && error == QProcess::FailedToStart) finish(false, p->errorString());
+    });
+    m_timer.start(m_timeoutMs);
+    p->start(m_current.program, m_current.arguments);
+}
+
+void SystemdTimerScheduler::finish(bool ok, const QString& problem) {
+    m_timer.stop();
+    if (m_running) {
+        m_running->disconnect(this);
+        m_running->deleteLater();
+        m_running = nullptr;
+    }
+    // The first failure of a run speaks for the rest (often the same cause).
+    if (!ok && !m_reported) {
+        m_reported = true;
+        emit failed(QStringLiteral("Could not %1: %2")
+                        .arg(m_current.what, problem.isEmpty() ? QStringLiteral("no reason given") : problem));
+    }
+    startNext();
+}
+
+// At the end of the process: what was asked still reaches systemd.
+void SystemdTimerScheduler::finishAllNow() {
+    auto runNow = [this](QProcess& p) {
+        if (!p.waitForFinished(m_timeoutMs)) {
+            p.kill();
+            p.waitForFinished(m_timeoutMs);
+        }
+    };
+    if (m_running) {
+        m_running->disconnect(this);
+        runNow(*m_running);
+        delete m_running;
+        m_running = nullptr;
+    }
+    while (!m_queue.isEmpty()) {
+        const Call call = m_queue.dequeue();
+        QProcess p;
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(call.program, call.arguments);
+        if (p.waitForStarted(m_timeoutMs)) runNow(p);
+    }
 }
 
 bool SystemdTimerScheduler::isAvailable() const {
     if (m_cli.isEmpty() || !QFileInfo(m_cli).isExecutable()) return false;
-    const Outcome o =
-        run(CtlProgram, {QStringLiteral("--user"), QStringLiteral("show"), QStringLiteral("--property=Version")});
-    return o.finished && o.exitCode == 0;
+    QProcess p;
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(CtlProgram, {QStringLiteral("--user"), QStringLiteral("show"), QStringLiteral("--property=Version")});
+    if (!p.waitForStarted(AvailabilityWaitMs)) return false;
+    if (!p.waitForFinished(AvailabilityWaitMs)) {
+        p.kill();
+        p.waitForFinished(AvailabilityWaitMs);
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
+
+#include "moc_systemdtimerscheduler.cpp"

@@ -1,5 +1,7 @@
 #include "colorpickerdialog.h"
 
+#include "ui/dialogfit.h"
+
 #include "colorswatch.h"
 #include "hueslider.h"
 #include "saturationvaluearea.h"
@@ -27,6 +29,7 @@ ColorPickerDialog::ColorPickerDialog(const QColor& initial, QWidget* parent)
       m_hsl(new QLabel),
       m_select(new QPushButton(tr("Select"))) {
     setObjectName(QStringLiteral("ColorPickerDialog"));
+    dialogfit::keepOnScreen(this);
     setWindowTitle(tr("Pick a color"));
     setModal(true);
 

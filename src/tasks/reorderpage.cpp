@@ -15,7 +15,10 @@ namespace {}  // namespace
 ReorderPage::ReorderPage(const QString& title, QWidget* parent)
     : Page(title, parent), m_list(new QListWidget), m_header(new QVBoxLayout), m_empty(new QLabel) {
     setObjectName(QStringLiteral("ReorderPage"));
-    m_saveIcon = addTitleAction(icons::save(Qt::white), tr("Save"), [this] { save(); });
+    m_saveIcon =
+        addTitleAction(icons::save(Qt::white), tr("Save"), [this] { save(); }, {QKeySequence(QKeySequence::Save)});
+    declareKeys(tr("Up / Down"), tr("Move between the rows"));
+    declareKeys(tr("Alt+Up / Alt+Down"), tr("Move the row up / down"));
     m_saveText = addTitleAction(QIcon(), tr("Save"), [this] { save(); });
     m_saveText->setObjectName(QStringLiteral("SaveText"));
     m_saveText->setText(tr("Save"));

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -67,11 +66,10 @@ TaskSettingsPage::TaskSettingsPage(AppContext& ctx, QWidget* parent)
     m_states->addWidget(m_scroll);
     contentLayout()->addWidget(m_states);
 
-    auto* addShortcut = new QShortcut(QKeySequence::New, this);
-    addShortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(addShortcut, &QShortcut::activated, this, [this] {
+    addShortcut({QKeySequence(QKeySequence::New)}, tr("Add Task Category"), [this] {
         if (isLoaded()) openAddTaskDialog();
     });
+    declareKeys(tr("Enter or Space"), tr("On a task: show or hide its sub-tasks and activities"));
 
     // Loading is its own step, after the screen has been shown.
     QTimer::singleShot(0, this, &TaskSettingsPage::load);
@@ -91,6 +89,7 @@ void TaskSettingsPage::load() {
         m_error = tr("Failed to load Task Settings: ") + QString::fromUtf8(e.what());
     }
     redraw();
+    settleFocus();
 }
 
 void TaskSettingsPage::scheduleRedraw() {
@@ -202,7 +201,8 @@ void TaskSettingsPage::rebuildList() {
     add->setObjectName(QStringLiteral("AddTaskRow"));
     add->setIconSize(QSize(22, 22));
     add->setCursor(Qt::PointingHandCursor);
-    add->setToolTip(tr("Add Task Category (Ctrl+N)"));
+    setButtonKeys(add, keybindings::text({QKeySequence(QKeySequence::New)}));
+    setButtonName(add, tr("Add Task Category"));
     connect(add, &QPushButton::clicked, this, [this] { openAddTaskDialog(); });
     column->addWidget(add);
     column->addStretch(1);

@@ -61,16 +61,18 @@ void EntrySelection::chooseSubTask(const QString& id) { subTaskId = id; }
 
 void EntrySelection::chooseActivity(const QString& id) { activityId = id; }
 
-void EntrySelection::setStartTime(QTime time) {
+bool EntrySelection::setStartTime(QTime time) {
     start = localDateTime(start.date(), QTime(time.hour(), time.minute()));
-    keepEndAfterStart();
+    return keepEndAfterStart();
 }
 
-void EntrySelection::setEndTime(QTime time) {
+bool EntrySelection::setEndTime(QTime time) {
     end = localDateTime(end.date(), QTime(time.hour(), time.minute()));
-    keepEndAfterStart();
+    return keepEndAfterStart();
 }
 
-void EntrySelection::keepEndAfterStart() {
-    if (!(end > start)) end = start.addSecs(30 * 60);
+bool EntrySelection::keepEndAfterStart() {
+    if (end > start) return false;
+    end = start.addSecs(30 * 60);
+    return true;
 }

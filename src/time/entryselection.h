@@ -41,9 +41,10 @@ public:
     void chooseActivity(const QString& activityId);
 
     // A picked time of day: on the start's (end's) date, seconds dropped; an
-    // end that is not after the start becomes start + 30 minutes.
-    void setStartTime(QTime time);
-    void setEndTime(QTime time);
+    // end that is not after the start becomes start + 30 minutes. True when
+    // that rule moved the end, which the dialog then says.
+    bool setStartTime(QTime time);
+    bool setEndTime(QTime time);
 
     // The activity to save: the chosen one, or the chosen task's default.
     std::optional<QString> activityForSaving() const;
@@ -58,6 +59,6 @@ public:
     std::optional<QString> activityId;
 
 private:
-    void keepEndAfterStart();
+    bool keepEndAfterStart();
     TaskList m_tasks;
 };

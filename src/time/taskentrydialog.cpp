@@ -2,12 +2,15 @@
 
 #include "activitychooser.h"
 #include "timeformat.h"
-#include "timepickerdialog.h"
 #include "ui/chip.h"
+#include "ui/confirmdialog.h"
+#include "ui/dialogfit.h"
 #include "ui/flowlayout.h"
+#include "ui/timepickerdialog.h"
 
 #include "model/taskcategory.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,6 +63,12 @@ TaskEntryDialog::TaskEntryDialog(Mode mode, const TaskList& tasks, QWidget* pare
         connect(m_startButton, &QPushButton::clicked, this, &TaskEntryDialog::openStartPicker);
         connect(m_endButton, &QPushButton::clicked, this, &TaskEntryDialog::openEndPicker);
         layout->addLayout(row);
+        m_timeNote = new QLabel(body);
+        m_timeNote->setObjectName(QStringLiteral("TimeNote"));
+        m_timeNote->setWordWrap(true);
+        m_timeNote->setTextFormat(Qt::PlainText);
+        m_timeNote->hide();
+        layout->addWidget(m_timeNote);
     }
 
     m_taskCombo = new QComboBox(body);
@@ -100,8 +109,15 @@ TaskEntryDialog::TaskEntryDialog(Mode mode, const TaskList& tasks, QWidget* pare
         m_delete = new QPushButton(QStringLiteral("Delete"), this);
         m_delete->setObjectName(QStringLiteral("DeleteEntryButton"));
         connect(m_delete, &QPushButton::clicked, this, [this] {
-            m_action = Action::Delete;  // at once, without asking
-            done(QDialog::Accepted);
+            if (m_deleteQuestion) return;
+            const QString what = m_taskCombo->currentIndex() >= 0 ? m_taskCombo->currentText() : QString();
+            m_deleteQuestion = createDeleteQuestion(what, m_selection.start, m_selection.end, this);
+            m_deleteQuestion->setAttribute(Qt::WA_DeleteOnClose);
+            connect(m_deleteQuestion, &ConfirmDialog::confirmed, this, [this] {
+                m_action = Action::Delete;
+                done(QDialog::Accepted);
+            });
+            m_deleteQuestion->open();
         });
         buttons->addWidget(m_delete);
     }
@@ -117,6 +133,7 @@ TaskEntryDialog::TaskEntryDialog(Mode mode, const TaskList& tasks, QWidget* pare
     outer->addLayout(buttons);
 
     resize(540, mode == Mode::Picker ? 330 : 390);
+    dialogfit::keepOnScreen(this);
     orderTabs();
     m_taskCombo->setFocus();  // the dialog opens on the choice it is about
 }
@@ -160,8 +177,32 @@ void TaskEntryDialog::redraw() {
     rebuildChips();
 }
 
+ConfirmDialog* TaskEntryDialog::createDeleteQuestion(const QString& subject, const QDateTime& start,
+                                                     const QDateTime& end, QWidget* parent) {
+    const QString span = timefmt::formatButtonTime(start) + QStringLiteral(" \u2013 ") + timefmt::formatButtonTime(end);
+    const QString what = subject.isEmpty() ? span : QStringLiteral("\u201C%1\u201D, %2").arg(subject, span);
+    auto* question = new ConfirmDialog(QStringLiteral("Delete entry?"),
+                                       QStringLiteral("The entry %1 will be deleted. This cannot be undone.").arg(what),
+                                       QStringLiteral("Delete"), parent);
+    question->setObjectName(QStringLiteral("DeleteEntryQuestion"));
+    return question;
+}
+
 void TaskEntryDialog::rebuildChips() {
     auto* flow = static_cast<FlowLayout*>(m_chipBox->layout());
+    QStringList ids;
+    if (m_selection.taskId)
+        for (const ActivityTag& a : m_selection.quickChips()) ids << a.id;
+    if (m_more && m_selection.taskId && ids == m_chipIds) {
+        // The same chips: only the selection moves, and the chip just chosen
+        // keeps the focus (rebuilding would drop it onto another button).
+        for (qsizetype i = 0; i < m_chips.size(); ++i)
+            m_chips[i]->setChecked(m_selection.activityId && *m_selection.activityId == ids[i]);
+        return;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    const bool chipHadFocus = focus && m_chipBox->isAncestorOf(focus);
+    m_chipIds = ids;
     // The chip being clicked may be one of these: let it finish first.
     QList<QWidget*> old(m_chips.begin(), m_chips.end());
     if (m_more) old.append(m_more);
@@ -188,6 +229,7 @@ void TaskEntryDialog::rebuildChips() {
     flow->addWidget(m_more);
     m_chipBox->updateGeometry();
     orderTabs();
+    if (chipHadFocus) (m_chips.isEmpty() ? static_cast<QWidget*>(m_more) : m_chips.first())->setFocus();
 }
 
 void TaskEntryDialog::openActivityChooser() {
@@ -202,11 +244,21 @@ void TaskEntryDialog::openActivityChooser() {
     chooser->open();
 }
 
+void TaskEntryDialog::showTimeNote(const QString& text) {
+    if (!m_timeNote) return;
+    m_timeNote->setText(text);
+    m_timeNote->setVisible(!text.isEmpty());
+}
+
 void TaskEntryDialog::openStartPicker() {
     auto* picker = new TimePickerDialog(QStringLiteral("Start time"), m_selection.start.time(), this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &TimePickerDialog::timePicked, this, [this](QTime t) {
-        m_selection.setStartTime(t);
+        const bool moved = m_selection.setStartTime(t);
+        showTimeNote(moved ? QStringLiteral("The end was not after the new start, so it moved to 30 minutes "
+                                            "after it: %1.")
+                                 .arg(timefmt::formatButtonTime(m_selection.end))
+                           : QString());
         redraw();
     });
     m_picker = picker;
@@ -217,7 +269,11 @@ void TaskEntryDialog::openEndPicker() {
     auto* picker = new TimePickerDialog(QStringLiteral("End time"), m_selection.end.time(), this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &TimePickerDialog::timePicked, this, [this](QTime t) {
-        m_selection.setEndTime(t);
+        const bool moved = m_selection.setEndTime(t);
+        showTimeNote(moved ? QStringLiteral("%1 is not after the start, so the end is 30 minutes after the start: %2.")
+                                 .arg(timefmt::formatButtonTime(QDateTime(m_selection.end.date(), t)),
+                                      timefmt::formatButtonTime(m_selection.end))
+                           : QString());
         redraw();
     });
     m_picker = picker;

@@ -2,12 +2,13 @@
 
 #include "activitychooser.h"
 #include "entryselection.h"
-#include "timepickerdialog.h"
+#include "ui/timepickerdialog.h"
 
 #include <QDialog>
 #include <QPointer>
 
 class Chip;
+class ConfirmDialog;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -17,7 +18,7 @@ class QWidget;
 // The three task dialogs: the task picker before a recording, manual entry
 // and edit entry. They share one body (task, optional sub-task, activity
 // chips with "More…"); manual and edit add start and end buttons, edit adds
-// "Delete". The dialog works on its own copy of the values.
+// "Delete", which asks first. The dialog works on its own copy of the values.
 class TaskEntryDialog : public QDialog {
     Q_OBJECT
 public:
@@ -41,11 +42,19 @@ public:
     Chip* moreChip() const { return m_more; }
     QPushButton* startButton() const { return m_startButton; }
     QPushButton* endButton() const { return m_endButton; }
+    // Says when the end was moved to keep it after the start.
+    QLabel* timeNote() const { return m_timeNote; }
     QPushButton* confirmButton() const { return m_confirm; }
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* deleteButton() const { return m_delete; }
     ActivityChooser* activityChooser() const { return m_chooser; }
     TimePickerDialog* timePicker() const { return m_picker; }
+
+    // The question before an entry is deleted, with Cancel as its default.
+    static ConfirmDialog* createDeleteQuestion(const QString& subject, const QDateTime& start, const QDateTime& end,
+                                               QWidget* parent);
+    // The question "Delete" asks; open while it is asked.
+    ConfirmDialog* deleteQuestion() const { return m_deleteQuestion; }
 
     void openActivityChooser();
     void openStartPicker();
@@ -59,6 +68,7 @@ private:
     void confirm();
     void rebuildChips();
     void orderTabs();
+    void showTimeNote(const QString& text);
 
     Mode m_mode;
     EntrySelection m_selection;
@@ -66,6 +76,7 @@ private:
 
     QPushButton* m_startButton = nullptr;
     QPushButton* m_endButton = nullptr;
+    QLabel* m_timeNote = nullptr;
     QComboBox* m_taskCombo = nullptr;
     QComboBox* m_subTaskCombo = nullptr;
     QLabel* m_activityHeading = nullptr;
@@ -77,4 +88,7 @@ private:
     QPushButton* m_delete = nullptr;
     QPointer<ActivityChooser> m_chooser;
     QPointer<TimePickerDialog> m_picker;
+    QPointer<ConfirmDialog> m_deleteQuestion;
+    // The activities of the chips shown, in order, to update them in place.
+    QStringList m_chipIds;
 };

@@ -16,6 +16,7 @@
 #include "ui/calendar/calendardatasource.h"
 #include "ui/calendar/calendartile.h"
 #include "ui/calendar/calendarview.h"
+#include "ui/confirmdialog.h"
 #include "ui/floatingactionbutton.h"
 #include "ui/icons.h"
 
@@ -36,7 +37,6 @@ CalendarItem toCalendarItem(const DisplayItem& d) {
     return CalendarItem{d.start, d.end, d.subject, d.color, d.id, d.notes};
 }
 
-QString withKey(const QString& text, const QString& key) { return QStringLiteral("%1 (%2)").arg(text, key); }
 }  // namespace
 
 TimeManagementCalendarPage::TimeManagementCalendarPage(AppContext& ctx, QWidget* parent)
@@ -57,12 +57,15 @@ TimeManagementCalendarPage::TimeManagementCalendarPage(AppContext& ctx, QWidget*
     content()->installEventFilter(this);
     connect(m_view, &CalendarView::tapped, this, &TimeManagementCalendarPage::handleCalendarTap);
     connect(m_view, &CalendarView::longPressed, this, &TimeManagementCalendarPage::handleCalendarLongPress);
+    connect(m_view, &CalendarView::activated, this, &TimeManagementCalendarPage::handleCalendarActivated);
+    connect(m_view, &CalendarView::deleteRequested, this, &TimeManagementCalendarPage::confirmDeleteEntry);
 
     buildTitleBar();
     buildShortcuts();
 
     connect(m_recordButton, &QPushButton::clicked, this, &TimeManagementCalendarPage::toggleRecording);
     setFloatingButton(m_recordButton);
+    m_view->setFloatingOver(m_recordButton);
     m_banner->hide();
 
     connect(&m_window, &DayWindowState::changed, this, &TimeManagementCalendarPage::redraw);
@@ -89,35 +92,36 @@ QToolButton* TimeManagementCalendarPage::titleAction(TitleAction action) const {
 }
 
 void TimeManagementCalendarPage::buildTitleBar() {
-    // Title bar buttons appear in the order they are added.
-    auto add = [this](TitleAction action, const QIcon& icon, const QString& tip, std::function<void()> onClick) {
-        m_actions[action] = addTitleAction(icon, tip, std::move(onClick));
+    // Title bar buttons appear in the order they are added; each names its key.
+    auto add = [this](TitleAction action, const QIcon& icon, const QString& name, std::function<void()> onClick,
+                      const QList<QKeySequence>& keys) {
+        m_actions[action] = addTitleAction(icon, name, std::move(onClick), keys);
     };
     auto run = [this](void (TimeManagementCalendarPage::*fn)()) { return [this, fn] { (this->*fn)(); }; };
-    add(TitleAction::PrevDay, icons::chevronLeft(TitleIconColor),
-        withKey(QStringLiteral("Previous day"), QStringLiteral("Left")), run(&TimeManagementCalendarPage::prevDay));
-    add(TitleAction::Today, icons::today(TitleIconColor), withKey(QStringLiteral("Today"), QStringLiteral("T")),
-        run(&TimeManagementCalendarPage::goToday));
-    add(TitleAction::NextDay, icons::chevronRight(TitleIconColor),
-        withKey(QStringLiteral("Next day"), QStringLiteral("Right")), run(&TimeManagementCalendarPage::nextDay));
-    add(TitleAction::ManualEntry, icons::add(TitleIconColor),
-        withKey(QStringLiteral("Manual entry"), QStringLiteral("N")),
-        run(&TimeManagementCalendarPage::manualAddFromButton));
+    using K = QKeySequence;
+    add(TitleAction::PrevDay, icons::chevronLeft(TitleIconColor), QStringLiteral("Previous day"),
+        run(&TimeManagementCalendarPage::prevDay), {K(Qt::Key_Left)});
+    add(TitleAction::Today, icons::today(TitleIconColor), QStringLiteral("Today"),
+        run(&TimeManagementCalendarPage::goToday), {K(Qt::Key_T)});
+    add(TitleAction::NextDay, icons::chevronRight(TitleIconColor), QStringLiteral("Next day"),
+        run(&TimeManagementCalendarPage::nextDay), {K(Qt::Key_Right)});
+    add(TitleAction::ManualEntry, icons::add(TitleIconColor), QStringLiteral("Manual entry"),
+        run(&TimeManagementCalendarPage::manualAddFromButton), {K(Qt::Key_N)});
     buildWindowMenu();
-    add(TitleAction::TimeWindow, icons::viewDay(TitleIconColor), QString(), [this] {
-        QToolButton* b = titleAction(TitleAction::TimeWindow);
-        m_windowMenu->popup(b->mapToGlobal(QPoint(0, b->height())));
-    });
-    add(TitleAction::FollowNow, icons::crosshairFilled(TitleIconColor), QString(),
-        run(&TimeManagementCalendarPage::toggleFollowNow));
-    add(TitleAction::ZoomOut, icons::zoomOut(TitleIconColor),
-        withKey(QStringLiteral("Zoom out (less detail)"), QStringLiteral("-")),
-        run(&TimeManagementCalendarPage::zoomOut));
-    add(TitleAction::ZoomIn, icons::zoomIn(TitleIconColor),
-        withKey(QStringLiteral("Zoom in (more detail)"), QStringLiteral("+")),
-        run(&TimeManagementCalendarPage::zoomIn));
+    add(TitleAction::TimeWindow, icons::viewDay(TitleIconColor), m_window.windowToolTip(),
+        [this] {
+            QToolButton* b = titleAction(TitleAction::TimeWindow);
+            m_windowMenu->popup(b->mapToGlobal(QPoint(0, b->height())));
+        },
+        {K(Qt::Key_W)});
+    add(TitleAction::FollowNow, icons::crosshairFilled(TitleIconColor), m_window.followToolTip(),
+        run(&TimeManagementCalendarPage::toggleFollowNow), {K(Qt::Key_F)});
+    add(TitleAction::ZoomOut, icons::zoomOut(TitleIconColor), QStringLiteral("Zoom out (less detail)"),
+        run(&TimeManagementCalendarPage::zoomOut), {K(Qt::Key_Minus)});
+    add(TitleAction::ZoomIn, icons::zoomIn(TitleIconColor), QStringLiteral("Zoom in (more detail)"),
+        run(&TimeManagementCalendarPage::zoomIn), {K(Qt::Key_Plus), K(Qt::Key_Equal)});
     add(TitleAction::CustomRange, icons::settings(TitleIconColor), QStringLiteral("Custom time range"),
-        run(&TimeManagementCalendarPage::showCustomTimeRange));
+        run(&TimeManagementCalendarPage::showCustomTimeRange), {K(Qt::Key_R)});
 }
 
 void TimeManagementCalendarPage::buildWindowMenu() {
@@ -145,22 +149,20 @@ void TimeManagementCalendarPage::buildWindowMenu() {
 }
 
 void TimeManagementCalendarPage::buildShortcuts() {
-    auto key = [this](const QKeySequence& seq, void (TimeManagementCalendarPage::*fn)()) {
-        auto* s = new QShortcut(seq, this, this, fn);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-    };
-    key(QKeySequence(Qt::Key_Left), &TimeManagementCalendarPage::prevDay);
-    key(QKeySequence(Qt::Key_Right), &TimeManagementCalendarPage::nextDay);
-    key(QKeySequence(Qt::Key_T), &TimeManagementCalendarPage::goToday);
-    key(QKeySequence(Qt::Key_N), &TimeManagementCalendarPage::manualAddFromButton);
-    key(QKeySequence(Qt::Key_Plus), &TimeManagementCalendarPage::zoomIn);
-    key(QKeySequence(Qt::Key_Equal), &TimeManagementCalendarPage::zoomIn);
-    key(QKeySequence(Qt::Key_Minus), &TimeManagementCalendarPage::zoomOut);
     // Space records only while the calendar itself has the focus: on a focused
     // button it presses that button.
     auto* space =
         new QShortcut(QKeySequence(Qt::Key_Space), m_view, this, &TimeManagementCalendarPage::toggleRecording);
     space->setContext(Qt::WidgetWithChildrenShortcut);
+    setButtonKeys(m_recordButton, QStringLiteral("Space"));
+    declareKeys(QStringLiteral("Space"), QStringLiteral("Start or stop recording (in the calendar)"));
+    declareKeys(QStringLiteral("Tab / Shift+Tab"),
+                QStringLiteral("In the calendar: next / previous entry, then on to the next control"));
+    declareKeys(QStringLiteral("Up / Down"),
+                QStringLiteral("In the calendar: move through the entries and free times"));
+    declareKeys(QStringLiteral("Enter"), QStringLiteral("Edit the entry, or add one at the free time"));
+    declareKeys(QStringLiteral("Delete"), QStringLiteral("Delete the entry (asks first)"));
+    declareKeys(QStringLiteral("Home / End"), QStringLiteral("Scroll to the start / end of the day"));
 }
 
 // ---- loading and drawing -------------------------------------------------
@@ -195,13 +197,9 @@ void TimeManagementCalendarPage::syncSource() {
 }
 
 void TimeManagementCalendarPage::redraw() {
-    const auto setTip = [](QToolButton* b, const QString& tip) {
-        b->setToolTip(tip);
-        b->setAccessibleName(tip);
-    };
-    setTip(titleAction(TitleAction::TimeWindow), m_window.windowToolTip());
+    setButtonName(titleAction(TitleAction::TimeWindow), m_window.windowToolTip());
     QToolButton* follow = titleAction(TitleAction::FollowNow);
-    setTip(follow, m_window.followToolTip());
+    setButtonName(follow, m_window.followToolTip());
     follow->setEnabled(m_window.canToggleFollow());
     follow->setIcon(m_window.followNow() ? icons::crosshairFilled(TitleIconColor)
                                          : icons::crosshairHollow(TitleIconColor));
@@ -216,7 +214,7 @@ void TimeManagementCalendarPage::redraw() {
         m_recordingShown = recording;
         m_recordButton->setText(recording ? QStringLiteral("Stop Recording") : QStringLiteral("Start Recording"));
         m_recordButton->setIcon(recording ? icons::stop(Qt::white) : icons::play(Qt::white));
-        m_recordButton->setToolTip(withKey(m_recordButton->text(), QStringLiteral("Space")));
+        setButtonName(m_recordButton, m_recordButton->text());
         m_recordButton->setTone(recording ? FloatingActionButton::Tone::Stop : FloatingActionButton::Tone::Start);
         m_recordButton->adjustSize();
         // Page places the floating button on resize; make it re-place now.
@@ -458,6 +456,33 @@ void TimeManagementCalendarPage::handleCalendarLongPress(const CalendarHit& hit)
         return;
     }
     showManualAddDialog(hit.dateTime, hit.dateTime.addSecs(30 * 60));
+}
+
+void TimeManagementCalendarPage::handleCalendarActivated(const CalendarHit& hit) {
+    if (hit.isItem())
+        handleCalendarTap(hit);
+    else if (hit.kind == CalendarHitKind::Slot)
+        handleCalendarLongPress(hit);
+}
+
+void TimeManagementCalendarPage::confirmDeleteEntry(const CalendarHit& hit) {
+    if (!hit.isItem() || m_dialog) return;
+    if (hit.liveIndex == 0) {
+        showSnackBar(QStringLiteral("Stop recording to edit this entry."), 4000);
+        return;
+    }
+    const CalendarItem& item = hit.items.first();
+    if (!item.id) return;
+    const QString idText = QString::number(*item.id);
+    ConfirmDialog* question =
+        TaskEntryDialog::createDeleteQuestion(item.subject, item.start.toDateTime(), item.end.toDateTime(), this);
+    connect(question, &ConfirmDialog::confirmed, this, [this, idText] {
+        runShowingError([&] { timeentry::deleteAppointmentByIdAndRefresh(m_ctx.stores, m_ws, idText); });
+        ensureLiveAppointmentPresent();
+        syncSource();
+        redraw();
+    });
+    openDialog(question);
 }
 
 void TimeManagementCalendarPage::manualAddFromButton() {

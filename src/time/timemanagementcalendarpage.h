@@ -75,6 +75,10 @@ public:
     void toggleRecording();
     void handleCalendarTap(const CalendarHit& hit);
     void handleCalendarLongPress(const CalendarHit& hit);
+    // Enter in the calendar: edits the entry, or adds one at a free time.
+    void handleCalendarActivated(const CalendarHit& hit);
+    // Delete in the calendar: asks, then deletes the entry.
+    void confirmDeleteEntry(const CalendarHit& hit);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "timerangedialog.h"
 
+#include "ui/dialogfit.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -14,6 +16,7 @@ TimeRangeDialog::TimeRangeDialog(double visibleStartHour, double visibleEndHour,
       m_start(new QComboBox(this)),
       m_end(new QComboBox(this)) {
     setObjectName(QStringLiteral("TimeRangeDialog"));
+    dialogfit::keepOnScreen(this);
     setWindowTitle(QStringLiteral("Set Time Range"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);

@@ -24,6 +24,10 @@ TodoTaskDialog::TodoTaskDialog(Mode mode, const QString& title, const QString& p
     body()->addWidget(m_task);
 
     for (const todo::PriorityChoice& c : todo::priorityChoices()) m_priority->addItem(c.label, c.value);
+    // A stored priority the dialog does not offer ("urgent") is kept, shown
+    // as its badge shows it, until another one is picked.
+    if (!priority.isEmpty() && m_priority->findData(priority) < 0)
+        m_priority->addItem(todo::priorityLabel(priority), priority);
     const int index = m_priority->findData(priority);
     m_priority->setCurrentIndex(index >= 0 ? index
                                            : m_priority->findData(QString::fromLatin1(mapfields::DefaultPriority)));

@@ -18,7 +18,9 @@ public:
     QLineEdit* taskField() const { return m_task; }
     QComboBox* priorityBox() const { return m_priority; }
     QString taskText() const;  // trimmed
-    QString priority() const;  // the stored value: "high", "moderate" or "low"
+    // The value to store: "high", "moderate", "low", or a stored value the
+    // dialog does not offer, kept as it was.
+    QString priority() const;
     void confirm() override;
 
 private:

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -50,7 +49,8 @@ ToDoListPage::ToDoListPage(AppContext& ctx, QWidget* parent)
     content()->setAttribute(Qt::WA_StyledBackground, true);
     textscale::apply(this);
 
-    m_pickDate = addTitleAction(icons::calendar(Qt::white), tr("Pick date"), [this] { pickDate(); });
+    m_pickDate =
+        addTitleAction(icons::calendar(Qt::white), tr("Pick date"), [this] { pickDate(); }, {QKeySequence(Qt::Key_P)});
     m_pickDate->setEnabled(false);
 
     auto* loadingLayout = new QVBoxLayout(m_loading);
@@ -116,15 +116,14 @@ ToDoListPage::ToDoListPage(AppContext& ctx, QWidget* parent)
     connect(m_header, &DayHeaderRow::previousDayRequested, this, [this] { goPrevDay(); });
     connect(m_header, &DayHeaderRow::nextDayRequested, this, [this] { goNextDay(); });
 
-    // Left and Right page the day; the rows take Up, Down, Space and Delete.
-    for (auto [key, step] : {std::pair{Qt::Key_Left, -1}, std::pair{Qt::Key_Right, 1}}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, forward = step > 0] {
-            if (m_views->currentWidget() != m_dayView) return;
-            forward ? goNextDay() : goPrevDay();
-        });
-    }
+    // Left and Right page the day; the rows take Up, Down, Space, Enter and Delete.
+    bindButton(m_header->previousButton(), {QKeySequence(Qt::Key_Left)}, tr("Previous day"));
+    bindButton(m_header->nextButton(), {QKeySequence(Qt::Key_Right)}, tr("Next day"));
+    bindButton(m_add, {QKeySequence(Qt::Key_N)}, tr("Add Task"));
+    declareKeys(tr("Up / Down"), tr("Move between the day's tasks"));
+    declareKeys(tr("Space"), tr("Tick the task off, or open it again"));
+    declareKeys(tr("Enter"), tr("Edit the task"));
+    declareKeys(tr("Delete"), tr("Delete the task"));
 
     QTimer::singleShot(0, this, [this] { init(); });
 }
@@ -134,6 +133,7 @@ void ToDoListPage::init() {
     m_pickDate->setEnabled(true);
     m_add->setVisible(m_state.isStoreOpen() && m_state.errorText().isEmpty());
     redraw();
+    settleFocus();
 }
 
 void ToDoListPage::goPrevDay() {
@@ -180,6 +180,8 @@ void ToDoListPage::editTaskDialog(const TodoItem& item) {
     connect(m_dialog, &QDialog::accepted, this, [this, dialog = m_dialog, item] {
         const QString title = dialog->taskText(), priority = dialog->priority();
         runShowingError([&] { m_state.editTask(item, title, priority); }, tr("Could not save the task: "));
+        // Back on the row just edited, wherever the dialog was opened from.
+        m_focusKey = item.key;
         redraw();
     });
     m_dialog->open();
@@ -213,14 +215,22 @@ void ToDoListPage::redraw() {
     m_progress->setText(progress.text());
     m_allDone->setVisible(progress.allDone());
 
-    // Keep the keyboard focus on the same item (or its place) across the rebuild.
+    // Keep the keyboard focus on the same item (or its place) across the
+    // rebuild, also when it is on one of the row's buttons or the window is
+    // not active (a dialog just closed).
     int focusedIndex = -1;
     StoreKey focusedKey;
+    const QWidget* focus = window()->focusWidget();
     for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i]->hasFocus()) {
+        if (m_rows[i] == focus || m_rows[i]->isAncestorOf(focus)) {
             focusedIndex = i;
             focusedKey = m_rows[i]->item().key;
         }
+    }
+    if (m_focusKey) {
+        focusedKey = *m_focusKey;
+        if (focusedIndex < 0) focusedIndex = 0;
+        m_focusKey.reset();
     }
     // A row may be the sender of the action being redrawn, so it goes later.
     while (QLayoutItem* old = m_list->takeAt(0)) {

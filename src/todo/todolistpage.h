@@ -8,6 +8,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <optional>
+
 struct AppContext;
 class DayHeaderRow;
 class FloatingActionButton;
@@ -72,4 +74,6 @@ private:
     QList<TodoRow*> m_rows;
     QPointer<TodoTaskDialog> m_dialog;
     QPointer<DatePickerDialog> m_picker;
+    // The item whose row takes the focus after the next redraw (an edit).
+    std::optional<StoreKey> m_focusKey;
 };

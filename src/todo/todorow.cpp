@@ -46,6 +46,9 @@ TodoRow::TodoRow(const TodoItem& item, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(item.title);
     setAccessibleDescription(item.completed ? tr("Completed") : tr("Not completed"));
+    // A screen reader names the item with the icon: "Edit Mark reports".
+    m_edit->setAccessibleName(tr("Edit %1").arg(item.title));
+    m_delete->setAccessibleName(tr("Delete %1").arg(item.title));
 
     auto* check = new QLabel;
     check->setObjectName(QStringLiteral("TodoCheck"));

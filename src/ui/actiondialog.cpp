@@ -1,5 +1,7 @@
 #include "actiondialog.h"
 
+#include "dialogfit.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +17,7 @@ ActionDialog::ActionDialog(const QString& title, const QString& confirmText, Con
     setModal(true);
     setMinimumWidth(420);
 
+    dialogfit::keepOnScreen(this);
     auto* heading = new QLabel(title);
     heading->setObjectName(QStringLiteral("DialogHeading"));
     heading->setWordWrap(true);
@@ -38,7 +41,13 @@ ActionDialog::ActionDialog(const QString& title, const QString& confirmText, Con
     layout->setContentsMargins(24, 20, 24, 18);
     layout->setSpacing(18);
     layout->addWidget(heading);
-    layout->addLayout(m_body);
+    // The body scrolls when the dialog would not fit the screen; the heading
+    // and the buttons stay in view.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("DialogContent"));
+    content->setLayout(m_body);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new DialogBody(content, this), 1);
     layout->addLayout(buttons);
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -9,7 +9,8 @@ class QVBoxLayout;
 // The shared frame of the small modal dialogs: a heading, a body, and a row
 // with a "Cancel" text button and one confirm button. Escape or Cancel
 // rejects; the confirm button calls confirm(), which subclasses implement and
-// which must end with accept().
+// which must end with accept(). The dialog never grows beyond the screen:
+// its body scrolls instead, and the heading and the buttons stay in view.
 class ActionDialog : public QDialog {
     Q_OBJECT
 public:

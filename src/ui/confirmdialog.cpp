@@ -12,7 +12,12 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
     body()->addWidget(text);
-    confirmButton()->setFocus();
+    // What the question guards against is never one key away: Enter and the
+    // first focus are on Cancel, so confirming takes Tab (or a click) first.
+    cancelButton()->setDefault(true);
+    cancelButton()->setAutoDefault(true);
+    confirmButton()->setDefault(false);
+    cancelButton()->setFocus();
 }
 
 void ConfirmDialog::confirm() {

@@ -4,7 +4,8 @@
 
 // A modal yes/no question with a "Cancel" text button and a confirm button
 // (red unless the question destroys nothing); confirming emits confirmed()
-// and then closes.
+// and then closes. Cancel is the default and has the focus: Enter alone
+// never confirms.
 class ConfirmDialog : public ActionDialog {
     Q_OBJECT
 public:

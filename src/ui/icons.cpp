@@ -270,4 +270,17 @@ QIcon tableChart(const QColor& c) {
         "1.1.9 2 2 2h3V10H3v9z",
         c);
 }
+QIcon place(const QColor& c) {
+    return path(
+        "M12 2C8.13 2 5 5.13 5 9c0 5.25 7 13 7 13s7-7.75 7-13c0-3.87-3.13-7-7-7zm0 9.5c-1.38 0-2.5-1.12-2.5"
+        "-2.5s1.12-2.5 2.5-2.5 2.5 1.12 2.5 2.5-1.12 2.5-2.5 2.5z",
+        c);
+}
+QIcon keyboard(const QColor& c) {
+    return path(
+        "M20 5H4c-1.1 0-1.99.9-1.99 2L2 17c0 1.1.9 2 2 2h16c1.1 0 2-.9 2-2V7c0-1.1-.9-2-2-2zm-9 3h2v2h-2V8zm0"
+        " 3h2v2h-2v-2zM8 8h2v2H8V8zm0 3h2v2H8v-2zm-1 2H5v-2h2v2zm0-3H5V8h2v2zm9 7H8v-2h8v2zm0-4h-2v-2h2v2zm0-"
+        "3h-2V8h2v2zm3 3h-2v-2h2v2zm0-3h-2V8h2v2z",
+        c);
+}
 }  // namespace icons

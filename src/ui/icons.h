@@ -58,4 +58,8 @@ QIcon image(const QColor& c);
 QIcon gesture(const QColor& c);
 // A table: saving a chart's numbers.
 QIcon tableChart(const QColor& c);
+// A map pin: a meeting's location.
+QIcon place(const QColor& c);
+// A keyboard: the keyboard shortcuts.
+QIcon keyboard(const QColor& c);
 }  // namespace icons

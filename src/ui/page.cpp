@@ -9,7 +9,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,7 +57,7 @@ Page::Page(const QString& title, QWidget* parent) : QWidget(parent), m_content(n
         m_back->setIcon(icons::arrowBack(Qt::white));
         m_back->setObjectName(QStringLiteral("BackButton"));
         m_back->setIconSize(QSize(22, 22));
-        m_back->setToolTip(tr("Back (Esc)"));
+        m_back->setToolTip(tr("Back (Esc or Alt+Left)"));
         m_back->setAccessibleName(tr("Back"));
         m_back->setFocusPolicy(Qt::StrongFocus);
         connect(m_back, &QToolButton::clicked, this, [this] { requestBack(); });
@@ -82,17 +85,20 @@ void Page::setTitle(const QString& title) {
 
 QString Page::title() const { return m_titleLabel ? m_titleLabel->text() : QString(); }
 
-QToolButton* Page::addTitleAction(const QIcon& icon, const QString& toolTip, std::function<void()> onClick) {
+QToolButton* Page::addTitleAction(const QIcon& icon, const QString& name, std::function<void()> onClick,
+                                  const QList<QKeySequence>& keys) {
     Q_ASSERT(m_actions);
     auto* button = new QToolButton(m_titleBar);
     button->setIcon(icon);
     button->setIconSize(QSize(22, 22));
-    button->setToolTip(toolTip);
-    button->setAccessibleName(toolTip);
     button->setFocusPolicy(Qt::StrongFocus);
     connect(button, &QToolButton::clicked, this, [fn = std::move(onClick)] { fn(); });
     pressOnEnter(button);
     m_actions->addWidget(button);
+    if (keys.isEmpty())
+        setButtonName(button, name);
+    else
+        bindButton(button, keys, name);
     // Tab reads the title bar first, left to right, although the screen's
     // content was built before its tool buttons.
     QWidget* before = m_lastTitleButton ? m_lastTitleButton : m_back;
@@ -123,6 +129,49 @@ void Page::setFloatingButton(QWidget* button, Qt::Alignment alignment) {
     placeFloatingButton();
 }
 
+namespace {
+const char* const KeysProperty = "boundKeys";
+}
+
+QShortcut* Page::addShortcut(const QList<QKeySequence>& keys, const QString& description,
+                             std::function<void()> action) {
+    QShortcut* first = nullptr;
+    for (const QKeySequence& seq : keys) {
+        auto* shortcut = new QShortcut(seq, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [action] { action(); });
+        if (!first) first = shortcut;
+    }
+    declareKeys(keybindings::text(keys), description);
+    return first;
+}
+
+void Page::bindButton(QAbstractButton* button, const QList<QKeySequence>& keys, const QString& description) {
+    button->setProperty(KeysProperty, keybindings::text(keys));
+    setButtonName(button, description);
+    QPointer<QAbstractButton> target(button);
+    addShortcut(keys, description, [target] {
+        if (target && target->isVisible() && target->isEnabled()) target->click();
+    });
+}
+
+void Page::declareKeys(const QString& keys, const QString& description) {
+    const KeyBinding binding{keys, description};
+    if (!m_keyBindings.contains(binding)) m_keyBindings.append(binding);
+}
+
+void Page::setButtonKeys(QAbstractButton* button, const QString& keys) {
+    button->setProperty(KeysProperty, keys);
+    if (!button->accessibleName().isEmpty()) setButtonName(button, button->accessibleName());
+}
+
+void Page::setButtonName(QAbstractButton* button, const QString& name) {
+    const QString keys = button->property(KeysProperty).toString();
+    button->setToolTip(keybindings::withKeys(name, keys));
+    button->setAccessibleName(name);
+    button->setAccessibleDescription(keys.isEmpty() ? QString() : tr("Shortcut: %1").arg(keys));
+}
+
 void Page::showSnackBar(const QString& text, int durationMs) { m_snackBar->showMessage(text, durationMs); }
 
 bool Page::runShowingError(const std::function<void()>& action, const QString& prefix) {
@@ -143,6 +192,22 @@ ScreenStack* Page::screenStack() const {
 }
 
 void Page::requestBack() { close(); }
+
+QWidget* Page::firstControlIn(QWidget* part) const {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (part != this && !part->isAncestorOf(w)) continue;
+        if (qobject_cast<QScrollArea*>(w)) continue;  // a frame around controls, not one
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled()) return w;
+    }
+    return nullptr;
+}
+
+void Page::settleFocus() {
+    if (!isVisible()) return;
+    QWidget* focus = window()->focusWidget();
+    if (focus && focus != this && focus != m_back) return;
+    if (QWidget* first = firstControlIn(m_content)) first->setFocus(Qt::OtherFocusReason);
+}
 
 void Page::close() {
     if (ScreenStack* s = screenStack(); s && s->top() == this) s->pop();

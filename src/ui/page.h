@@ -1,10 +1,13 @@
 #pragma once
 
+#include "keybindings.h"
+
 #include <QWidget>
 #include <functional>
 
 class QAbstractButton;
 class QLabel;
+class QShortcut;
 class QHBoxLayout;
 class QToolButton;
 class QVBoxLayout;
@@ -22,9 +25,10 @@ public:
 
     void setTitle(const QString& title);
     QString title() const;
-    // Adds a tool button to the right of the title; its tooltip names the action
-    // and its shortcut, if any.
-    QToolButton* addTitleAction(const QIcon& icon, const QString& toolTip, std::function<void()> onClick);
+    // Adds a tool button to the right of the title; its tooltip and accessible
+    // name are the action's name, the tooltip with its keys, which press it.
+    QToolButton* addTitleAction(const QIcon& icon, const QString& name, std::function<void()> onClick,
+                                const QList<QKeySequence>& keys = {});
     QToolButton* backButton() const { return m_back; }
     bool hasTitleBar() const { return m_titleBar != nullptr; }
     // Puts a widget between the title and the tool buttons (e.g. a status
@@ -43,6 +47,22 @@ public:
     // dialogs take only Space); done for the title bar and floating buttons.
     static void pressOnEnter(QAbstractButton* button);
 
+    // The screen's keys, declared once: the keyboard sheet lists them and the
+    // buttons they press name them in their tooltips. They work while the
+    // focus is anywhere on this screen (not in its dialogs).
+    QShortcut* addShortcut(const QList<QKeySequence>& keys, const QString& description, std::function<void()> action);
+    // Keys that press a button (when it is shown and enabled); the button's
+    // tooltip becomes "description (keys)", its accessible name the description.
+    void bindButton(QAbstractButton* button, const QList<QKeySequence>& keys, const QString& description);
+    // Keys a control of this screen handles itself (a list's arrows).
+    void declareKeys(const QString& keys, const QString& description);
+    const QList<KeyBinding>& keyBindings() const { return m_keyBindings; }
+    // A new name for a button (a tooltip that follows the state), keeping the
+    // keys bound to it.
+    static void setButtonName(QAbstractButton* button, const QString& name);
+    // Names keys that reach the button some other way (a key of one control).
+    static void setButtonKeys(QAbstractButton* button, const QString& keys);
+
     void showSnackBar(const QString& text, int durationMs = 4000);
     // Runs an action that may fail (a store write, a reload): a failure shows
     // prefix + its message in the snack bar instead of escaping into the
@@ -51,6 +71,14 @@ public:
     SnackBar* snackBar() const { return m_snackBar; }
 
     ScreenStack* screenStack() const;
+
+    // The first control Tab reaches inside part of this screen (the content,
+    // the whole screen); none when it has none that is shown and enabled.
+    QWidget* firstControlIn(QWidget* part) const;
+    // For a screen whose content comes after it is shown (it loads): when the
+    // focus waits on the back arrow, or nowhere, for want of a control, it
+    // goes to the content's first control.
+    void settleFocus();
 
     // The back control, Escape and Alt+Left come here. The default closes the
     // screen; screens that must ask first override it.
@@ -72,4 +100,5 @@ private:
     QWidget* m_floating = nullptr;
     Qt::Alignment m_floatingAlignment = Qt::AlignRight;
     SnackBar* m_snackBar;
+    QList<KeyBinding> m_keyBindings;
 };

@@ -7,8 +7,9 @@ class QWidget;
 namespace textscale {
 inline constexpr double Large = 1.25;
 
-// Sets the widget's font to factor times the application's normal text size;
-// its children, also those added later, inherit it. Texts whose size the
-// theme fixes by object name keep that size.
+// Marks the widget for larger text: it and every widget inside it, also those
+// added later, draw text at Large times the application's size. Under the
+// theme the style sheet does it, so sizes the theme fixes by object name grow
+// too; without a style sheet the font set here reaches the children.
 void apply(QWidget* widget, double factor = Large);
 }  // namespace textscale

@@ -66,20 +66,18 @@ private:
 
 ChartExport::ChartExport(Page& page, AppContext& context, ChartExportSource source)
     : QObject(&page), m_page(page), m_ctx(context), m_source(std::move(source)) {
-    auto action = [this](const QIcon& icon, const QString& tip, const QKeySequence& keys,
+    // The page binds the keys, names them in the tooltip and lists them on
+    // its keyboard sheet.
+    auto action = [this](const QIcon& icon, const QString& name, const QKeySequence& keys,
                          bool (ChartExport::*saver)()) {
-        QToolButton* b = m_page.addTitleAction(icon, tip, [this, saver] { (this->*saver)(); });
-        auto* shortcut = new QShortcut(keys, &m_page);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, saver] { (this->*saver)(); });
-        return b;
+        return m_page.addTitleAction(icon, name, [this, saver] { (this->*saver)(); }, {keys});
     };
-    m_png = action(icons::image(Qt::white), tr("Save as PNG (Ctrl+S)"), QKeySequence(QStringLiteral("Ctrl+S")),
+    m_png = action(icons::image(Qt::white), tr("Save as PNG"), QKeySequence(QStringLiteral("Ctrl+S")),
                    &ChartExport::savePng);
-    m_svg = action(icons::gesture(Qt::white), tr("Save as SVG (Ctrl+Shift+S)"),
-                   QKeySequence(QStringLiteral("Ctrl+Shift+S")), &ChartExport::saveSvg);
-    m_csv = action(icons::tableChart(Qt::white), tr("Save numbers as CSV (Ctrl+E)"),
-                   QKeySequence(QStringLiteral("Ctrl+E")), &ChartExport::saveCsv);
+    m_svg = action(icons::gesture(Qt::white), tr("Save as SVG"), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
+                   &ChartExport::saveSvg);
+    m_csv = action(icons::tableChart(Qt::white), tr("Save numbers as CSV"), QKeySequence(QStringLiteral("Ctrl+E")),
+                   &ChartExport::saveCsv);
 }
 
 QString ChartExport::suggestedName(const QString& extension) const {

@@ -29,6 +29,24 @@ const QColor GridColor(0x90, 0xA4, 0xAE, 70);
 const QColor TooltipColor(0x37, 0x47, 0x4F, 235);
 }  // namespace
 
+// Above the bar where it fits; else beside it, on the side with more room,
+// so it never covers the bar it describes; kept inside the chart.
+QRectF StackedBarChart::placeTooltip(const QRectF& bar, const QSizeF& size, const QSizeF& area) {
+    auto inside = [&](QRectF box) {
+        box.moveLeft(std::clamp(box.left(), 0.0, std::max(0.0, area.width() - box.width())));
+        box.moveTop(std::clamp(box.top(), 0.0, std::max(0.0, area.height() - box.height())));
+        return box;
+    };
+    const double above = bar.top() - TooltipGap - size.height();
+    if (above >= 0) return inside(QRectF(QPointF(bar.center().x() - size.width() / 2, above), size));
+    const double rightRoom = area.width() - bar.right() - TooltipGap;
+    const double leftRoom = bar.left() - TooltipGap;
+    const double top = bar.top() + std::min(0.0, area.height() - bar.top() - size.height());
+    if (rightRoom >= size.width() || (rightRoom >= leftRoom && leftRoom < size.width()))
+        return inside(QRectF(QPointF(bar.right() + TooltipGap, top), size));
+    return inside(QRectF(QPointF(bar.left() - TooltipGap - size.width(), top), size));
+}
+
 StackedBarChart::StackedBarChart(QWidget* parent) : QWidget(parent), m_animation(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("StackedBarChart"));
     setMouseTracking(true);
@@ -171,11 +189,7 @@ StackedBarChart::TooltipLayout StackedBarChart::tooltipLayout() const {
         out.font.setPixelSize(px - 1);
     }
     const QSizeF size(text.width() + 2 * TooltipPadX, text.height() + 2 * TooltipPadY);
-    const QRectF bar = barRect(m_hovered);
-    out.box = QRectF(QPointF(bar.center().x() - size.width() / 2, bar.top() - TooltipGap - size.height()), size);
-    // Kept inside the chart.
-    out.box.moveLeft(std::clamp(out.box.left(), 0.0, std::max(0.0, width() - out.box.width())));
-    out.box.moveTop(std::clamp(out.box.top(), 0.0, std::max(0.0, height() - out.box.height())));
+    out.box = placeTooltip(barRect(m_hovered), size, QSizeF(width(), height()));
     return out;
 }
 
@@ -322,7 +336,7 @@ void StackedBarChart::paintEvent(QPaintEvent*) {
     if (hasFocus()) {
         // Where the keyboard is: a ring round the highlighted bar's column, or
         // round the plot before any bar is highlighted.
-        p.setPen(QPen(theme::primaryDark, 2));
+        p.setPen(QPen(theme::focus, 2));
         p.setBrush(Qt::NoBrush);
         if (m_hovered >= 0 && m_hovered < m_data.bars.size()) {
             const QRectF bar = barRect(m_hovered);

@@ -44,6 +44,8 @@ public:
     int hoveredBar() const { return m_hovered; }
     // The tooltip's box for the hovered bar, empty when none shows.
     QRectF tooltipRect() const;
+    // Where a tooltip of size goes for a bar within a chart of area.
+    static QRectF placeTooltip(const QRectF& bar, const QSizeF& size, const QSizeF& area);
 
     QSize sizeHint() const override { return {600, 320}; }
     QSize minimumSizeHint() const override { return {240, 160}; }

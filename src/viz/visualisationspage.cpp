@@ -65,6 +65,10 @@ VisualisationsPage::VisualisationsPage(AppContext& context, QWidget* parent)
         auto* b = new VizMenuButton(e.title, e.description, column);
         const VizView view = e.view;
         connect(b, &QPushButton::clicked, this, [this, view] { open(view); });
+        // The entry's letter opens it: "A) Calendar History (Raw)" with A.
+        const QKeySequence key(e.title.left(1));
+        bindButton(b, {key}, e.title);
+        b->setToolTip(keybindings::withKeys(e.description, keybindings::text({key})));
         layout->addWidget(b);
         m_buttons[view] = b;
     }
@@ -92,7 +96,10 @@ Page* VisualisationsPage::createView(VizView view) {
 }
 
 void VisualisationsPage::open(VizView view) {
-    if (ScreenStack* stack = screenStack()) stack->push(createView(view));
+    ScreenStack* stack = screenStack();
+    if (!stack) return;
+    button(view)->setFocus(Qt::OtherFocusReason);  // back from the view, the focus is on its entry
+    stack->push(createView(view));
 }
 
 void VisualisationsPage::applyWindowWidth(int windowWidth) {

@@ -5,6 +5,7 @@
 #include "vizdates.h"
 #include "vizstores.h"
 
+#include "platform/applocale.h"
 #include "platform/clock.h"
 #include "ui/appcontext.h"
 #include "ui/calendar/calendarcontroller.h"
@@ -18,6 +19,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -86,6 +89,9 @@ VizCalendarHistoryPage::VizCalendarHistoryPage(AppContext& context, QWidget* par
     m_view->setNonWorkingDays({6, 7});
     m_view->setDateNavigationEnabled(true);
     m_view->setTileBuilder(paintHistoryTile);
+    // Read-only: the keyboard goes from entry to entry; empty times are not stops.
+    m_view->setSlotsSelectable(false);
+    connect(m_view, &CalendarView::activated, this, &VizCalendarHistoryPage::showDetails);
 
     auto* body = new QWidget(content());
     auto* column = new QVBoxLayout(body);
@@ -113,6 +119,13 @@ QWidget* VizCalendarHistoryPage::buildPagingRow() {
     m_forward = pagingButton(icons::chevronRight(theme::onSurface), QStringLiteral("Forward 7 days"), row);
     connect(m_back, &QToolButton::clicked, this, &VizCalendarHistoryPage::pageBack);
     connect(m_forward, &QToolButton::clicked, this, &VizCalendarHistoryPage::pageForward);
+    bindButton(m_back, {QKeySequence(Qt::CTRL | Qt::Key_Left)}, m_back->text());
+    bindButton(m_forward, {QKeySequence(Qt::CTRL | Qt::Key_Right)}, m_forward->text());
+    declareKeys(QStringLiteral("Left / Right"), QStringLiteral("In the calendar: the previous / next 7 days"));
+    declareKeys(QStringLiteral("Tab / Shift+Tab"),
+                QStringLiteral("In the calendar: next / previous entry, then on to the next control"));
+    declareKeys(QStringLiteral("Up / Down"), QStringLiteral("In the calendar: the previous / next entry"));
+    declareKeys(QStringLiteral("Enter"), QStringLiteral("Show the entry's details"));
     h->addWidget(m_back);
     h->addWidget(m_forward);
     h->addStretch(1);
@@ -176,6 +189,28 @@ void VizCalendarHistoryPage::pageForward() {
 void VizCalendarHistoryPage::chooseWindow(DayTimeWindow window) {
     m_window = window;
     redraw();
+}
+
+QMessageBox* VizCalendarHistoryPage::detailsBox() const { return m_details; }
+
+void VizCalendarHistoryPage::showDetails(const CalendarHit& hit) {
+    if (!hit.isItem() || m_details) return;
+    const CalendarItem& item = hit.items.first();
+    const QDateTime start = item.start.toDateTime();
+    const QDateTime end = item.end.toDateTime();
+    const QLocale locale = appLocale();
+    const qint64 minutes = start.secsTo(end) / 60;
+    QString span = locale.toString(start, QStringLiteral("dddd d MMMM yyyy, h:mm AP")) + QStringLiteral(" \u2013 ") +
+                   locale.toString(end, start.date() == end.date() ? QStringLiteral("h:mm AP")
+                                                                   : QStringLiteral("dddd d MMMM yyyy, h:mm AP"));
+    span += QStringLiteral("\n%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
+    m_details =
+        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Entry details"), item.subject, QMessageBox::Close, this);
+    m_details->setObjectName(QStringLiteral("EntryDetails"));
+    m_details->setTextFormat(Qt::PlainText);
+    m_details->setInformativeText(span);
+    m_details->setAttribute(Qt::WA_DeleteOnClose);
+    m_details->open();
 }
 
 void VizCalendarHistoryPage::redraw() {

@@ -5,17 +5,21 @@
 #include "ui/page.h"
 
 #include <QDate>
+#include <QPointer>
 
 class CalendarController;
 class CalendarDataSource;
 class CalendarView;
 class QComboBox;
+class QMessageBox;
+struct CalendarHit;
 class QToolButton;
 struct AppContext;
 
 // A read-only week calendar of every recorded entry, paged seven days at a
 // time between the earliest entry's day and today, with a choice of visible
-// hours. Redraws when the time entries change; nothing on it opens a dialog.
+// hours. Redraws when the time entries change. Nothing on it edits: Enter on
+// an entry (the keyboard's way through the week) shows its details.
 class VizCalendarHistoryPage : public Page {
     Q_OBJECT
 public:
@@ -37,6 +41,9 @@ public:
     void pageForward();
     void chooseWindow(DayTimeWindow window);
     void redraw();
+    // The read-only details of an entry; the box stays open until closed.
+    void showDetails(const CalendarHit& hit);
+    QMessageBox* detailsBox() const;
 
 private:
     QWidget* buildPagingRow();
@@ -54,6 +61,7 @@ private:
     QToolButton* m_back = nullptr;
     QToolButton* m_forward = nullptr;
     QComboBox* m_windowBox = nullptr;
+    QPointer<QMessageBox> m_details;
 };
 
 // Pushes a calendar history on top of from's screen stack, opened on the

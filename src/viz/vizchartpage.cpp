@@ -50,6 +50,10 @@ void VizChartPage::finishLayout() {
                                                  [this] { return chartCsv(); },
                                                  [this](bool on) { m_chart->setExporting(on); },
                                                  {}});
+    declareKeys(QStringLiteral("Left / Right"),
+                QStringLiteral("In the chart: the previous / next bar and its details"));
+    declareKeys(QStringLiteral("Home / End"), QStringLiteral("In the chart: the first / last bar"));
+    declareKeys(QStringLiteral("Enter"), QStringLiteral("In the chart: the bar's entries in Calendar History"));
     watchEntryStore(m_ctx.stores, this, [this] { redraw(); });
     redraw();
 }
@@ -120,6 +124,11 @@ QWidget* VizChartPage::makeNotClassifiedSwitch(QWidget* parent, bool on, std::fu
         redraw();
     });
     return group;
+}
+
+void VizChartPage::bindPagingKeys(QToolButton* back, QToolButton* forward) {
+    bindButton(back, {QKeySequence(Qt::CTRL | Qt::Key_Left)}, back->accessibleName());
+    bindButton(forward, {QKeySequence(Qt::CTRL | Qt::Key_Right)}, forward->accessibleName());
 }
 
 QToolButton* VizChartPage::pagingButton(const QIcon& icon, const QString& tip, QWidget* parent) {

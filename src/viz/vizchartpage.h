@@ -55,6 +55,9 @@ protected:
     QWidget* makeNotClassifiedSwitch(QWidget* parent, bool on, std::function<void(bool)> toggle);
     QLabel* notClassifiedLabel() const { return m_switchLabel; }
     static QToolButton* pagingButton(const QIcon& icon, const QString& tip, QWidget* parent);
+    // Ctrl+Left and Ctrl+Right press "Back window" and "Forward window"; the
+    // chart's own keys are listed with them.
+    void bindPagingKeys(QToolButton* back, QToolButton* forward);
 
     // Opens the date-range picker on current; a span that checkCustomRange
     // accepts goes to choose and redraws, a refused one says why. Either way,

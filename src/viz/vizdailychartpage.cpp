@@ -67,6 +67,7 @@ QWidget* VizDailyChartPage::buildControls() {
     m_back = pagingButton(icons::chevronLeft(theme::onSurface), QStringLiteral("Back window"), row);
     m_forward = pagingButton(icons::chevronRight(theme::onSurface), QStringLiteral("Forward window"), row);
     for (QToolButton* b : {m_back, m_forward}) b->setIconSize(QSize(26, 26));
+    bindPagingKeys(m_back, m_forward);
     m_window = new QComboBox(row);
     m_window->setAccessibleName(QStringLiteral("Days per page"));
     for (AllTimeWindow w : {AllTimeWindow::days7, AllTimeWindow::days14, AllTimeWindow::days30, AllTimeWindow::days90})

@@ -68,7 +68,7 @@ void VizMenuButton::paintEvent(QPaintEvent*) {
         fill = QColor(0xDC, 0xEB, 0xFA);
     else if (underMouse())
         fill = QColor(0xEE, 0xF5, 0xFD);
-    p.setPen(hasFocus() ? QPen(theme::primary, 2) : QPen(QColor(0xC9, 0xD3, 0xDF), 1));
+    p.setPen(hasFocus() ? QPen(theme::focus, 2.5) : QPen(QColor(0xC9, 0xD3, 0xDF), 1));
     p.setBrush(fill);
     p.drawRoundedRect(box, CornerRadius, CornerRadius);
 

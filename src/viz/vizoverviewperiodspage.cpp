@@ -91,6 +91,7 @@ QWidget* VizOverviewPeriodsPage::buildSecondRow() {
     h->addWidget(m_preset);
     m_back = pagingButton(icons::chevronLeft(theme::onSurface), QStringLiteral("Back window"), row);
     m_forward = pagingButton(icons::chevronRight(theme::onSurface), QStringLiteral("Forward window"), row);
+    bindPagingKeys(m_back, m_forward);
     m_windowLabel = new QLabel(QStringLiteral("Window:"), row);
     m_texts.append(m_windowLabel);
     m_window = comboBox(QStringLiteral("Periods per page"),

@@ -5,6 +5,7 @@
 #include "ui/bignavbutton.h"
 #include "ui/screenstack.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -157,6 +158,30 @@ private slots:
         QVERIFY(logo && !logo->pixmap().isNull());
         QCOMPARE(window.screenStack()->top(), home);
         QVERIFY(!home->backButton());  // no title bar at the bottom of the stack
+    }
+
+    // The window opens on the first button; back from a screen, the focus is
+    // on the button that opened it; the digits open the screens.
+    void focusStartsOnTheFirstButtonAndComesBack() {
+        MainWindow window;
+        auto* home = new HomePage(plainScreen);
+        window.setHome(home);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(home->button(HomeDestination::Calendar)));
+        QCOMPARE(home->button(HomeDestination::Calendar)->toolTip(), QStringLiteral("Time Management Calendar (1)"));
+
+        QWidget* info = home->button(HomeDestination::AppInformation);
+        info->setFocus();
+        QTest::keyClick(info, Qt::Key_Return);
+        QTRY_COMPARE(window.screenStack()->depth(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(window.screenStack()->depth(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), info);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+        QTRY_COMPARE(window.screenStack()->depth(), 2);
+        QCOMPARE(window.screenStack()->top()->title(), QStringLiteral("App Information"));
     }
 
     void keyboardReachesEveryButtonInReadingOrder() {

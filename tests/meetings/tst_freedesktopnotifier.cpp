@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(field(first, QStringLiteral("appname")), QStringLiteral("'Plum Wick's Time Management App'"));
         QCOMPARE(field(first, QStringLiteral("summary")), QStringLiteral("'Meeting in 15 minutes'"));
         QCOMPARE(field(first, QStringLiteral("body")), QStringLiteral("'Budget &lt;b&gt;&amp; review'"));
-        QCOMPARE(field(first, QStringLiteral("urgency")), QStringLiteral("CRITICAL"));
+        QCOMPARE(field(first, QStringLiteral("urgency")), QStringLiteral("NORMAL"));
         QCOMPARE(field(first, QStringLiteral("desktop_entry")), QStringLiteral("'com.plumwick.timemanagement'"));
 
         notifier.show(200661915, QStringLiteral("Meeting in 10 minutes"), QStringLiteral("Budget"), std::nullopt);

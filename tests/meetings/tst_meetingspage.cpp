@@ -5,11 +5,13 @@
 #include "meetings/meetingtile.h"
 #include "meetings/notificationservice.h"
 #include "support/tempstores.h"
+#include "ui/confirmdialog.h"
 #include "ui/datepickerdialog.h"
 #include "ui/dayheaderrow.h"
 #include "ui/floatingactionbutton.h"
 #include "ui/snackbar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,8 +137,60 @@ private slots:
         f.page->refresh();
         QVERIFY(f.page->tiles().first()->hasPastStyling());
         f.page->tiles().first()->deleteButton()->click();
+        auto* question = f.dialog<ConfirmDialog>();
+        QVERIFY(question);
+        QCOMPARE(question->windowTitle(), QStringLiteral("Delete meeting?"));
+        QVERIFY(question->cancelButton()->isDefault());
+        question->cancelButton()->click();
+        QCOMPARE(f.page->tiles().size(), 1);
+        f.page->tiles().first()->deleteButton()->click();
+        f.dialog<ConfirmDialog>()->confirmButton()->click();
         QCOMPARE(f.snack(), QStringLiteral("Meeting deleted."));
         QVERIFY(f.page->tiles().isEmpty());
+    }
+
+    // Enter in the title of "Add meeting" moves to the next field and adds
+    // nothing; the dialog's own Enter still adds from elsewhere.
+    void enterInTheTitleMovesOn() {
+        Fixture f;
+        f.page->activateWindow();
+        f.page->addButton()->click();
+        f.dialog<DatePickerDialog>()->accept();
+        auto* add = f.dialog<MeetingDialog>();
+        QVERIFY(add);
+        QVERIFY(QTest::qWaitForWindowActive(add));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(add->titleEdit()));
+        QTest::keyClicks(add->titleEdit(), QStringLiteral("Supervision"));
+        QTest::keyClick(add->titleEdit(), Qt::Key_Return);
+        QVERIFY(add->isVisible());
+        QCOMPARE(f.store().length(), 0);
+        QVERIFY(QApplication::focusWidget() != add->titleEdit());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(add->startPickButton()));
+    }
+
+    // A title without spaces wraps in its row instead of widening it, so
+    // Edit and Delete stay on screen; the location has the icon set's pin.
+    void longTitleWrapsAndLocationHasAPin() {
+        Fixture f;
+        const QDateTime start(QDate(2026, 3, 10), QTime(15, 0));
+        const QString title = QString(200, QLatin1Char('W'));
+        f.store().put("long", Value(ValueMap{{"id", "long"},
+                                             {"title", title},
+                                             {"location", "Room 4.12"},
+                                             {"startMs", start.toMSecsSinceEpoch()},
+                                             {"endMs", start.addSecs(1800).toMSecsSinceEpoch()}}));
+        f.page->resize(700, 600);
+        f.page->refresh();
+        QVERIFY(QTest::qWaitForWindowExposed(f.page.get()));
+        MeetingTile* tile = f.page->tiles().first();
+        QTRY_VERIFY(tile->isVisible());
+        const QRect del(tile->deleteButton()->mapTo(f.page.get(), QPoint(0, 0)), tile->deleteButton()->size());
+        QVERIFY2(f.page->rect().contains(del), qPrintable(QStringLiteral("Delete at x %1").arg(del.right())));
+        QVERIFY(tile->titleLabel()->height() > 2 * tile->titleLabel()->fontMetrics().height());
+        QCOMPARE(tile->titleLabel()->accessibleName(), title + QString::fromUtf8("  (15:00\u201315:30)"));
+        const QLabel* pin = tile->findChild<QLabel*>(QStringLiteral("LocationIcon"));
+        QVERIFY(pin && !pin->pixmap().isNull());
+        QCOMPARE(tile->findChild<QLabel*>(QStringLiteral("MeetingLocation"))->text(), QStringLiteral("Room 4.12"));
     }
 
     // A store that cannot write shows the error instead of a success.

@@ -3,17 +3,22 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 // Stand-ins for systemd-run and systemctl, first on PATH: each call writes
 // its program name and arguments, NUL-separated, to its own file and exits
-// with the status found in "status-<program>" (0 when there is none).
+// with the status found in "status-<program>" (0 when there is none), after
+// waiting for "go-<program>" to exist when "hold-<program>" does.
 const char* FakeScript = R"sh(#!/bin/sh
 dir=$(dirname "$0")
 n=$(ls "$dir" | grep -c '^call\.')
 printf '%s\0' "$(basename "$0")" "$@" > "$dir/call.$n"
+if [ -f "$dir/hold-$(basename "$0")" ]; then
+  while [ ! -f "$dir/go-$(basename "$0")" ]; do sleep 0.05; done
+fi
 status=0
 [ -f "$dir/status-$(basename "$0")" ] && status=$(cat "$dir/status-$(basename "$0")")
 exit "$status"
@@ -37,10 +42,14 @@ class TestSystemdTimerScheduler : public QObject {
         }
     }
     void setStatus(const QString& program, int status) {
-        QFile f(m_bin + QStringLiteral("/status-") + program);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray::number(status));
+        touch(QStringLiteral("status-") + program, QByteArray::number(status));
     }
+    void touch(const QString& name, const QByteArray& content = {}) {
+        QFile f(m_bin + QLatin1Char('/') + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    static void waitIdle(SystemdTimerScheduler& s) { QTRY_VERIFY_WITH_TIMEOUT(!s.isBusy(), 20000); }
 
 private slots:
     void initTestCase() {
@@ -57,7 +66,8 @@ private slots:
         qputenv("PATH", (m_bin + QLatin1Char(':')).toLocal8Bit() + qgetenv("PATH"));
     }
     void init() {
-        for (const QString& f : QDir(m_bin).entryList({QStringLiteral("call.*"), QStringLiteral("status-*")}))
+        for (const QString& f : QDir(m_bin).entryList({QStringLiteral("call.*"), QStringLiteral("status-*"),
+                                                       QStringLiteral("hold-*"), QStringLiteral("go-*")}))
             QFile::remove(m_bin + QLatin1Char('/') + f);
     }
 
@@ -69,6 +79,7 @@ private slots:
         const QString body = QStringLiteral("Budget \"Q1\"; 'x' $(rm -rf ~) `id` & | > a\nsecond line $HOME");
         const QDateTime at(QDate(2026, 3, 7), QTime(8, 45), Qt::UTC);
         s.schedule(200661915, title, body, at, QStringLiteral("abc"));
+        waitIdle(s);
 
         const QList<QStringList> c = calls();
         QCOMPARE(c.size(), 1);
@@ -105,7 +116,7 @@ private slots:
         QVERIFY(!s.scheduleArguments(1, "t", "b", at, std::nullopt).contains(QStringLiteral("--payload")));
     }
 
-    // Stopping a timer that is not there is success; other failures are errors.
+    // Stopping a timer that is not there is success; other failures are told.
     void cancelStopsTheTimer_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("fails");
@@ -117,20 +128,77 @@ private slots:
         QFETCH(int, status);
         setStatus(QStringLiteral("systemctl"), status);
         SystemdTimerScheduler s(m_cli);
+        QSignalSpy failed(&s, &SystemdTimerScheduler::failed);
         QFETCH(bool, fails);
-        if (fails)
-            QVERIFY_THROWS_EXCEPTION(AppError, s.cancel(42));
-        else
-            s.cancel(42);
+        s.cancel(42);
+        waitIdle(s);
+        QCOMPARE(failed.count(), fails ? 1 : 0);
         QCOMPARE(calls(),
                  (QList<QStringList>{{QStringLiteral("systemctl"), QStringLiteral("--user"), QStringLiteral("--quiet"),
                                       QStringLiteral("stop"), QStringLiteral("plumwick-reminder-42.timer")}}));
     }
 
-    void failuresAreErrors() {
+    // A failing run is told once, however many calls of it failed.
+    void failuresAreToldOnce() {
         setStatus(QStringLiteral("systemd-run"), 1);
         SystemdTimerScheduler s(m_cli);
-        QVERIFY_THROWS_EXCEPTION(AppError, s.schedule(1, "t", "b", QDateTime::currentDateTimeUtc(), std::nullopt));
+        QSignalSpy failed(&s, &SystemdTimerScheduler::failed);
+        for (int id : {1, 2, 3}) s.schedule(id, "t", "b", QDateTime::currentDateTimeUtc(), std::nullopt);
+        waitIdle(s);
+        QCOMPARE(calls().size(), 3);
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(failed[0][0].toString().startsWith(QStringLiteral("Could not schedule a meeting reminder")));
+        // A later run that fails is told again.
+        s.cancel(4);
+        setStatus(QStringLiteral("systemctl"), 1);
+        s.cancel(5);
+        waitIdle(s);
+        QCOMPARE(failed.count(), 2);
+    }
+
+    // An edit's eleven cancels and its schedules return at once, while the
+    // programs still run, and run one at a time in the order asked.
+    void callsRunInOrderWithoutWaiting() {
+        touch(QStringLiteral("hold-systemctl"));
+        SystemdTimerScheduler s(m_cli);
+        for (int id = 1; id <= 11; ++id) s.cancel(id);
+        for (int id : {60, 30}) s.schedule(id, "t", "b", QDateTime::currentDateTimeUtc(), std::nullopt);
+        // Returned while the first systemctl still waits for its go.
+        QVERIFY(s.isBusy());
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), 1, 10000);
+        touch(QStringLiteral("go-systemctl"));
+        waitIdle(s);
+        const QList<QStringList> c = calls();
+        QCOMPARE(c.size(), 13);
+        for (int i = 0; i < 11; ++i) QCOMPARE(c[i].last(), SystemdTimerScheduler::unitName(i + 1) + ".timer");
+        QCOMPARE(c[11].first(), QStringLiteral("systemd-run"));
+        QVERIFY(c[11].contains(QStringLiteral("--unit=plumwick-reminder-60")));
+        QVERIFY(c[12].contains(QStringLiteral("--unit=plumwick-reminder-30")));
+    }
+
+    // A program that hangs is ended after the time-out and told; the queue
+    // goes on with the next call.
+    void aHangingCallIsEndedAndTold() {
+        touch(QStringLiteral("hold-systemctl"));
+        SystemdTimerScheduler s(m_cli);
+        s.setTimeoutMs(300);
+        QSignalSpy failed(&s, &SystemdTimerScheduler::failed);
+        s.cancel(7);
+        s.schedule(8, "t", "b", QDateTime::currentDateTimeUtc(), std::nullopt);
+        waitIdle(s);
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(failed[0][0].toString().contains(QStringLiteral("did not finish in time")));
+        QCOMPARE(calls().size(), 2);
+        QCOMPARE(calls().last().first(), QStringLiteral("systemd-run"));
+    }
+
+    // Calls still queued when the scheduler ends (the app quits) are made.
+    void queuedCallsAreMadeBeforeTheEnd() {
+        {
+            SystemdTimerScheduler s(m_cli);
+            for (int id = 1; id <= 3; ++id) s.cancel(id);
+        }
+        QCOMPARE(calls().size(), 3);
     }
 
     void availability() {

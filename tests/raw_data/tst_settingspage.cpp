@@ -38,8 +38,8 @@ struct Shown {
     bool red = false;
 };
 
-// Answers the next question dialog once it is open: "confirm", "cancel" or
-// "escape".
+// Answers the next question dialog once it is open: "confirm", "cancel",
+// "escape" or "enter" (the key alone, on whatever the dialog opened on).
 void answerNextQuestion(const QString& answer, Shown* shown) {
     auto* timer = new QTimer;
     timer->setInterval(10);
@@ -54,6 +54,8 @@ void answerNextQuestion(const QString& answer, Shown* shown) {
             QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         else if (answer == QLatin1String("cancel"))
             QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        else if (answer == QLatin1String("enter"))
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
         else
             QTest::keyClick(dialog, Qt::Key_Escape);
     });
@@ -186,7 +188,8 @@ private slots:
         const QString wipeText =
             QStringLiteral("This will permanently delete all stored data on this device.\n\nContinue?");
         const QString importText = QStringLiteral("Importing will overwrite your current data. Continue?");
-        for (const char* answer : {"cancel", "escape", "confirm"}) {
+        // Enter alone never wipes or imports: the questions open on Cancel.
+        for (const char* answer : {"cancel", "escape", "enter", "confirm"}) {
             const bool yes = QLatin1String(answer) == QLatin1String("confirm");
             QTest::addRow("wipe, %s", answer)
                 << 7 << answer << "WIPE ALL DATA" << wipeText << "WIPE" << true << (yes ? "All data wiped." : "");

@@ -86,7 +86,7 @@ private slots:
         page->moveRow(1, 0);
         QToolButton* icon = page->saveIconButton();
         QToolButton* text = page->saveTextButton();
-        QCOMPARE(icon->toolTip(), QStringLiteral("Save"));
+        QCOMPARE(icon->toolTip(), QStringLiteral("Save (Ctrl+S)"));
         QCOMPARE(text->text(), QStringLiteral("Save"));
         page->save();
         page->save();

@@ -13,12 +13,14 @@
 #include "ui/calendar/calendardatasource.h"
 #include "ui/calendar/calendarview.h"
 #include "ui/chip.h"
+#include "ui/confirmdialog.h"
 #include "ui/floatingactionbutton.h"
 #include "ui/page.h"
 #include "ui/screenstack.h"
 #include "ui/snackbar.h"
 #include "ui/theme.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -121,8 +123,8 @@ private slots:
         QCOMPARE(page->calendarController()->slotMinutes(), 5);
         QCOMPARE(page->calendarController()->slotHeight(), 60.0);
         QCOMPARE(page->calendarController()->effectiveDate(), QDate(2026, 3, 10));
-        QCOMPARE(page->titleAction(TA::TimeWindow)->toolTip(), QStringLiteral("Time window (2 hours)"));
-        QCOMPARE(page->titleAction(TA::FollowNow)->toolTip(), QStringLiteral("Disable follow now"));
+        QCOMPARE(page->titleAction(TA::TimeWindow)->accessibleName(), QStringLiteral("Time window (2 hours)"));
+        QCOMPARE(page->titleAction(TA::FollowNow)->accessibleName(), QStringLiteral("Disable follow now"));
         QCOMPARE(page->recordButton()->text(), QStringLiteral("Start Recording"));
         QCOMPARE(fill(page->recordButton()), QColor(0x4C, 0xAF, 0x50));
         QVERIFY(!page->recordingBanner()->isVisible());
@@ -130,8 +132,8 @@ private slots:
         QStringList tips;
         for (int i = 0; i < 9; ++i) tips << page->titleAction(TA(i))->toolTip();
         QCOMPARE(tips, (QStringList{"Previous day (Left)", "Today (T)", "Next day (Right)", "Manual entry (N)",
-                                    "Time window (2 hours)", "Disable follow now", "Zoom out (less detail) (-)",
-                                    "Zoom in (more detail) (+)", "Custom time range"}));
+                                    "Time window (2 hours) (W)", "Disable follow now (F)", "Zoom out (less detail) (-)",
+                                    "Zoom in (more detail) (+ or =)", "Custom time range (R)"}));
     }
 
     void nextDayThenToday() {
@@ -139,7 +141,7 @@ private slots:
         page->titleAction(TA::NextDay)->click();
         QVERIFY(!page->windowState().followNow());
         QCOMPARE(page->calendarController()->effectiveDate(), QDate(2026, 3, 11));
-        QCOMPARE(page->titleAction(TA::FollowNow)->toolTip(), QStringLiteral("Enable follow now"));
+        QCOMPARE(page->titleAction(TA::FollowNow)->accessibleName(), QStringLiteral("Enable follow now"));
         QVERIFY(page->titleAction(TA::FollowNow)->isEnabled());
         f->clock.advanceMs(30 * 60'000);
         page->titleAction(TA::Today)->click();
@@ -163,14 +165,16 @@ private slots:
         QCOMPARE(page->calendarController()->visibleStartHour(), 0.0);
         QCOMPARE(page->calendarController()->visibleEndHour(), 24.0);
         QVERIFY(!page->titleAction(TA::FollowNow)->isEnabled());
-        QCOMPARE(page->titleAction(TA::FollowNow)->toolTip(), QStringLiteral("Follow now (select a window first)"));
-        QCOMPARE(page->titleAction(TA::TimeWindow)->toolTip(), QStringLiteral("Time window (Full day)"));
+        QCOMPARE(page->titleAction(TA::FollowNow)->accessibleName(),
+                 QStringLiteral("Follow now (select a window first)"));
+        QCOMPARE(page->titleAction(TA::TimeWindow)->accessibleName(), QStringLiteral("Time window (Full day)"));
         page->titleAction(TA::NextDay)->click();
         triggerMenu(QString::fromUtf8("Workday (7\u201318)"));
         QCOMPARE(page->calendarController()->visibleStartHour(), 7.0);
         QCOMPARE(page->calendarController()->visibleEndHour(), 18.0);
         QCOMPARE(page->calendarController()->effectiveDate(), QDate(2026, 3, 10));
-        QCOMPARE(page->titleAction(TA::TimeWindow)->toolTip(), QString::fromUtf8("Time window (Workday (7\u201318))"));
+        QCOMPARE(page->titleAction(TA::TimeWindow)->accessibleName(),
+                 QString::fromUtf8("Time window (Workday (7\u201318))"));
         triggerMenu("30 min window (around now)");
         QVERIFY(qAbs(page->calendarController()->visibleStartHour() - 10.1) < 1e-9);
         QVERIFY(!page->windowState().followNow());  // the menu does not turn following on
@@ -433,8 +437,72 @@ private slots:
         hit.items = {page->dataSource()->items()[0]};
         page->handleCalendarTap(hit);
         entryDialog()->deleteButton()->click();
+        QVERIFY(entryDialog()->deleteQuestion());  // asks first
+        QCOMPARE(f->entries().length(), 1);
+        entryDialog()->deleteQuestion()->confirmButton()->click();
         QCOMPARE(f->entries().length(), 0);
         QVERIFY(page->dataSource()->items().isEmpty());
+    }
+
+    // The calendar from the keyboard: Tab to an entry, Enter edits it,
+    // Delete asks (Enter alone keeps it), a free time takes a new entry.
+    void keyboardEditsDeletesAndAddsEntries() {
+        const qint64 key = f->addEntry(QTime(9, 30), 30, "task-r", std::nullopt, "r-w");
+        openPage();
+        stack->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(stack.get()));
+        CalendarView* view = page->calendarView();
+        view->clearFocus();
+        view->setFocus(Qt::TabFocusReason);  // as Tab from the title bar
+        QVERIFY(view->keyStop() && view->keyStop()->isItem());
+
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(entryDialog());
+        QCOMPARE(entryDialog()->mode(), TaskEntryDialog::Mode::Edit);
+        entryDialog()->cancelButton()->click();
+
+        QTest::keyClick(view, Qt::Key_Delete);
+        auto* question = qobject_cast<ConfirmDialog*>(page->activeDialog());
+        QVERIFY(question);
+        QCOMPARE(question->windowTitle(), QStringLiteral("Delete entry?"));
+        QVERIFY(question->cancelButton()->isDefault());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(question->cancelButton()));
+        QTest::keyClick(question->cancelButton(), Qt::Key_Return);
+        QTRY_VERIFY(!page->activeDialog());
+        QCOMPARE(f->entries().length(), 1);
+
+        QTest::keyClick(view, Qt::Key_Delete);
+        question = qobject_cast<ConfirmDialog*>(page->activeDialog());
+        QVERIFY(question);
+        question->confirmButton()->click();
+        QCOMPARE(f->entries().length(), 0);
+        QVERIFY(!f->entries().get(key));
+
+        // The ring stays where the entry was, now a free time: Enter adds there.
+        stack->activateWindow();
+        QTRY_VERIFY(view->hasFocus());
+        QVERIFY(view->keyStop() && view->keyStop()->isSlot());
+        QTest::keyClick(view, Qt::Key_Enter);
+        QVERIFY(entryDialog());
+        QCOMPARE(entryDialog()->mode(), TaskEntryDialog::Mode::Manual);
+        QCOMPARE(entryDialog()->selection().start, QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
+        QCOMPARE(entryDialog()->selection().end, QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+    }
+
+    // A screen reader hears what each title-bar icon does, without its key.
+    void titleBarIconsHaveAccessibleNames() {
+        openPage();
+        QStringList names;
+        for (int i = 0; i < 9; ++i) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(page->titleAction(TA(i)));
+            QVERIFY(a);
+            names << a->text(QAccessible::Name);
+        }
+        QCOMPARE(names, (QStringList{"Previous day", "Today", "Next day", "Manual entry", "Time window (2 hours)",
+                                     "Disable follow now", "Zoom out (less detail)", "Zoom in (more detail)",
+                                     "Custom time range"}));
+        QAccessibleInterface* back = QAccessible::queryAccessibleInterface(page->backButton());
+        QCOMPARE(back->text(QAccessible::Name), QStringLiteral("Back"));
     }
 
     void itemWithoutIdCannotBeEdited() {
@@ -461,7 +529,7 @@ private slots:
         d->reject();
         QCOMPARE(page->calendarController()->visibleStartHour(), 8.0);
         QCOMPARE(page->calendarController()->visibleEndHour(), 11.0);
-        QCOMPARE(page->titleAction(TA::TimeWindow)->toolTip(), QStringLiteral("Time window (Custom)"));
+        QCOMPARE(page->titleAction(TA::TimeWindow)->accessibleName(), QStringLiteral("Time window (Custom)"));
         QVERIFY(!page->titleAction(TA::FollowNow)->isEnabled());
 
         page->titleAction(TA::CustomRange)->click();

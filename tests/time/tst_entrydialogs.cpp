@@ -1,8 +1,9 @@
 #include "time/activitychooser.h"
 #include "time/taskentrydialog.h"
-#include "time/timepickerdialog.h"
 #include "time/timerangedialog.h"
 #include "ui/chip.h"
+#include "ui/confirmdialog.h"
+#include "ui/timepickerdialog.h"
 
 #include "model/taskcategory.h"
 
@@ -11,10 +12,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimeEdit>
 
 using Mode = TaskEntryDialog::Mode;
 using Action = TaskEntryDialog::Action;
@@ -240,7 +242,7 @@ private slots:
         QCOMPARE(d.action(), Action::Cancel);
     }
 
-    void editShowsEntryAndDeletesAtOnce() {
+    void editShowsEntryAndDeletesAfterAsking() {
         TaskEntryDialog d(Mode::Edit, tasks);
         d.selection().start = two;
         d.selection().end = two.addSecs(1800);
@@ -254,8 +256,101 @@ private slots:
         QCOMPARE(d.subTaskCombo()->currentText(), QStringLiteral("Grant X"));
         QCOMPARE(chipTexts(d, true), QStringList{"Writing"});
         d.deleteButton()->click();
+        QVERIFY(d.deleteQuestion());
+        QVERIFY(d.isVisible());
+        QVERIFY(d.deleteQuestion()->cancelButton()->isDefault());
+        QVERIFY(!d.deleteQuestion()->confirmButton()->isDefault());
+        d.deleteQuestion()->cancelButton()->click();
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.action(), Action::Cancel);
+        d.deleteButton()->click();
+        d.deleteQuestion()->confirmButton()->click();
         QCOMPARE(d.action(), Action::Delete);
         QVERIFY(!d.isVisible());
+    }
+
+    // Space on an activity chip chooses it and the focus stays on that chip,
+    // so a following Enter presses the chip again instead of Cancel or Delete.
+    void chosenChipKeepsTheFocus_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("picker") << int(Mode::Picker);
+        QTest::newRow("manual") << int(Mode::Manual);
+        QTest::newRow("edit") << int(Mode::Edit);
+    }
+    void chosenChipKeepsTheFocus() {
+        QFETCH(int, mode);
+        TaskEntryDialog d(Mode(mode), tasks);
+        d.selection().start = two;
+        d.selection().end = two.addSecs(1800);
+        d.selection().chooseTask(QStringLiteral("task-r"));
+        d.redraw();
+        d.open();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        Chip* extra = nullptr;
+        for (Chip* c : d.chips())
+            if (c->text() == QStringLiteral("Extra 1")) extra = c;
+        QVERIFY(extra);
+        extra->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(extra));
+        QTest::keyClick(extra, Qt::Key_Space);
+        QCOMPARE(d.selection().activityId, std::optional<QString>(QStringLiteral("r-x1")));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(extra));
+        QVERIFY(extra->isChecked());
+        QTest::keyClick(extra, Qt::Key_Return);
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.action(), Action::Cancel);
+        QVERIFY(!d.deleteQuestion());
+        QCOMPARE(d.selection().activityId, std::optional<QString>(QStringLiteral("r-x1")));
+    }
+
+    // A typed time that is not a time is refused where it is typed: OK stays
+    // disabled and the hint says why; nothing turns 25:99 into 2:09 AM.
+    void impossibleTimeIsRefused() {
+        TaskEntryDialog d(Mode::Manual, tasks);
+        d.selection().start = two;
+        d.selection().end = two.addSecs(1800);
+        d.redraw();
+        d.startButton()->click();
+        TimePickerDialog* picker = d.timePicker();
+        QVERIFY(picker);
+        QSignalSpy picked(picker, &TimePickerDialog::timePicked);
+        picker->editor()->selectAll();
+        QTest::keyClicks(picker->editor(), QStringLiteral("25:99"));
+        QVERIFY(!picker->okButton()->isEnabled());
+        QVERIFY(picker->editor()->property("invalid").toBool());
+        QCOMPARE(picker->hint()->text(), QStringLiteral("Hours go from 0 to 23."));
+        QTest::keyClick(picker->editor(), Qt::Key_Return);
+        QCOMPARE(picked.count(), 0);
+        QCOMPARE(d.selection().start, two);
+        picker->editor()->setText(QStringLiteral("2:09 pm"));
+        QVERIFY(picker->okButton()->isEnabled());
+        QVERIFY(!picker->editor()->property("invalid").toBool());
+        picker->okButton()->click();
+        QCOMPARE(d.selection().start, QDateTime(two.date(), QTime(14, 9)));
+    }
+
+    // The end rule (not after the start: start + 30 minutes) is said, not
+    // applied silently.
+    void movedEndIsSaid() {
+        TaskEntryDialog d(Mode::Manual, tasks);
+        d.selection().start = two;
+        d.selection().end = two.addSecs(1800);
+        d.redraw();
+        d.show();
+        QVERIFY(d.timeNote()->isHidden());
+        d.endButton()->click();
+        pickTime(d.timePicker(), QTime(13, 0));
+        QCOMPARE(d.selection().end, two.addSecs(1800));
+        QVERIFY(d.timeNote()->isVisible());
+        QCOMPARE(d.timeNote()->text(), QStringLiteral("1:00 PM is not after the start, so the end is 30 minutes "
+                                                      "after the start: 2:30 PM."));
+        d.startButton()->click();
+        pickTime(d.timePicker(), QTime(15, 0));
+        QCOMPARE(d.timeNote()->text(), QStringLiteral("The end was not after the new start, so it moved to 30 "
+                                                      "minutes after it: 3:30 PM."));
+        d.endButton()->click();
+        pickTime(d.timePicker(), QTime(16, 0));
+        QVERIFY(d.timeNote()->isHidden());
     }
 
     // An entry whose task is gone: hint in the drop-down, choices of the

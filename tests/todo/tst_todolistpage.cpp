@@ -1,5 +1,6 @@
 #include "model/datetext.h"
 #include "store/apperror.h"
+#include "store/value.h"
 #include "support/tempstores.h"
 #include "todo/tododialogs.h"
 #include "todo/todolistpage.h"
@@ -7,6 +8,10 @@
 #include "ui/dayheaderrow.h"
 #include "ui/floatingactionbutton.h"
 #include "ui/snackbar.h"
+#include "ui/theme.h"
+
+#include <QAccessible>
+#include <QApplication>
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -59,7 +64,9 @@ private slots:
         auto page = openPage();
         QVERIFY(page);
         QCOMPARE(page->title(), QStringLiteral("To-Do List"));
-        QCOMPARE(page->pickDateButton()->toolTip(), QStringLiteral("Pick date"));
+        QCOMPARE(page->pickDateButton()->toolTip(), QStringLiteral("Pick date (P)"));
+        QCOMPARE(page->addButton()->toolTip(), QStringLiteral("Add Task (N)"));
+        QCOMPARE(page->dayHeader()->previousButton()->toolTip(), QStringLiteral("Previous day (Left)"));
         QVERIFY(page->pickDateButton()->isEnabled());
         QCOMPARE(page->addButton()->text(), QStringLiteral("Add Task"));
         QVERIFY(page->addButton()->isVisible());
@@ -134,6 +141,77 @@ private slots:
         QTest::keyClick(page->rows()[0], Qt::Key_Delete);
         QVERIFY(page->rows().isEmpty());
         QVERIFY(m_screen->stores.store(QStringLiteral("todoItems")).isEmpty());
+    }
+
+    // After an edit, wherever it was started (Enter on the row or its pencil),
+    // the focus is back on the edited row; a stored priority the dialog does
+    // not offer survives an edit of the title only.
+    void editKeepsTheFocusAndTheStoredPriority() {
+        auto page = openPage();
+        QVERIFY(page);
+        const ValueMap urgent{{Value("id"), Value("1")},
+                              {Value("title"), Value("Call the dean")},
+                              {Value("dateKey"), Value("2026-03-10")},
+                              {Value("priority"), Value("urgent")},
+                              {Value("completed"), Value(false)},
+                              {Value("createdAt"), Value(qint64(1))}};
+        m_screen->stores.open(QStringLiteral("todoItems")).put(QStringLiteral("1"), Value(urgent));
+        addThroughDialog(*page, QStringLiteral("Mark reports"), 0);
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        QCOMPARE(titles(*page), QStringList({"Mark reports", "Call the dean"}));
+        // Icon buttons speak their action and their item.
+        for (auto [button, name] : {std::pair{page->rows()[0]->editButton(), "Edit Mark reports"},
+                                    std::pair{page->rows()[0]->deleteButton(), "Delete Mark reports"},
+                                    std::pair{page->dayHeader()->nextButton(), "Next day"}})
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), QString(name));
+
+        for (bool byKey : {true, false}) {
+            TodoRow* row = page->rows()[1];
+            if (byKey) {
+                row->setFocus();
+                QTRY_VERIFY(row->hasFocus());
+                QTest::keyClick(row, Qt::Key_Return);
+            } else {
+                row->editButton()->setFocus();
+                QTest::keyClick(row->editButton(), Qt::Key_Space);
+            }
+            TodoTaskDialog* dialog = page->taskDialog();
+            QVERIFY(dialog);
+            QCOMPARE(dialog->priorityBox()->currentText(), QStringLiteral("urgent"));
+            dialog->taskField()->setText(byKey ? QStringLiteral("Call the dean today")
+                                               : QStringLiteral("Call the dean"));
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+            QTRY_VERIFY(!page->taskDialog());
+            QCOMPARE(m_screen->stores.open(QStringLiteral("todoItems"))
+                         .get(QStringLiteral("1"))
+                         .mapValue("priority")
+                         .toText(),
+                     QStringLiteral("urgent"));
+            // The window's focus (it comes back active on the desktop).
+            QTRY_COMPARE(page->focusWidget(), static_cast<QWidget*>(page->rows()[1]));
+            page->activateWindow();
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page->rows()[1]));
+        }
+    }
+
+    // The screen and its dialogs draw text 1.25 times the normal size, also
+    // under the theme's style sheet.
+    void largeText() {
+        theme::apply(*qApp);
+        auto page = openPage();
+        QVERIFY(page);
+        const double normal = QApplication::font().pointSizeF();
+        QCOMPARE(page->progressLabel()->font().pointSizeF(), normal * 1.25);
+        QCOMPARE(page->dayHeader()->findChild<QLabel*>(QStringLiteral("DayHeaderDate"))->font().pointSizeF(),
+                 normal * 1.25);
+        QTest::mouseClick(page->addButton(), Qt::LeftButton);
+        QVERIFY(page->taskDialog());
+        QCOMPARE(page->taskDialog()->taskField()->font().pointSizeF(), normal * 1.25);
+        QCOMPARE(page->taskDialog()->findChild<QLabel*>(QStringLiteral("DialogHeading"))->font().pointSizeF(),
+                 14 * 1.25);
+        page->taskDialog()->reject();
+        qApp->setStyleSheet(QString());
     }
 
     void dayPagingAndPicker() {

@@ -1,10 +1,13 @@
 #include "ui/bignavbutton.h"
+#include "ui/keyboardsheet.h"
 #include "ui/page.h"
 #include "ui/screenstack.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -115,6 +118,74 @@ private slots:
             order << QApplication::focusWidget();
         }
         QCOMPARE(order, (QList<QWidget*>{add, more, field}));
+    }
+
+    // A screen opens on its content's first control, not on the back arrow
+    // (which Enter would press); back, the focus is on the control that
+    // opened it.
+    void focusGoesWhereTheUserIs() {
+        ScreenStack stack;
+        auto* home = new Page;
+        auto* first = new QPushButton(QStringLiteral("Calendar"), home->content());
+        auto* second = new QPushButton(QStringLiteral("Meetings"), home->content());
+        home->contentLayout()->addWidget(first);
+        home->contentLayout()->addWidget(second);
+        stack.push(home);
+        stack.show();
+        QVERIFY(QTest::qWaitForWindowActive(&stack));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
+
+        second->setFocus();
+        auto* page = new Page(QStringLiteral("Meetings"));
+        page->addTitleAction(QIcon(), QStringLiteral("Pick date"), [] {});
+        auto* field = new QLineEdit(page->content());
+        page->contentLayout()->addWidget(field);
+        stack.push(page);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        stack.pop();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(second));
+    }
+
+    // One declaration per key: it works, the button names it in its tooltip
+    // (its accessible name without it), and F1 or "?" lists it with the keys
+    // of every screen.
+    void keysAreDeclaredOnceAndListed() {
+        ScreenStack stack;
+        stack.push(new Page);
+        auto* page = new Page(QStringLiteral("Meetings"));
+        int added = 0, paged = 0;
+        QToolButton* add =
+            page->addTitleAction(QIcon(), QStringLiteral("Add meeting"), [&] { ++added; }, {QKeySequence(Qt::Key_N)});
+        page->addShortcut({QKeySequence(Qt::Key_Right)}, QStringLiteral("Next day"), [&] { ++paged; });
+        page->declareKeys(QStringLiteral("Up / Down"), QStringLiteral("Move between the meetings"));
+        stack.push(page);
+        stack.show();
+        QVERIFY(QTest::qWaitForWindowActive(&stack));
+        QTRY_VERIFY(QApplication::focusWidget());
+        QCOMPARE(add->toolTip(), QStringLiteral("Add meeting (N)"));
+        QCOMPARE(add->accessibleName(), QStringLiteral("Add meeting"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(added, 1);
+        QCOMPARE(paged, 1);
+        add->setEnabled(false);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
+        QCOMPARE(added, 1);  // a disabled button's key does nothing
+
+        for (int key : {int(Qt::Key_F1), int(Qt::Key_Question)}) {
+            stack.activateWindow();  // back from the sheet
+            QTRY_VERIFY(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            QTRY_VERIFY(stack.keyboardSheet() && stack.keyboardSheet()->isVisible());
+            const QList<KeyBinding> rows = stack.keyboardSheet()->rows();
+            QCOMPARE(rows.mid(0, 3),
+                     (QList<KeyBinding>{
+                         {"N", "Add meeting"}, {"Right", "Next day"}, {"Up / Down", "Move between the meetings"}}));
+            QVERIFY(rows.contains(KeyBinding{"Esc or Alt+Left", "Back to the previous screen"}));
+            QVERIFY(rows.contains(KeyBinding{"F1 or ?", "Show the keyboard shortcuts"}));
+            stack.keyboardSheet()->closeButton()->click();
+            QTRY_VERIFY(!stack.keyboardSheet());
+        }
     }
 
     void bigNavButtonAnswersTheKeyboard() {

@@ -6,15 +6,18 @@
 #include "viz/vizdailychartpage.h"
 #include "viz/vizmenubutton.h"
 
+#include "platform/applocale.h"
 #include "support/demoscreen.h"
 #include "ui/calendar/calendarcontroller.h"
 #include "ui/calendar/calendardatasource.h"
+#include "ui/calendar/calendarview.h"
 #include "ui/screenstack.h"
 #include "ui/toggleswitch.h"
 #include "viz/dailychartmodel.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
@@ -48,6 +51,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void menuEntriesAndSizes();
     void calendarHistory();
+    void historyKeyboardShowsDetails();
     void dailyStackedHours();
     void dailyProportions();
 };
@@ -121,6 +125,36 @@ void TestVizPages::calendarHistory() {
             QCOMPARE(item.color, QColor(0xFF9E9E9E));
         }
     QVERIFY(found);
+}
+
+// The history is read-only from the keyboard too: the ring goes from entry to
+// entry only, Enter shows the entry's details, Delete deletes nothing.
+void TestVizPages::historyKeyboardShowsDetails() {
+    Fixture fx;
+    auto* page = fx.open<VizCalendarHistoryPage>(VizView::calendarHistory);
+    QVERIFY(page);
+    QVERIFY(QTest::qWaitForWindowActive(&fx.stack));
+    CalendarView* view = page->calendarView();
+    view->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(view->hasFocus());
+    QVERIFY(view->keyStop() && view->keyStop()->isItem());
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(view, i % 2 ? Qt::Key_Down : Qt::Key_Tab);
+        QVERIFY(view->hasFocus());
+        QVERIFY(view->keyStop() && view->keyStop()->isItem());  // never an empty time
+    }
+    const qsizetype before = fx.entries().length();
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(fx.entries().length(), before);
+
+    const CalendarItem item = view->hitForStop(*view->keyStop()).items.first();
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY(page->detailsBox() && page->detailsBox()->isVisible());
+    QCOMPARE(page->detailsBox()->windowTitle(), QStringLiteral("Entry details"));
+    QCOMPARE(page->detailsBox()->text(), item.subject);
+    QVERIFY(page->detailsBox()->informativeText().contains(
+        appLocale().toString(item.start.toDateTime(), QStringLiteral("h:mm AP"))));
+    QCOMPARE(fx.entries().length(), before);
 }
 
 void TestVizPages::dailyStackedHours() {

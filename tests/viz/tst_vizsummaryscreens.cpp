@@ -9,6 +9,8 @@
 #include "viz/vizoverviewtotalspage.h"
 
 #include "support/demoscreen.h"
+#include "ui/page.h"
+#include "ui/screenstack.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +37,10 @@ private slots:
     void workloadSummary();
     void cumulativeHours();
     void weeklyMonthlyOverview();
+    void overviewOpensAtItsScale();
+    void tooltipStaysOffItsBar_data();
+    void tooltipStaysOffItsBar();
+    void chartAnswersTheKeyboard();
 };
 
 void TestVizSummaryScreens::workloadSummary() {
@@ -157,6 +163,76 @@ void TestVizSummaryScreens::weeklyMonthlyOverview() {
     const QRectF tip = c->tooltipRect();
     QVERIFY(!tip.isEmpty());
     QVERIFY(QRectF(c->rect()).contains(tip));
+    QVERIFY2(!tip.intersects(c->barRect(last)), "the tooltip covers its own bar");
+}
+
+// Opened from the menu in a 1280-wide window, the first frame already has
+// the text sizes of that width, not those of a narrow window.
+void TestVizSummaryScreens::overviewOpensAtItsScale() {
+    Fixture f;
+    ScreenStack stack;
+    stack.push(new Page);
+    stack.resize(1280, 800);
+    stack.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stack));
+    auto* page = new VizOverviewPeriodsPage(f.context);
+    stack.push(page);
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    QCOMPARE(page->chart()->data().leftReserved, qRound(72 * 1.2));
+    QCOMPARE(page->rangeLabel()->font().pixelSize(), qRound(14 * 1.2));
+}
+
+// Where there is no room above its bar, a tooltip goes beside it (on the
+// side with room), never over it; with room above, it stays above.
+void TestVizSummaryScreens::tooltipStaysOffItsBar_data() {
+    QTest::addColumn<QRectF>("bar");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("room above") << QRectF(300, 150, 18, 50) << QSizeF(100, 60) << "above";
+    QTest::newRow("tall tip, bar on the left") << QRectF(100, 40, 18, 160) << QSizeF(140, 180) << "right";
+    QTest::newRow("tall tip, bar on the right") << QRectF(560, 40, 18, 160) << QSizeF(140, 180) << "left";
+}
+void TestVizSummaryScreens::tooltipStaysOffItsBar() {
+    QFETCH(QRectF, bar);
+    QFETCH(QSizeF, size);
+    QFETCH(QString, where);
+    const QSizeF area(600, 200);
+    const QRectF box = StackedBarChart::placeTooltip(bar, size, area);
+    QCOMPARE(box.size(), size);
+    QVERIFY(QRectF(QPointF(0, 0), area).contains(box));
+    QVERIFY(!box.intersects(bar));
+    if (where == "above") QVERIFY(box.bottom() <= bar.top());
+    if (where == "right") QVERIFY(box.left() >= bar.right());
+    if (where == "left") QVERIFY(box.right() <= bar.left());
+}
+
+// With the focus, Left and Right go from bar to bar and show each tooltip.
+void TestVizSummaryScreens::chartAnswersTheKeyboard() {
+    Fixture f;
+    VizOverviewPeriodsPage page(f.context);
+    page.resize(1280, 800);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    StackedBarChart* c = page.chart();
+    QVERIFY(c->focusPolicy() & Qt::TabFocus);
+    c->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(c->hasFocus());
+    const int last = c->data().bars.size() - 1;
+    QTest::keyClick(c, Qt::Key_End);
+    QCOMPARE(c->hoveredBar(), last);  // the latest period
+    QVERIFY(!c->tooltipRect().isEmpty());
+    QVERIFY(c->accessibleName().endsWith(c->data().bars[last].announcement));
+    QTest::keyClick(c, Qt::Key_Left);
+    QCOMPARE(c->hoveredBar(), last - 1);
+    QTest::keyClick(c, Qt::Key_Home);
+    QCOMPARE(c->hoveredBar(), 0);
+    QTest::keyClick(c, Qt::Key_Left);
+    QCOMPARE(c->hoveredBar(), 0);
+    QTest::keyClick(c, Qt::Key_End);
+    QCOMPARE(c->hoveredBar(), last);
+    c->clearFocus();
+    // The pointer, when it rests on a bar, keeps that bar's tooltip.
+    if (!c->underMouse()) QCOMPARE(c->hoveredBar(), -1);
 }
 
 QTEST_MAIN(TestVizSummaryScreens)

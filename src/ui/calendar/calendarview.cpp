@@ -144,6 +144,7 @@ void CalendarView::updateScrollBar() {
 void CalendarView::onControllerChanged() {
     syncWindow();
     updateScrollBar();
+    relocateKeyStop();
     viewport()->update();
     scheduleNowRefresh();
 }
@@ -179,6 +180,7 @@ void CalendarView::scheduleNowRefresh() {
 
 void CalendarView::onItemsReset() {
     m_cache.setItems(m_source->items());
+    relocateKeyStop();
     viewport()->update();
 }
 
@@ -187,6 +189,7 @@ void CalendarView::onItemAdded(int index) {
         m_cache.addItem(m_source->items().at(index));
     else
         m_cache.setItems(m_source->items());
+    relocateKeyStop();
     viewport()->update();
 }
 
@@ -197,6 +200,7 @@ void CalendarView::onLiveItemChanged() {
     const QList<QRect> was = tileRectsShown();
     m_cache.setLiveItem(m_source->liveItem());
     const std::optional<CalendarItem>& after = m_cache.liveItem();
+    if (!after && m_keyStop && m_keyStop->itemIndex == CalendarStop::LiveItem) relocateKeyStop();
     const QList<QRect> is = tileRectsShown();
     const bool sameFace = before && after && before->subject == after->subject && before->color == after->color;
     if (!sameFace || was.size() != is.size()) {
@@ -205,7 +209,7 @@ void CalendarView::onLiveItemChanged() {
     }
     QRegion changed;
     for (qsizetype i = 0; i < was.size(); ++i)
-        if (was[i] != is[i]) changed += was[i].united(is[i]).adjusted(-2, -2, 2, 2);
+        if (was[i] != is[i]) changed += was[i].united(is[i]).adjusted(-5, -5, 5, 5);  // the keyboard ring too
     if (!changed.isEmpty()) viewport()->update(changed);
 }
 
@@ -294,40 +298,6 @@ void CalendarView::timerEvent(QTimerEvent* event) {
         return;
     }
     QAbstractScrollArea::timerEvent(event);
-}
-
-void CalendarView::keyPressEvent(QKeyEvent* event) {
-    const bool paging = m_dateNavigation && event->modifiers() == Qt::NoModifier;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        if (!paging) {
-            QAbstractScrollArea::keyPressEvent(event);
-            return;
-        }
-        m_controller->backward();
-        break;
-    case Qt::Key_Right:
-        if (!paging) {
-            QAbstractScrollArea::keyPressEvent(event);
-            return;
-        }
-        m_controller->forward();
-        break;
-    case Qt::Key_Home: verticalScrollBar()->setValue(verticalScrollBar()->minimum()); break;
-    case Qt::Key_End: verticalScrollBar()->setValue(verticalScrollBar()->maximum()); break;
-    default: QAbstractScrollArea::keyPressEvent(event); return;
-    }
-    event->accept();
-}
-
-void CalendarView::focusInEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
-}
-
-void CalendarView::focusOutEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
 }
 
 void CalendarView::updateHover(QPointF pos) {

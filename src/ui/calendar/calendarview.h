@@ -3,6 +3,7 @@
 #include "calendarcontroller.h"
 #include "calendardatasource.h"
 #include "calendarhit.h"
+#include "calendarkeypath.h"
 #include "calendarlayoutcache.h"
 #include "calendartile.h"
 #include "timelinegeometry.h"
@@ -19,6 +20,12 @@
 // item, overlapping items side by side. The controller says what to show;
 // the data source says what items exist. Scrolls vertically when the visible
 // hours do not fit; reports taps and long presses (held ~500 ms) as hits.
+//
+// From the keyboard a ring marks one stop of the timeline (CalendarKeyPath):
+// Tab and Shift+Tab move it from item to item in time order and leave the
+// timeline after the last; Up and Down move it through the items and the
+// empty slots; Enter reports the stop as activated, Delete an item as to be
+// deleted. Left and Right page the dates; Home and End scroll.
 class CalendarView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -44,6 +51,22 @@ public:
     // Left and Right page the controller by one view span (on by default).
     void setDateNavigationEnabled(bool enabled) { m_dateNavigation = enabled; }
 
+    // Whether empty slots are keyboard stops (they are by default); a view
+    // that adds nothing there leaves them out.
+    void setSlotsSelectable(bool selectable);
+    // A control floating over the lower part of the view (a button): the ring
+    // is scrolled to stay above it.
+    void setFloatingOver(QWidget* control) { m_floatingOver = control; }
+    // The stop the keyboard ring is on (the first one in view until a key
+    // moves it); none when nothing is shown.
+    std::optional<CalendarStop> keyStop() const;
+    void setKeyStop(const CalendarStop& stop);
+    CalendarKeyPath keyPath() const;
+    // What pressing at the stop would report: its item, or its slot's start.
+    CalendarHit hitForStop(const CalendarStop& stop) const;
+    // The stop's box in viewport coordinates; empty when it is not laid out.
+    QRectF stopRect(const CalendarStop& stop) const;
+
     // Scrolls so that the wall-clock hour is near the top of the body.
     void scrollToTime(double hour);
     void scrollToTime(QTime time);
@@ -64,8 +87,13 @@ signals:
     void tapped(const CalendarHit& hit);
     void longPressed(const CalendarHit& hit);
     void visibleDatesChanged(const QList<QDate>& dates);
+    // Enter on the keyboard's stop.
+    void activated(const CalendarHit& hit);
+    // Delete on an item's stop.
+    void deleteRequested(const CalendarHit& hit);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -97,11 +125,20 @@ private:
     void paintRuler(QPainter& p, const TimelineGeometry& g);
     void paintBody(QPainter& p, const TimelineGeometry& g);
     void paintNowLine(QPainter& p, const TimelineGeometry& g);
+    void paintKeyStop(QPainter& p, const TimelineGeometry& g);
+
+    void moveKeyStop(const std::optional<CalendarStop>& stop, bool scrollTo);
+    void relocateKeyStop();
+    std::optional<CalendarStop> firstStopInView() const;
+    void ensureVisible(const QRectF& rect);
+    QRectF bodyRect() const;  // the part of the viewport below the header
+    QString describe(const CalendarStop& stop) const;
 
     QPointer<CalendarController> m_controller;
     QPointer<CalendarDataSource> m_source;
     CalendarLayoutCache m_cache;
     CalendarTileBuilder m_tileBuilder;
+    QPointer<QWidget> m_floatingOver;
 
     double m_rulerWidth = 90.0;
     double m_headerHeight = 80.0;
@@ -112,6 +149,9 @@ private:
     QSet<int> m_nonWorkingDays{6, 7};
     int m_longPressMs = 500;
     bool m_dateNavigation = true;
+    bool m_slotsSelectable = true;
+    std::optional<CalendarStop> m_keyStop;
+    std::optional<CalendarItem> m_keyItem;  // the item under m_keyStop, to find it again after a reset
 
     QBasicTimer m_longPressTimer;
     QBasicTimer m_nowTimer;

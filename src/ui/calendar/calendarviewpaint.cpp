@@ -82,6 +82,7 @@ void CalendarView::paintEvent(QPaintEvent*) {
     p.save();
     p.setClipRect(QRectF(0, g.headerHeight, g.viewportWidth, viewport()->height() - g.headerHeight));
     paintBody(p, g);  // draws the now-line under the tiles' labels
+    paintKeyStop(p, g);
     paintRuler(p, g);
     p.restore();
     paintHeader(p, g);

@@ -3,7 +3,11 @@
 #include "ui/calendar/calendarview.h"
 
 #include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
 
+#include <QApplication>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -34,6 +38,11 @@ private slots:
     void nowLineStaysUnderTiles();
     void nowRefreshOnlyWhileShown();
     void shortTileLabelFitsInside();
+    void keyboardWalksTheEntries();
+    void ringScrolledAwayComesBackToTheView_data();
+    void ringScrolledAwayComesBackToTheView();
+    void ringKeepsClearOfAFloatingButton();
+    void keyboardRingShows();
 
 private:
     QPoint pointAt(double hour, double x = 400) const {
@@ -217,4 +226,149 @@ void TestCalendarView::shortTileLabelFitsInside() {
             }
     QVERIFY(bottom >= 0);
     QVERIFY2(top > 1 && bottom < 10, qPrintable(QStringLiteral("text rows %1-%2").arg(top).arg(bottom)));
+}
+
+// Tab goes from entry to entry (scrolling each into view) and on to the next
+// control after the last; Up and Down also stop on free slots; Enter and
+// Delete report the stop; Left and Right still page the day.
+void TestCalendarView::keyboardWalksTheEntries() {
+    m_source->setItems({itemAt(QTime(9, 0), 60, "Planning"), itemAt(QTime(17, 0), 30, "Review")});
+    QWidget screen;
+    const auto unparent = qScopeGuard([this] { m_view->setParent(nullptr); });
+    auto* layout = new QVBoxLayout(&screen);
+    auto* before = new QPushButton("Before");
+    auto* after = new QPushButton("After");
+    layout->addWidget(before);
+    m_view->setParent(&screen);
+    layout->addWidget(m_view);
+    layout->addWidget(after);
+    screen.resize(800, 600);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    const QRectF body(0, 80, m_view->viewport()->width(), m_view->viewport()->height() - 80);
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_view);
+    QCOMPARE(m_view->hitForStop(*m_view->keyStop()).items.first().subject, QString("Planning"));
+    QSignalSpy activated(m_view, &CalendarView::activated);
+    QSignalSpy deletes(m_view, &CalendarView::deleteRequested);
+
+    QTest::keyClick(m_view, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_view);
+    const CalendarStop review = *m_view->keyStop();
+    QCOMPARE(m_view->hitForStop(review).items.first().subject, QString("Review"));
+    QVERIFY2(body.contains(m_view->stopRect(review)), "scrolled into view");
+    QTest::keyClick(m_view, Qt::Key_Return);
+    QTest::keyClick(m_view, Qt::Key_Delete);
+    QCOMPARE(activated.size(), 1);
+    QCOMPARE(activated[0][0].value<CalendarHit>().items.first().subject, QString("Review"));
+    QCOMPARE(deletes.size(), 1);
+    QCOMPARE(deletes[0][0].value<CalendarHit>().items.first().id, std::optional<qint64>(7));
+
+    // After Review a free slot; Enter there reports its start, Delete nothing.
+    QTest::keyClick(m_view, Qt::Key_Down);
+    QVERIFY(m_view->keyStop()->isSlot());
+    QTest::keyClick(m_view, Qt::Key_Enter);
+    QTest::keyClick(m_view, Qt::Key_Delete);
+    QCOMPARE(activated.size(), 2);
+    const auto slot = activated[1][0].value<CalendarHit>();
+    QCOMPARE(slot.kind, CalendarHitKind::Slot);
+    QCOMPARE(slot.dateTime, QDateTime(kDay, QTime(17, 30)));
+    QCOMPARE(deletes.size(), 1);
+
+    // Shift+Tab back to Review, Tab past it leaves the calendar.
+    QTest::keyClick(m_view, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(m_view->hitForStop(*m_view->keyStop()).items.first().subject, QString("Review"));
+    QTest::keyClick(m_view, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), m_view);
+    QCOMPARE(m_view->hitForStop(*m_view->keyStop()).items.first().subject, QString("Review"));
+
+    QTest::keyClick(m_view, Qt::Key_Right);
+    QCOMPARE(m_controller->effectiveDate(), kDay.addDays(1));
+}
+
+// Scrolled away from the ring, the next key starts from what is in view (an
+// entry first) instead of jumping back to where the ring was.
+void TestCalendarView::ringScrolledAwayComesBackToTheView_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab);
+    QTest::newRow("Down") << int(Qt::Key_Down);
+    QTest::newRow("Up") << int(Qt::Key_Up);
+}
+void TestCalendarView::ringScrolledAwayComesBackToTheView() {
+    QFETCH(int, key);
+    m_controller->setVisibleHours(8, 22);
+    m_source->setItems(
+        {itemAt(QTime(9, 0), 60, "Planning"), itemAt(QTime(12, 0), 30, "Lunch"), itemAt(QTime(17, 0), 30, "Review")});
+    m_view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_view));
+    m_view->setFocus(Qt::TabFocusReason);
+    m_view->setKeyStop(*m_view->keyStop());  // as a key leaves it
+    QCOMPARE(m_view->hitForStop(*m_view->keyStop()).items.first().subject, QString("Planning"));
+
+    m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->maximum());  // 15:30 on
+    QTest::keyClick(m_view, Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), m_view);
+    const CalendarHit hit = m_view->hitForStop(*m_view->keyStop());
+    QVERIFY(hit.isItem());
+    QCOMPARE(hit.items.first().subject, QString("Review"));
+}
+
+// The ring is scrolled above a button that floats over the bottom of the view.
+void TestCalendarView::ringKeepsClearOfAFloatingButton() {
+    m_controller->setVisibleHours(6, 22);
+    m_source->setItems({itemAt(QTime(9, 0), 60, "Planning"), itemAt(QTime(17, 0), 30, "Review")});
+    QWidget screen;
+    const auto unparent = qScopeGuard([this] { m_view->setParent(nullptr); });
+    auto* layout = new QVBoxLayout(&screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view->setParent(&screen);
+    layout->addWidget(m_view);
+    auto* floating = new QPushButton("Start Recording", &screen);
+    screen.resize(800, 600);
+    floating->setGeometry(520, 480, 240, 56);
+    m_view->setFloatingOver(floating);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    floating->raise();
+    m_view->setFocus(Qt::TabFocusReason);
+    QCOMPARE(m_view->hitForStop(*m_view->keyStop()).items.first().subject, QString("Planning"));
+
+    QTest::keyClick(m_view, Qt::Key_Tab);
+    const CalendarStop review = *m_view->keyStop();
+    QCOMPARE(m_view->hitForStop(review).items.first().subject, QString("Review"));
+    const int buttonTop = m_view->viewport()->mapFrom(&screen, floating->pos()).y();
+    const QRectF ring = m_view->stopRect(review);
+    QVERIFY2(ring.top() >= 80 && ring.bottom() <= buttonTop,
+             qPrintable(QStringLiteral("%1-%2 above %3").arg(ring.top()).arg(ring.bottom()).arg(buttonTop)));
+}
+
+// The ring is a dark line around the entry (at least 2 px) that shows only
+// while the calendar has the focus.
+void TestCalendarView::keyboardRingShows() {
+    auto near = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+    };
+    auto ringPixels = [this, near] {
+        const QImage image = m_view->viewport()->grab().toImage();
+        const QRect tile = m_view->stopRect(*m_view->keyStop()).toAlignedRect().adjusted(-4, -4, 4, 4);
+        int n = 0;
+        for (int y = tile.top(); y <= tile.bottom(); ++y)
+            for (int x = tile.left(); x <= tile.right(); ++x)
+                if (image.rect().contains(x, y) && near(QColor(image.pixel(x, y)), QColor(0x0D, 0x47, 0xA1))) ++n;
+        return n;
+    };
+    m_view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_view));
+    m_view->setFocus(Qt::TabFocusReason);
+    QVERIFY(m_view->keyStop() && m_view->keyStop()->isItem());
+    const QRectF tile = m_view->stopRect(*m_view->keyStop());
+    // Around the whole tile, two pixels deep on each side.
+    QVERIFY2(ringPixels() >= 2 * 2 * (tile.width() + tile.height()), qPrintable(QString::number(ringPixels())));
+    m_view->clearFocus();
+    QCOMPARE(ringPixels(), 0);
 }
