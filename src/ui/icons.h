@@ -3,12 +3,13 @@
 #include <QColor>
 #include <QIcon>
 
-// The application's one set of line icons: Material-style glyphs drawn from
-// 24x24 vector paths at whatever size and pixel ratio they are shown, in one
-// colour (no icon theme or image plugin needed).
+// The application's one set of line icons: Material-style glyphs, one SVG
+// file each in src/ui/icons (a resource), drawn at whatever size and pixel
+// ratio they are shown, in one colour (no icon theme or image plugin needed).
 namespace icons {
-// An icon from the "d" attribute of an SVG path in a 24x24 box.
-QIcon fromPath(const QString& svgPathData, const QColor& color);
+// The icon of the file icons/<name>.svg in the colour. The functions below
+// name every icon there.
+QIcon get(const QString& name, const QColor& colour);
 
 QIcon arrowBack(const QColor& c);
 QIcon openInNew(const QColor& c);
