@@ -40,10 +40,23 @@ QString withThemeColours(QString sheet) {
     using namespace theme;
     // Longer names first, so "@primary" does not eat "@primaryDark".
     const std::pair<const char*, QColor> colours[] = {
-        {"@primaryDark", primaryDark}, {"@primaryLight", primaryLight},
-        {"@primary", primary},         {"@background", background},
-        {"@onSurface", onSurface},     {"@muted", muted},
-        {"@danger", danger},           {"@focus", focus},
+        {"@primaryPressed", primaryPressed},
+        {"@primaryHover", primaryHover},
+        {"@primaryDark", primaryDark},
+        {"@primaryLight", primaryLight},
+        {"@primary", primary},
+        {"@background", background},
+        {"@onSurface", onSurface},
+        {"@muted", muted},
+        {"@dangerHover", dangerHover},
+        {"@danger", danger},
+        {"@focus", focus},
+        {"@hoverTint", hoverTint},
+        {"@pressedTint", pressedTint},
+        {"@border", border},
+        {"@cardBorder", cardBorder},
+        {"@rowHover", rowHover},
+        {"@secondaryText", secondaryText},
     };
     for (const auto& [name, colour] : colours)
         sheet.replace(QLatin1String(name), colour.name(QColor::HexRgb).toUpper());

@@ -19,6 +19,17 @@ inline const QColor recording{0xE5, 0x39, 0x35};
 // Focus rings: 9:1 on white, and at least 6:1 on every light fill the theme uses.
 inline const QColor focus{0x0D, 0x47, 0xA1};
 
+// Tints and edges of the style sheet.
+inline const QColor hoverTint{0xEE, 0xF5, 0xFD};       // a control under the pointer
+inline const QColor pressedTint{0xDC, 0xEB, 0xFA};     // a control being pressed
+inline const QColor border{0xC9, 0xD3, 0xDF};          // the edge of buttons and fields
+inline const QColor primaryHover{0x1E, 0x88, 0xE5};    // a primary button under the pointer
+inline const QColor primaryPressed{0x15, 0x65, 0xC0};  // a primary button being pressed
+inline const QColor cardBorder{0xE1, 0xE7, 0xEF};      // cards and their dividers
+inline const QColor rowHover{0xF4, 0xF7, 0xFB};        // a row or card header under the pointer
+inline const QColor secondaryText{0x4A, 0x55, 0x63};   // explanations under a heading
+inline const QColor dangerHover{0xC6, 0x28, 0x28};     // a destructive button under the pointer
+
 // Text of the screens that ask for larger text (textscale) is this many times
 // the application's, also where the style sheet fixes a size.
 inline constexpr double LargeTextFactor = 1.25;
