@@ -1,6 +1,7 @@
 #include "recordtypes.h"
 
 #include "appointmentmodel.h"
+#include "recordfields.h"
 #include "store/apperror.h"
 #include "store/typeregistry.h"
 #include "taskcategory.h"
@@ -8,24 +9,37 @@
 using namespace recordfield;
 
 namespace {
+using recordfields::Field;
+
 Value optionalValue(const std::optional<QString>& s) { return s ? Value(*s) : Value(); }
 Value optionalValue(const std::optional<int>& i) { return i ? Value(qint64(*i)) : Value(); }
+
+// Typed reads of one field, named by its table entry in the errors.
+QString textField(const RecordFields& f, Field d, const char* type) { return text(f, d.number, type, d.name); }
+std::optional<QString> optionalTextField(const RecordFields& f, Field d, const char* type) {
+    return optionalText(f, d.number, type, d.name);
+}
+std::optional<int> optionalOrder(const RecordFields& f, Field d, const char* type) {
+    const auto order = optionalInt(f, d.number, type, d.name);
+    return order ? std::optional<int>(int(*order)) : std::nullopt;
+}
 
 class SubTaskAdapter : public RecordAdapterFor<SubTaskItem> {
 public:
     int typeId() const override { return SubTaskItem::TypeId; }
     RecordFields write(const StoreRecord& r) const override {
+        using namespace recordfields::subtask;
         const auto& s = static_cast<const SubTaskItem&>(r);
         RecordFields f;
-        f.set(0, s.id);
-        f.set(1, s.name);
-        f.set(2, optionalValue(s.sortOrder));
+        f.set(id.number, s.id);
+        f.set(name.number, s.name);
+        f.set(sortOrder.number, optionalValue(s.sortOrder));
         return f;
     }
     std::shared_ptr<StoreRecord> read(const RecordFields& f) const override {
-        const auto order = optionalInt(f, 2, "SubTaskItem", "sortOrder");
-        return std::make_shared<SubTaskItem>(text(f, 1, "SubTaskItem", "name"), optionalText(f, 0, "SubTaskItem", "id"),
-                                             order ? std::optional<int>(int(*order)) : std::nullopt);
+        using namespace recordfields::subtask;
+        return std::make_shared<SubTaskItem>(textField(f, name, TypeName), optionalTextField(f, id, TypeName),
+                                             optionalOrder(f, sortOrder, TypeName));
     }
 };
 
@@ -33,38 +47,39 @@ class ActivityAdapter : public RecordAdapterFor<ActivityTag> {
 public:
     int typeId() const override { return ActivityTag::TypeId; }
     RecordFields write(const StoreRecord& r) const override {
+        using namespace recordfields::activity;
         const auto& a = static_cast<const ActivityTag&>(r);
         RecordFields f;
-        f.set(0, a.id);
-        f.set(1, a.label);
-        f.set(2, a.isPinnedQuick);
-        f.set(3, optionalValue(a.sortOrder));
+        f.set(id.number, a.id);
+        f.set(label.number, a.label);
+        f.set(isPinnedQuick.number, a.isPinnedQuick);
+        f.set(sortOrder.number, optionalValue(a.sortOrder));
         return f;
     }
     std::shared_ptr<StoreRecord> read(const RecordFields& f) const override {
-        const auto order = optionalInt(f, 3, "ActivityTag", "sortOrder");
-        return std::make_shared<ActivityTag>(
-            text(f, 1, "ActivityTag", "label"), optionalText(f, 0, "ActivityTag", "id"),
-            boolean(f, 2, "ActivityTag", "isPinnedQuick"), order ? std::optional<int>(int(*order)) : std::nullopt);
+        using namespace recordfields::activity;
+        return std::make_shared<ActivityTag>(textField(f, label, TypeName), optionalTextField(f, id, TypeName),
+                                             boolean(f, isPinnedQuick.number, TypeName, isPinnedQuick.name),
+                                             optionalOrder(f, sortOrder, TypeName));
     }
 };
 
 template <class T>
-std::optional<QList<T>> recordList(const RecordFields& f, int number, const char* name) {
-    const Value* v = f.find(number);
+std::optional<QList<T>> recordList(const RecordFields& f, Field d) {
+    const Value* v = f.find(d.number);
     if (!v || v->isNull()) return std::nullopt;
     if (v->kind() != Value::Kind::List)
         throw AppError(QStringLiteral("Cannot read TaskCategory: field %1 (%2) holds %3 where a list belongs.")
-                           .arg(number)
-                           .arg(QLatin1String(name), withArticle(v->kindName())));
+                           .arg(d.number)
+                           .arg(QLatin1String(d.name), withArticle(v->kindName())));
     QList<T> out;
     out.reserve(qsizetype(v->toList().size()));
     for (const Value& e : v->toList()) {
         auto item = e.toRecordOf<T>();
         if (!item)
             throw AppError(QStringLiteral("Cannot read TaskCategory: field %1 (%2) holds %3 element.")
-                               .arg(number)
-                               .arg(QLatin1String(name), withArticle(e.kindName())));
+                               .arg(d.number)
+                               .arg(QLatin1String(d.name), withArticle(e.kindName())));
         out.append(*item);
     }
     return out;
@@ -74,6 +89,7 @@ class TaskAdapter : public RecordAdapterFor<TaskCategory> {
 public:
     int typeId() const override { return TaskCategory::TypeId; }
     RecordFields write(const StoreRecord& r) const override {
+        using namespace recordfields::task;
         const auto& t = static_cast<const TaskCategory&>(r);
         ValueList subs, acts;
         subs.reserve(size_t(t.subTasks.size()));
@@ -81,21 +97,21 @@ public:
         for (const SubTaskItem& s : t.subTasks) subs.emplace_back(std::make_shared<SubTaskItem>(s));
         for (const ActivityTag& a : t.activities) acts.emplace_back(std::make_shared<ActivityTag>(a));
         RecordFields f;
-        f.set(0, t.id);
-        f.set(1, t.name);
-        f.set(2, qint64(t.color));
-        f.set(3, std::move(subs));
-        f.set(4, std::move(acts));
-        f.set(5, optionalValue(t.sortOrder));
+        f.set(id.number, t.id);
+        f.set(name.number, t.name);
+        f.set(color.number, qint64(t.color));
+        f.set(subTasks.number, std::move(subs));
+        f.set(activities.number, std::move(acts));
+        f.set(sortOrder.number, optionalValue(t.sortOrder));
         return f;
     }
     std::shared_ptr<StoreRecord> read(const RecordFields& f) const override {
-        const auto color = optionalInt(f, 2, "TaskCategory", "color");
-        const auto order = optionalInt(f, 5, "TaskCategory", "sortOrder");
+        using namespace recordfields::task;
+        const auto colour = optionalInt(f, color.number, TypeName, color.name);
         return std::make_shared<TaskCategory>(
-            text(f, 1, "TaskCategory", "name"), optionalText(f, 0, "TaskCategory", "id"),
-            color ? std::optional<quint32>(quint32(*color)) : std::nullopt, recordList<SubTaskItem>(f, 3, "subTasks"),
-            recordList<ActivityTag>(f, 4, "activities"), order ? std::optional<int>(int(*order)) : std::nullopt);
+            textField(f, name, TypeName), optionalTextField(f, id, TypeName),
+            colour ? std::optional<quint32>(quint32(*colour)) : std::nullopt, recordList<SubTaskItem>(f, subTasks),
+            recordList<ActivityTag>(f, activities), optionalOrder(f, sortOrder, TypeName));
     }
 };
 
@@ -103,21 +119,24 @@ class AppointmentAdapter : public RecordAdapterFor<AppointmentModel> {
 public:
     int typeId() const override { return AppointmentModel::TypeId; }
     RecordFields write(const StoreRecord& r) const override {
+        using namespace recordfields::entry;
         const auto& a = static_cast<const AppointmentModel&>(r);
         RecordFields f;
-        f.set(0, a.startTime);
-        f.set(1, a.endTime);
-        f.set(2, a.taskId);
-        f.set(3, optionalValue(a.subTaskId));
-        f.set(4, a.activityId);
-        f.set(5, optionalValue(a.note));
+        f.set(startTime.number, a.startTime);
+        f.set(endTime.number, a.endTime);
+        f.set(taskId.number, a.taskId);
+        f.set(subTaskId.number, optionalValue(a.subTaskId));
+        f.set(activityId.number, a.activityId);
+        f.set(note.number, optionalValue(a.note));
         return f;
     }
     std::shared_ptr<StoreRecord> read(const RecordFields& f) const override {
-        static const char* T = "AppointmentModel";
-        return std::make_shared<AppointmentModel>(dateTime(f, 0, T, "startTime"), dateTime(f, 1, T, "endTime"),
-                                                  text(f, 2, T, "taskId"), optionalText(f, 3, T, "subTaskId"),
-                                                  text(f, 4, T, "activityId"), optionalText(f, 5, T, "note"));
+        using namespace recordfields::entry;
+        return std::make_shared<AppointmentModel>(
+            dateTime(f, startTime.number, TypeName, startTime.name),
+            dateTime(f, endTime.number, TypeName, endTime.name), textField(f, taskId, TypeName),
+            optionalTextField(f, subTaskId, TypeName), textField(f, activityId, TypeName),
+            optionalTextField(f, note, TypeName));
     }
 };
 }  // namespace

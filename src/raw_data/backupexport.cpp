@@ -1,5 +1,6 @@
 #include "backupjson.h"
 #include "fileexport.h"
+#include "model/recordfields.h"
 #include "platform/clock.h"
 #include "platform/localzone.h"
 #include "rawbackupservice.h"
@@ -13,47 +14,51 @@ const QString RawBackupService::ImportedMessage = QStringLiteral(
     "Backup imported. Note: meeting reminders may need resync\u2014open Meetings once if you use reminders.");
 
 namespace {
+namespace rf = recordfields;
+
+Json optionalNumber(const std::optional<int>& i) { return i ? Json(*i) : Json(nullptr); }
+Json optionalText(const std::optional<QString>& s) { return s ? Json(utf8(*s)) : Json(nullptr); }
+
 Json subTaskToMap(const SubTaskItem& s) {
     Json o = Json::object();
-    o["id"] = utf8(s.id);
-    o["name"] = utf8(s.name);
-    o["sortOrder"] = s.sortOrder ? Json(*s.sortOrder) : Json(nullptr);
+    o[rf::subtask::id.name] = utf8(s.id);
+    o[rf::subtask::name.name] = utf8(s.name);
+    o[rf::subtask::sortOrder.name] = optionalNumber(s.sortOrder);
     return o;
 }
 
 Json activityToMap(const ActivityTag& a) {
     Json o = Json::object();
-    o["id"] = utf8(a.id);
-    o["label"] = utf8(a.label);
-    o["isPinnedQuick"] = a.isPinnedQuick;
-    o["sortOrder"] = a.sortOrder ? Json(*a.sortOrder) : Json(nullptr);
+    o[rf::activity::id.name] = utf8(a.id);
+    o[rf::activity::label.name] = utf8(a.label);
+    o[rf::activity::isPinnedQuick.name] = a.isPinnedQuick;
+    o[rf::activity::sortOrder.name] = optionalNumber(a.sortOrder);
     return o;
 }
 
+// A task's own order is left out: the restore orders tasks as listed.
 Json taskCategoryToMap(const TaskCategory& t) {
     Json o = Json::object();
-    o["id"] = utf8(t.id);
-    o["name"] = utf8(t.name);
-    o["color"] = std::uint64_t(t.color);
+    o[rf::task::id.name] = utf8(t.id);
+    o[rf::task::name.name] = utf8(t.name);
+    o[rf::task::color.name] = std::uint64_t(t.color);
     Json subs = Json::array();
     for (const SubTaskItem& s : t.subTasks) subs.push_back(subTaskToMap(s));
-    o["subTasks"] = std::move(subs);
+    o[rf::task::subTasks.name] = std::move(subs);
     Json acts = Json::array();
     for (const ActivityTag& a : t.activities) acts.push_back(activityToMap(a));
-    o["activities"] = std::move(acts);
+    o[rf::task::activities.name] = std::move(acts);
     return o;
 }
-
-Json optionalText(const std::optional<QString>& s) { return s ? Json(utf8(*s)) : Json(nullptr); }
 
 Json appointmentToMap(const AppointmentModel& a) {
     Json o = Json::object();
-    o["startTime"] = utf8(isoDateTime(a.startTime));
-    o["endTime"] = utf8(isoDateTime(a.endTime));
-    o["taskId"] = utf8(a.taskId);
-    o["subTaskId"] = optionalText(a.subTaskId);
-    o["activityId"] = utf8(a.activityId);
-    o["note"] = optionalText(a.note);
+    o[rf::entry::startTime.name] = utf8(isoDateTime(a.startTime));
+    o[rf::entry::endTime.name] = utf8(isoDateTime(a.endTime));
+    o[rf::entry::taskId.name] = utf8(a.taskId);
+    o[rf::entry::subTaskId.name] = optionalText(a.subTaskId);
+    o[rf::entry::activityId.name] = utf8(a.activityId);
+    o[rf::entry::note.name] = optionalText(a.note);
     return o;
 }
 

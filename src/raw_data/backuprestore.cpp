@@ -1,5 +1,6 @@
 #include "backupjson.h"
 #include "messagesink.h"
+#include "model/recordfields.h"
 #include "platform/filedialogs.h"
 #include "rawbackupservice.h"
 #include "store/apperror.h"
@@ -48,51 +49,59 @@ QString reqText(const Json& o, const char* name, const QString& what) {
     return *v;
 }
 
-std::optional<int> sortOrderOf(const Json& o, const QString& what) {
-    const auto v = optInt(o, "sortOrder", what);
+namespace rf = recordfields;
+
+std::optional<int> sortOrderOf(const Json& o, rf::Field field, const QString& what) {
+    const auto v = optInt(o, field.name, what);
     return int(std::clamp<qint64>(v.value_or(0), INT_MIN, INT_MAX));
 }
 
 std::shared_ptr<TaskCategory> taskCategoryFromMap(const Json& o, int index) {
     const QString what = QStringLiteral("Task %1").arg(index + 1);
     QList<SubTaskItem> subs;
-    auto st = o.find("subTasks");
+    auto st = o.find(rf::task::subTasks.name);
     if (st != o.end() && st->is_array()) {
         for (const Json& s : *st) {
             if (!s.is_object()) continue;
             const QString sw = what + QStringLiteral(", sub-task ") + QString::number(subs.size() + 1);
-            subs.append(SubTaskItem(optText(s, "name", sw).value_or(QStringLiteral("Unnamed sub-task")),
-                                    optText(s, "id", sw), sortOrderOf(s, sw)));
+            subs.append(SubTaskItem(
+                optText(s, rf::subtask::name.name, sw).value_or(QString::fromUtf8(rf::subtask::RestoredName)),
+                optText(s, rf::subtask::id.name, sw), sortOrderOf(s, rf::subtask::sortOrder, sw)));
         }
     }
     QList<ActivityTag> acts;
-    auto at = o.find("activities");
+    auto at = o.find(rf::task::activities.name);
     if (at != o.end() && at->is_array()) {
         for (const Json& a : *at) {
             if (!a.is_object()) continue;
             const QString aw = what + QStringLiteral(", activity ") + QString::number(acts.size() + 1);
-            acts.append(ActivityTag(optText(a, "label", aw).value_or(QString()), optText(a, "id", aw),
-                                    optBool(a, "isPinnedQuick", aw).value_or(false), sortOrderOf(a, aw)));
+            acts.append(ActivityTag(
+                optText(a, rf::activity::label.name, aw).value_or(QString::fromUtf8(rf::activity::RestoredLabel)),
+                optText(a, rf::activity::id.name, aw),
+                optBool(a, rf::activity::isPinnedQuick.name, aw).value_or(rf::activity::RestoredPinnedQuick),
+                sortOrderOf(a, rf::activity::sortOrder, aw)));
         }
     }
-    const auto color = optInt(o, "color", what);
+    const auto color = optInt(o, rf::task::color.name, what);
     return std::make_shared<TaskCategory>(
-        optText(o, "name", what).value_or(QStringLiteral("Unnamed")), optText(o, "id", what),
-        color ? std::optional<quint32>(quint32(*color)) : std::nullopt, std::move(subs), std::move(acts), std::nullopt);
+        optText(o, rf::task::name.name, what).value_or(QString::fromUtf8(rf::task::RestoredName)),
+        optText(o, rf::task::id.name, what), color ? std::optional<quint32>(quint32(*color)) : std::nullopt,
+        std::move(subs), std::move(acts), std::nullopt);
 }
 
-QDateTime timeOf(const Json& o, const char* name, const QString& what) {
-    const QString text = reqText(o, name, what);
+QDateTime timeOf(const Json& o, rf::Field field, const QString& what) {
+    const QString text = reqText(o, field.name, what);
     const auto t = parseIsoDateTime(text);
     if (!t) throw AppError(QStringLiteral("Invalid date format: %1").arg(text));
     return *t;
 }
 
 std::shared_ptr<AppointmentModel> appointmentFromMap(const Json& o, int index) {
+    using namespace rf::entry;
     const QString what = QStringLiteral("Time entry %1").arg(index + 1);
-    return std::make_shared<AppointmentModel>(timeOf(o, "startTime", what), timeOf(o, "endTime", what),
-                                              reqText(o, "taskId", what), optText(o, "subTaskId", what),
-                                              reqText(o, "activityId", what), optText(o, "note", what));
+    return std::make_shared<AppointmentModel>(timeOf(o, startTime, what), timeOf(o, endTime, what),
+                                              reqText(o, taskId.name, what), optText(o, subTaskId.name, what),
+                                              reqText(o, activityId.name, what), optText(o, note.name, what));
 }
 
 // To-do and meeting elements: the id rule, the defaults and the type checks,
