@@ -2,6 +2,7 @@
 // PROGRAM: who the lock files name as the holder (default: pw_lock_holder).
 #include "model/recordtypes.h"
 #include "store/storemanager.h"
+#include "support/registeredstores.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -19,8 +20,7 @@ int main(int argc, char** argv) {
     }
     if (args.size() < 3) return 2;
     try {
-        StoreManager stores(args.at(1));
-        registerRecordTypes(stores.registry());
+        RegisteredStores stores(args.at(1));
         if (!owner.isEmpty()) stores.setLockOwner(owner);
         for (qsizetype i = 2; i < args.size(); ++i) stores.open(args.at(i));
         std::printf("ready\n");

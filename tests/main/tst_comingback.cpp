@@ -7,6 +7,7 @@
 #include "model/taskcategory.h"
 #include "platform/clock.h"
 #include "store/storemanager.h"
+#include "support/registeredstores.h"
 #include "time/recordingcontroller.h"
 #include "time/recordingpersistence.h"
 
@@ -81,8 +82,7 @@ private slots:
         QFETCH(int, startedMin);
         QFETCH(bool, entrySaved);
         QTemporaryDir dir;
-        StoreManager stores(dir.path());
-        registerRecordTypes(stores.registry());
+        RegisteredStores stores(dir.path());
         stores.openTyped<TaskCategory>("taskCategories")
             .add(std::make_shared<TaskCategory>("Research", QStringLiteral("task-r"), 0xFF4CAF50u, std::nullopt,
                                                 QList<ActivityTag>{ActivityTag("Writing", QStringLiteral("act-w"))},

@@ -4,6 +4,7 @@
 #include "model/recordtypes.h"
 #include "model/taskcategory.h"
 #include "store/storemanager.h"
+#include "support/registeredstores.h"
 #include "time/recordingpersistence.h"
 
 #include <QDir>
@@ -154,8 +155,7 @@ private slots:
         QCOMPARE(runApp(home.path(), {"--stop"}), QStringLiteral("Not recording"));
         QCOMPARE(QDir(docs).entryList(QDir::Files), QStringList());
         {
-            StoreManager stores(docs);
-            registerRecordTypes(stores.registry());
+            RegisteredStores stores(docs);
             stores.openTyped<TaskCategory>("taskCategories")
                 .add(std::make_shared<TaskCategory>("Research", QStringLiteral("task-r"), 0xFF4CAF50u, std::nullopt,
                                                     QList<ActivityTag>{ActivityTag("Writing", QStringLiteral("act-w"))},

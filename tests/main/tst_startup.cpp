@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "store/storemanager.h"
 #include "support/files.h"
+#include "support/registeredstores.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -110,8 +111,7 @@ private slots:
         ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
         QStringList before;
         if (userTaskFirst) {
-            StoreManager stores(tmp.path());
-            registerRecordTypes(stores.registry());
+            RegisteredStores stores(tmp.path());
             stores.openTyped<TaskCategory>(QStringLiteral("taskCategories"))
                 .add(std::make_shared<TaskCategory>(QStringLiteral("Consulting")));
         } else {
@@ -119,8 +119,7 @@ private slots:
             QVERIFY(!first.run().has_value());
         }
         {
-            StoreManager stores(tmp.path());
-            registerRecordTypes(stores.registry());
+            RegisteredStores stores(tmp.path());
             for (const auto& t : stores.openTyped<TaskCategory>(QStringLiteral("taskCategories")).values())
                 before << t->id + t->name;
         }
@@ -162,8 +161,7 @@ private slots:
         const QString heldFile = tmp.filePath(held.toLower() + QStringLiteral(".plum"));
         {
             // Something in the held store, so "untouched" means something.
-            StoreManager stores(tmp.path());
-            registerRecordTypes(stores.registry());
+            RegisteredStores stores(tmp.path());
             if (held == QLatin1String("meetingItems"))
                 stores.open(held).put(StoreKey(QStringLiteral("m1")),
                                       Value(ValueMap{{Value("title"), Value("Standup")}}));

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "store/apperror.h"
 #include "store/storemanager.h"
+#include "support/registeredstores.h"
 #include "time/recordingcontroller.h"
 #include "ui/theme.h"
 
@@ -36,7 +37,7 @@ class TestTrayModel : public QObject {
 
 private:
     QTemporaryDir dir;
-    std::unique_ptr<StoreManager> stores;
+    std::unique_ptr<RegisteredStores> stores;
     TypedStore<TaskCategory> tasks;
     TypedStore<AppointmentModel> entries;
     const QDateTime t0{QDate(2026, 3, 10), QTime(12, 0)};
@@ -71,8 +72,7 @@ private slots:
     void init() {
         QVERIFY(dir.isValid());
         static int n = 0;
-        stores = std::make_unique<StoreManager>(dir.path() + "/s" + QString::number(++n));
-        registerRecordTypes(stores->registry());
+        stores = std::make_unique<RegisteredStores>(dir.path() + "/s" + QString::number(++n));
         tasks = stores->openTyped<TaskCategory>("taskCategories");
         entries = stores->openTyped<AppointmentModel>("appointmentsBox");
         addCatalogue();

@@ -5,6 +5,7 @@
 #include "model/recordtypes.h"
 #include "platform/clock.h"
 #include "store/storemanager.h"
+#include "support/registeredstores.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,8 +137,7 @@ void TestCsvExport::suggestedName() {
 
 void TestCsvExport::exportWritesOrCancels() {
     QTemporaryDir dir;
-    StoreManager stores(dir.path() + QStringLiteral("/stores"));
-    registerRecordTypes(stores.registry());
+    RegisteredStores stores(dir.path() + QStringLiteral("/stores"));
     auto tasks = stores.openTyped<TaskCategory>(QStringLiteral("taskCategories"));
     for (const auto& t : fixtureTasks()) tasks.add(t);
     auto entries = stores.openTyped<AppointmentModel>(QStringLiteral("appointmentsBox"));
@@ -166,8 +166,7 @@ void TestCsvExport::exportWritesOrCancels() {
 
 void TestCsvExport::exportReportsFailure() {
     QTemporaryDir dir;
-    StoreManager stores(dir.path());
-    registerRecordTypes(stores.registry());
+    RegisteredStores stores(dir.path());
     ManualClock clock(at("2025-03-02 09:05:07"));
     RecordingSink sink;
     FakeFileDialogs save(dir.path() + QStringLiteral("/no/such/folder/out.csv"));

@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "store/apperror.h"
+#include "support/registeredstores.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -31,7 +32,7 @@ Value meeting(const QString& id, const QString& title) {
 // hooks are recorded, and the questions answered from a list.
 struct Fixture {
     QTemporaryDir dir;
-    StoreManager stores{dir.path()};
+    RegisteredStores stores{dir.path()};
     ManualClock clock{at("2026-03-07 14:05:09")};
     FakeFileDialogs files;
     RecordingSink messages;
@@ -45,7 +46,6 @@ struct Fixture {
 
     explicit Fixture(const QString& chosenPath = QString())
         : files(chosenPath), actions(stores, clock, files, messages, hooks()) {
-        registerRecordTypes(stores.registry());
         fillStores(stores, backupFixture());
         Store& meetings = stores.open(QStringLiteral("meetingItems"));
         meetings.put(StoreKey("m2"), meeting(QStringLiteral("m2"), QStringLiteral("Review")));

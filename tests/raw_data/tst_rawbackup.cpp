@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/zonescope.h"
 #include "support/failingsteps.h"
+#include "support/registeredstores.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -37,11 +38,8 @@ QByteArray nestedRecord(const QByteArray& id, int levels) {
 
 struct Fixture {
     QTemporaryDir dir;
-    StoreManager stores{dir.path()};
-    Fixture() {
-        registerRecordTypes(stores.registry());
-        fillStores(stores, backupFixture());
-    }
+    RegisteredStores stores{dir.path()};
+    Fixture() { fillStores(stores, backupFixture()); }
 };
 }  // namespace
 
@@ -80,8 +78,7 @@ void TestRawBackup::roundTripMemberForMember() {
     Fixture a;
     const QByteArray bytes = backupOf(a.stores);
     QTemporaryDir dirB;
-    StoreManager b(dirB.path());
-    registerRecordTypes(b.registry());
+    RegisteredStores b(dirB.path());
     fillStores(b, StoreSnapshot{{std::make_shared<TaskCategory>(QStringLiteral("Old"))}, {}, {}, {}});
 
     const auto outcome = RawBackupService::restoreBackup(b, bytes);
@@ -114,8 +111,7 @@ void TestRawBackup::roundTripMemberForMember() {
 
 void TestRawBackup::emptyStoresRoundTrip() {
     QTemporaryDir dir;
-    StoreManager stores(dir.path());
-    registerRecordTypes(stores.registry());
+    RegisteredStores stores(dir.path());
     const QByteArray bytes = backupOf(stores);
     QVERIFY(bytes.contains("\"taskCategories\": []"));
     QVERIFY(bytes.contains("\"meetings\": []"));
@@ -200,11 +196,9 @@ void TestRawBackup::refusalsLeaveStoresUntouched() {
 
 void TestRawBackup::lockedStoreLeavesStoresUntouched() {
     QTemporaryDir dir;
-    StoreManager app(dir.path());  // another process in real life: it holds "meetingItems"
-    registerRecordTypes(app.registry());
+    RegisteredStores app(dir.path());  // another process in real life: it holds "meetingItems"
     app.open(QStringLiteral("meetingItems")).put("m", mapOf({{"id", "m"}}));
-    StoreManager cli(dir.path());
-    registerRecordTypes(cli.registry());
+    RegisteredStores cli(dir.path());
     cli.openTyped<TaskCategory>(QStringLiteral("taskCategories"))
         .add(std::make_shared<TaskCategory>(QStringLiteral("Keep")));
     const auto filesBefore = storeFiles(dir.path());
@@ -221,8 +215,7 @@ void TestRawBackup::nestingAtTheLimitRestoresAndReopens() {
         f.stores, doc(goodTask, goodEntry, nestedRecord("d", 200), nestedRecord("m", 200)));
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
     f.stores.closeAll();
-    StoreManager again(f.dir.path());
-    registerRecordTypes(again.registry());
+    RegisteredStores again(f.dir.path());
     QCOMPARE(again.open(QStringLiteral("meetingItems")).length(), 1);
     QCOMPARE(again.open(QStringLiteral("todoItems")).length(), 1);
 }
@@ -241,8 +234,7 @@ void TestRawBackup::everyFailedStepLeavesOldOrNew() {
     QByteArray file;
     {
         QTemporaryDir d;
-        StoreManager other(d.path());
-        registerRecordTypes(other.registry());
+        RegisteredStores other(d.path());
         StoreSnapshot s = backupFixture();
         s.tasks.append(std::make_shared<TaskCategory>(QStringLiteral("Extra"), QStringLiteral("x1")));
         s.meetings.clear();
@@ -269,8 +261,7 @@ void TestRawBackup::everyFailedStepLeavesOldOrNew() {
         const bool committed = outcome.ok || outcome.message.contains(QStringLiteral("could not be put in place"));
         QVERIFY2(backupOf(f.stores) == (committed ? file : old), (where + ": in memory").constData());
         f.stores.closeAll();
-        StoreManager again(f.dir.path());
-        registerRecordTypes(again.registry());
+        RegisteredStores again(f.dir.path());
         QVERIFY2(backupOf(again) == (committed ? file : old), (where + ": on disk").constData());
         QVERIFY2(QDir(f.dir.path()).entryList({QStringLiteral("*.plumnew"), StoreManager::CommitMarkerName}).isEmpty(),
                  (where + ": files left behind").constData());
@@ -290,8 +281,7 @@ void TestRawBackup::largeTextsRestore() {
     const auto outcome = RawBackupService::restoreBackup(f.stores, file);
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
     f.stores.closeAll();
-    StoreManager again(f.dir.path());
-    registerRecordTypes(again.registry());
+    RegisteredStores again(f.dir.path());
     QCOMPARE(again.open(QStringLiteral("todoItems")).get("td").mapValue(QStringLiteral("title")).toText(), title);
     const auto entries = again.openTyped<AppointmentModel>(QStringLiteral("appointmentsBox")).values();
     QCOMPARE(entries.size(), 1);

@@ -1,6 +1,7 @@
 #include "backupfixtures.h"
 #include "raw_data/readonlystores.h"
 #include "support/failingsteps.h"
+#include "support/registeredstores.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,8 +29,7 @@ private slots:
 
 void TestReadOnlyStores::readsWhileTheStoresAreOpenAndChangesNothing() {
     QTemporaryDir dir;
-    StoreManager app(dir.path());  // holds every lock, as the running application would
-    registerRecordTypes(app.registry());
+    RegisteredStores app(dir.path());  // holds every lock, as the running application would
     fillStores(app, backupFixture());
     app.store(QStringLiteral("todoItems")).remove("k3");
     const QString tasksFile = dir.path() + QStringLiteral("/taskcategories.plum");
@@ -52,8 +52,7 @@ void TestReadOnlyStores::readsWhileTheStoresAreOpenAndChangesNothing() {
 void TestReadOnlyStores::stopsAtADamagedTailWithoutRepairingIt() {
     QTemporaryDir dir;
     {
-        StoreManager stores(dir.path());
-        registerRecordTypes(stores.registry());
+        RegisteredStores stores(dir.path());
         fillStores(stores, backupFixture());
     }
     const QString file = dir.path() + QStringLiteral("/appointmentsbox.plum");
@@ -69,8 +68,7 @@ void TestReadOnlyStores::stopsAtADamagedTailWithoutRepairingIt() {
 void TestReadOnlyStores::readsAnInterruptedCompaction() {
     QTemporaryDir dir;
     {
-        StoreManager stores(dir.path());
-        registerRecordTypes(stores.registry());
+        RegisteredStores stores(dir.path());
         fillStores(stores, backupFixture());
     }
     QVERIFY(QFile::rename(dir.path() + QStringLiteral("/meetingitems.plum"),
@@ -101,8 +99,7 @@ void TestReadOnlyStores::readsOneSideOfAChangeOfAllStores() {
     StoreSnapshot wiped;
     wiped.tasks = {std::make_shared<TaskCategory>(QStringLiteral("Only"))};
     {
-        StoreManager stores(dir.path());
-        registerRecordTypes(stores.registry());
+        RegisteredStores stores(dir.path());
         fillStores(stores, backupFixture());
         // The renames (or, for a change not committed, the commit marker) keep
         // failing, and the files stay as a crash there would leave them.
@@ -114,8 +111,7 @@ void TestReadOnlyStores::readsOneSideOfAChangeOfAllStores() {
         QVERIFY_THROWS_EXCEPTION(AppError, stores.replaceAll(wiped.storeContents()));
         if (!committed) {
             // The change removed its new files; put them back as a crash would have left them.
-            StoreManager other(dir.path() + QStringLiteral("/other"));
-            registerRecordTypes(other.registry());
+            RegisteredStores other(dir.path() + QStringLiteral("/other"));
             other.replaceAll(wiped.storeContents());
             other.closeAll();
             for (const char* name : {"taskcategories", "appointmentsbox", "todoitems", "meetingitems"})

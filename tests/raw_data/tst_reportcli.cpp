@@ -4,6 +4,7 @@
 #include "model/storenames.h"
 #include "raw_data/rawbackupservice.h"
 #include "support/clirunner.h"
+#include "support/registeredstores.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,8 +56,7 @@ QProcessEnvironment withFakeSystemctl(const QString& bin) {
 }
 
 QByteArray backupOf(const QString& dir, const QDateTime& moment) {
-    StoreManager stores(dir);
-    registerRecordTypes(stores.registry());
+    RegisteredStores stores(dir);
     return RawBackupService::buildBackup(stores, moment);
 }
 }  // namespace
@@ -103,8 +103,7 @@ void TestReportCli::badInput() {
 
 void TestReportCli::readsWhileTheAppHoldsTheStores() {
     QTemporaryDir dir;
-    StoreManager app(dir.path());
-    registerRecordTypes(app.registry());
+    RegisteredStores app(dir.path());
     fillStores(app, backupFixture());
     const QByteArray before = filesOf(dir.path());
 
@@ -154,8 +153,7 @@ void TestReportCli::writingCommandsSayWhoHoldsTheStores() {
     QFETCH(QString, command);
     QFETCH(QString, says);
     QTemporaryDir dir, other;
-    StoreManager held(dir.path());
-    registerRecordTypes(held.registry());
+    RegisteredStores held(dir.path());
     held.setLockOwner(holder);
     fillStores(held, backupFixture());
     const QByteArray before = filesOf(dir.path());
@@ -173,8 +171,7 @@ void TestReportCli::writingCommandsSayWhoHoldsTheStores() {
 void TestReportCli::backupRestoreAndWipe() {
     QTemporaryDir a, b;
     {
-        StoreManager stores(a.path());
-        registerRecordTypes(stores.registry());
+        RegisteredStores stores(a.path());
         fillStores(stores, backupFixture());
     }
     const QString backup = b.path() + QStringLiteral("/backup.json");
@@ -213,8 +210,7 @@ void TestReportCli::restoreAndWipeCancelTheRemindersOfChangedMeetings() {
     const QProcessEnvironment env = withFakeSystemctl(other.filePath(QStringLiteral("bin")));
     const QString calls = other.filePath(QStringLiteral("bin/calls"));
     {
-        StoreManager stores(dir.path());
-        registerRecordTypes(stores.registry());
+        RegisteredStores stores(dir.path());
         StoreSnapshot s = backupFixture();
         s.meetings = {{StoreKey("kept"), meeting(QStringLiteral("kept"), QStringLiteral("Review"))},
                       {StoreKey("moved"), meeting(QStringLiteral("moved"), QStringLiteral("Seminar"))},

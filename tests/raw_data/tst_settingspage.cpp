@@ -7,6 +7,7 @@
 #include "meetings/notificationservice.h"
 #include "platform/clock.h"
 #include "platform/urlopener.h"
+#include "support/registeredstores.h"
 #include "time/recordingcontroller.h"
 #include "ui/appcontext.h"
 #include "ui/bignavbutton.h"
@@ -67,7 +68,7 @@ class TestSettingsPage : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<StoreManager> m_stores;
+    std::unique_ptr<RegisteredStores> m_stores;
     ManualClock m_clock{at("2026-03-07 14:05:09")};
     NoBrowser m_browser;
     RecordingController m_recorder{&m_clock};
@@ -94,8 +95,7 @@ private:
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
-        m_stores = std::make_unique<StoreManager>(m_dir.path());
-        registerRecordTypes(m_stores->registry());
+        m_stores = std::make_unique<RegisteredStores>(m_dir.path());
         fillStores(*m_stores, backupFixture());
     }
     void cleanup() {

@@ -3,6 +3,7 @@
 #include "raw_data/taskdefaults.h"
 #include "raw_data/wipeservice.h"
 #include "support/failingsteps.h"
+#include "support/registeredstores.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -63,8 +64,7 @@ void TestWipe::templates() {
 
 void TestWipe::wipeEmptiesAndSeeds() {
     QTemporaryDir dir;
-    StoreManager stores(dir.path());
-    registerRecordTypes(stores.registry());
+    RegisteredStores stores(dir.path());
     fillStores(stores, backupFixture());
     QCOMPARE(WipeService::wipeAll(stores), 4);
     QVERIFY(stores.store(QStringLiteral("appointmentsBox")).isEmpty());
@@ -83,13 +83,11 @@ void TestWipe::wipeEmptiesAndSeeds() {
 void TestWipe::wipeSurvivesReopening() {
     QTemporaryDir dir;
     {
-        StoreManager stores(dir.path());
-        registerRecordTypes(stores.registry());
+        RegisteredStores stores(dir.path());
         fillStores(stores, backupFixture());
         WipeService::wipeAll(stores);
     }
-    StoreManager again(dir.path());
-    registerRecordTypes(again.registry());
+    RegisteredStores again(dir.path());
     const auto tasks = again.openTyped<TaskCategory>(QStringLiteral("taskCategories")).values();
     QCOMPARE(tasks.size(), 4);
     QCOMPARE(tasks[0]->subTasks.size(), 5);
@@ -110,8 +108,7 @@ void TestWipe::everyFailedStepLeavesOldOrNew() {
     int steps = 0;
     {
         QTemporaryDir dir;
-        StoreManager stores(dir.path());
-        registerRecordTypes(stores.registry());
+        RegisteredStores stores(dir.path());
         fillStores(stores, backupFixture());
         stores.setFileFaultForTesting(countingSteps(steps));
         WipeService::wipeAll(stores);
@@ -120,8 +117,7 @@ void TestWipe::everyFailedStepLeavesOldOrNew() {
     for (int at = 0; at < steps; ++at) {
         const QByteArray where = "failing step " + QByteArray::number(at);
         QTemporaryDir dir;
-        StoreManager stores(dir.path());
-        registerRecordTypes(stores.registry());
+        RegisteredStores stores(dir.path());
         fillStores(stores, backupFixture());
         const QByteArray old = backupOf(stores);
         stores.setFileFaultForTesting(failingAt(at, fromThenOn));
@@ -136,8 +132,7 @@ void TestWipe::everyFailedStepLeavesOldOrNew() {
         QVERIFY2(committed ? isWiped(stores) : backupOf(stores) == old, (where + ": in memory").constData());
         const QByteArray inMemory = backupOf(stores);
         stores.closeAll();
-        StoreManager again(dir.path());
-        registerRecordTypes(again.registry());
+        RegisteredStores again(dir.path());
         QVERIFY2(backupOf(again) == inMemory, (where + ": on disk").constData());
     }
 }

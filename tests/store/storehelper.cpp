@@ -9,6 +9,7 @@
 #include "model/appointmentmodel.h"
 #include "model/recordtypes.h"
 #include "store/storemanager.h"
+#include "support/registeredstores.h"
 
 #include <QCoreApplication>
 #include <csignal>
@@ -19,8 +20,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() != 4) return 2;
     try {
-        StoreManager manager(args[2]);
-        registerRecordTypes(manager.registry());
+        RegisteredStores manager(args[2]);
         if (args[1] == QLatin1String("hold")) {
             manager.open(args[3]);
             std::printf("open\n");

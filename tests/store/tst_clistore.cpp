@@ -4,6 +4,7 @@
 #include "store/storemanager.h"
 #include "support/clirunner.h"
 #include "support/files.h"
+#include "support/registeredstores.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -23,8 +24,7 @@ private slots:
 
 void TestCliStore::dumpPrintsLiveEntriesAsJson() {
     QTemporaryDir dir;
-    StoreManager manager(dir.path());
-    registerRecordTypes(manager.registry());
+    RegisteredStores manager(dir.path());
     Store& s = manager.open(QStringLiteral("mixed"));  // stays open and locked: dump must not care
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(1772895600250, Qt::LocalTime);  // 16:00:00.250 in Berlin
     s.put("b", ValueMap{{Value("n"), Value(3)},
@@ -121,8 +121,7 @@ void TestCliStore::generateDemo() {
     QCOMPARE(runCli({"generate-demo", a.path(), "--days", "0"}).exitCode, 2);
     QCOMPARE(runCli({"generate-demo", a.path(), "--today", "2026-02-30"}).exitCode, 2);
 
-    StoreManager manager(a.path());
-    registerRecordTypes(manager.registry());
+    RegisteredStores manager(a.path());
     const auto tasks = manager.openTyped<TaskCategory>(QStringLiteral("taskCategories")).values();
     QStringList names;
     for (const auto& t : tasks) names << t->name;

@@ -4,6 +4,7 @@
 #include "store/frame.h"
 #include "store/storemanager.h"
 #include "support/files.h"
+#include "support/registeredstores.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,16 +33,13 @@ class TestRecordTypes : public QObject {
 
     // Writes the values under keys 0, 1, ... with a registry that has the four
     // types, then opens the directory afresh as the next run of the program.
-    std::unique_ptr<StoreManager> storeWith(const QString& name, const QList<Value>& values) {
+    std::unique_ptr<RegisteredStores> storeWith(const QString& name, const QList<Value>& values) {
         {
-            StoreManager writer(m_dir->path());
-            registerRecordTypes(writer.registry());
+            RegisteredStores writer(m_dir->path());
             Store& s = writer.open(name);
             for (const Value& v : values) s.add(v);
         }
-        auto reader = std::make_unique<StoreManager>(m_dir->path());
-        registerRecordTypes(reader->registry());
-        return reader;
+        return std::make_unique<RegisteredStores>(m_dir->path());
     }
 
 private slots:

@@ -3,6 +3,7 @@
 #include "store/frame.h"
 #include "store/storemanager.h"
 #include "support/files.h"
+#include "support/registeredstores.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -41,13 +42,12 @@ public:
 class TestStoreEngine : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<StoreManager> m_manager;
+    std::unique_ptr<RegisteredStores> m_manager;
 
     Store& open(const QString& name = QStringLiteral("things")) { return m_manager->open(name); }
     Store& reopen(const QString& name = QStringLiteral("things")) {
         m_manager.reset();
-        m_manager = std::make_unique<StoreManager>(m_dir->path());
-        registerRecordTypes(m_manager->registry());
+        m_manager = std::make_unique<RegisteredStores>(m_dir->path());
         return open(name);
     }
     QString path(const QString& file) const { return m_dir->filePath(file); }
@@ -55,8 +55,7 @@ class TestStoreEngine : public QObject {
 private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_manager = std::make_unique<StoreManager>(m_dir->path() + QStringLiteral("/"));
-        registerRecordTypes(m_manager->registry());
+        m_manager = std::make_unique<RegisteredStores>(m_dir->path() + QStringLiteral("/"));
     }
     void cleanup() {
         m_manager.reset();
@@ -179,8 +178,7 @@ void TestStoreEngine::undecodableFrameFailsTheOpen() {
     m_manager.reset();
     writeFile(path("things.plum"), data);
 
-    m_manager = std::make_unique<StoreManager>(m_dir->path());
-    registerRecordTypes(m_manager->registry());
+    m_manager = std::make_unique<RegisteredStores>(m_dir->path());
     try {
         open();
         QFAIL("the open should fail");

@@ -2,6 +2,7 @@
 #include "model/recordtypes.h"
 #include "platform/localtime.h"
 #include "store/storemanager.h"
+#include "support/registeredstores.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -78,8 +79,7 @@ void TestStoreProcess::dateTimeReadInAnotherZone() {
     const qint64 expectedMs = QDateTime(QDate(2026, 3, 7), QTime(15, 0, 0, 250), Qt::UTC).toMSecsSinceEpoch();
     QCOMPARE(out[1].toLongLong(), expectedMs);
 
-    StoreManager manager(dir.path());
-    registerRecordTypes(manager.registry());
+    RegisteredStores manager(dir.path());
     auto entry = manager.openTyped<AppointmentModel>(QStringLiteral("appointmentsBox")).get(0);
     QVERIFY(entry);
     QCOMPARE(entry->startTime.ms, expectedMs);

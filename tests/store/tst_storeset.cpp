@@ -3,6 +3,7 @@
 // open afterwards with exactly the old or exactly the new content.
 #include "storesetfixture.h"
 #include "support/files.h"
+#include "support/registeredstores.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ struct Step {
 class TestStoreSet : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<StoreManager> m_stores;
+    std::unique_ptr<RegisteredStores> m_stores;
     QStringList m_old;
     QStringList m_new;
 
@@ -39,16 +40,14 @@ class TestStoreSet : public QObject {
     StoreManager& fresh() {
         m_stores.reset();
         m_dir = std::make_unique<QTemporaryDir>();
-        m_stores = std::make_unique<StoreManager>(m_dir->path());
-        registerRecordTypes(m_stores->registry());
+        m_stores = std::make_unique<RegisteredStores>(m_dir->path());
         storeset::writeOld(*m_stores);
         return *m_stores;
     }
     // The same folder opened again, as by the next run of the program.
     StoreManager& reopen() {
         m_stores.reset();
-        m_stores = std::make_unique<StoreManager>(m_dir->path());
-        registerRecordTypes(m_stores->registry());
+        m_stores = std::make_unique<RegisteredStores>(m_dir->path());
         return *m_stores;
     }
     std::vector<Step> stepsOfOneChange() {
@@ -114,8 +113,7 @@ void TestStoreSet::replaceAllPutsEveryStoreInPlace() {
     // Byte for byte the file the engine writes for the same puts.
     {
         QTemporaryDir otherDir;
-        StoreManager engine(otherDir.path());
-        registerRecordTypes(engine.registry());
+        RegisteredStores engine(otherDir.path());
         Store& e = engine.open(QStringLiteral("alpha"));
         e.put(7, Value("new 7"));
         e.put(0, Value("new 0, again"));
@@ -196,8 +194,7 @@ void TestStoreSet::settlesWhatACrashLeft() {
         // The new files beside the stores, as the change writes them.
         QTemporaryDir other;
         {
-            StoreManager n(other.path());
-            registerRecordTypes(n.registry());
+            RegisteredStores n(other.path());
             n.replaceAll(storeset::newContent());
         }
         m_stores.reset();

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "fakes.h"
+#include "registeredstores.h"
 
 #include "meetings/meetingreminderengine.h"
 #include "meetings/notificationservice.h"
-#include "model/recordtypes.h"
 #include "platform/clock.h"
-#include "store/storemanager.h"
 #include "time/recordingcontroller.h"
 #include "ui/appcontext.h"
 
@@ -15,11 +14,10 @@
 // A store folder of its own, removed afterwards, with the four record types
 // registered.
 struct TempStores {
-    TempStores() : stores(dir.path()) { registerRecordTypes(stores.registry()); }
     QString path() const { return dir.path(); }
 
     QTemporaryDir dir;
-    StoreManager stores;
+    RegisteredStores stores{dir.path()};
 };
 
 // What a screen is built with, over temporary stores: a hand-moved clock, a

@@ -1,6 +1,7 @@
 #include "model/recordtypes.h"
 #include "model/storenames.h"
 #include "store/storemanager.h"
+#include "support/registeredstores.h"
 #include "tasks/reordermove.h"
 #include "tasks/taskcatalogeditor.h"
 
@@ -16,7 +17,7 @@ class TestTaskCatalogEditor : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<StoreManager> m_stores;
+    std::unique_ptr<RegisteredStores> m_stores;
 
     TypedStore<TaskCategory> store() { return m_stores->openTyped<TaskCategory>(storenames::TaskCategories); }
     qint64 written() { return store().raw().writeOffset(); }
@@ -52,8 +53,7 @@ class TestTaskCatalogEditor : public QObject {
 private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_stores = std::make_unique<StoreManager>(m_dir->path());
-        registerRecordTypes(m_stores->registry());
+        m_stores = std::make_unique<RegisteredStores>(m_dir->path());
     }
     void cleanup() {
         m_stores.reset();

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "store/storemanager.h"
 #include "support/fakes.h"
+#include "support/registeredstores.h"
 #include "tasks/colorpickerdialog.h"
 #include "tasks/colorswatch.h"
 #include "tasks/renametaskdialog.h"
@@ -33,7 +34,7 @@ class TestTaskSettingsPage : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<StoreManager> m_stores;
+    std::unique_ptr<RegisteredStores> m_stores;
     ManualClock m_clock{QDateTime(QDate(2026, 3, 10), QTime(10, 0))};
     FakeUrlOpener m_urls;
     FakeFileDialogs m_files;
@@ -86,8 +87,7 @@ class TestTaskSettingsPage : public QObject {
 private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_stores = std::make_unique<StoreManager>(m_dir->path());
-        registerRecordTypes(m_stores->registry());
+        m_stores = std::make_unique<RegisteredStores>(m_dir->path());
         m_ctx = std::make_unique<AppContext>(
             AppContext{*m_stores, m_clock, m_urls, m_files, m_recorder, m_notifications, m_reminders});
     }
@@ -109,8 +109,7 @@ private slots:
 
     void aStoreThatCannotOpenShowsTheFailure() {
         // Another holder of the lock (a second manager over the same folder).
-        StoreManager other(m_dir->path());
-        registerRecordTypes(other.registry());
+        RegisteredStores other(m_dir->path());
         other.openTyped<TaskCategory>(storenames::TaskCategories);
         m_stack = std::make_unique<ScreenStack>();
         m_page = new TaskSettingsPage(*m_ctx);
