@@ -3,12 +3,12 @@
 #include "icsimport.h"
 #include "icsreader.h"
 #include "icswriter.h"
+#include "model/messagesink.h"
 #include "model/storenames.h"
 #include "platform/clock.h"
 #include "platform/filedialogs.h"
 #include "platform/localzone.h"
 #include "raw_data/fileexport.h"
-#include "raw_data/messagesink.h"
 #include "raw_data/wholefile.h"
 #include "store/storemanager.h"
 

@@ -5,6 +5,7 @@
 #include "ui/appcontext.h"
 #include "ui/bignavbutton.h"
 #include "ui/confirmdialog.h"
+#include "ui/datacard.h"
 #include "ui/datepickerdialog.h"
 #include "ui/page.h"
 
@@ -13,20 +14,6 @@
 #include <QVBoxLayout>
 
 const QString CalendarCard::Heading = QStringLiteral("Calendar (iCalendar):");
-
-namespace {
-QLabel* cardLabel(const QString& text, const char* objectName, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(objectName));
-    l->setWordWrap(true);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-}  // namespace
-
-void CalendarCard::Messages::showMessage(const QString& text) {
-    if (m_page.isVisible()) m_page.showSnackBar(text);
-}
 
 const QStringList& CalendarCard::buttonTexts() {
     static const QStringList texts{
@@ -51,24 +38,14 @@ CalendarCard::CalendarCard(AppContext& context, Page& page, NotificationService&
     layout->setSpacing(14);
 
     // The same look as the screen's other cards (the theme styles DataCard).
-    auto* card = new QFrame(this);
-    card->setObjectName(QStringLiteral("DataCard"));
-    card->setAttribute(Qt::WA_StyledBackground, true);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(18, 16, 18, 16);
-    cardLayout->setSpacing(6);
-    cardLayout->addWidget(cardLabel(Heading, "DataCardHeading", card));
-    cardLayout->addSpacing(2);
-    for (const QString& line : {QStringLiteral("\u2022 Import meetings from an .ics file of any calendar"),
-                                QStringLiteral("\u2022 Export your meetings, all or those of a span, as an .ics file"),
-                                QStringLiteral("\u2022 Export the time entries of a span as calendar events")})
-        cardLayout->addWidget(cardLabel(line, "DataCardLine", card));
-    cardLayout->addSpacing(6);
-    cardLayout->addWidget(cardLabel(QStringLiteral("Note: Repeating events are imported for the next 90 days and "
-                                                   "all-day events are skipped. Importing a file again updates the "
-                                                   "meetings it made."),
-                                    "DataCardNote", card));
-    layout->addWidget(card);
+    layout->addWidget(dataCard(
+        Heading,
+        {QStringLiteral("\u2022 Import meetings from an .ics file of any calendar"),
+         QStringLiteral("\u2022 Export your meetings, all or those of a span, as an .ics file"),
+         QStringLiteral("\u2022 Export the time entries of a span as calendar events")},
+        QStringLiteral("Note: Repeating events are imported for the next 90 days and all-day events are skipped. "
+                       "Importing a file again updates the meetings it made."),
+        this));
 
     const std::function<void()> actions[] = {
         [this] { m_actions->importCalendar(); },
@@ -95,10 +72,7 @@ void CalendarCard::applyWindowWidth(int windowWidth) {
 }
 
 bool CalendarCard::confirmDialog(const CalendarActions::Question& question) {
-    ConfirmDialog dialog(
-        question.title, question.message, question.confirmLabel, this,
-        question.destructive ? ConfirmDialog::ConfirmStyle::Danger : ConfirmDialog::ConfirmStyle::Primary);
-    return dialog.exec() == QDialog::Accepted;
+    return ConfirmDialog::ask(question.title, question.message, question.confirmLabel, question.destructive, this);
 }
 
 std::optional<DateSpan> CalendarCard::pickSpan(SpanOf what) {

@@ -2,7 +2,7 @@
 
 #include "calendaractions.h"
 #include "meetings/meetingreminders.h"
-#include "raw_data/messagesink.h"
+#include "ui/pagemessages.h"
 
 #include <QList>
 #include <QWidget>
@@ -41,18 +41,9 @@ public:
     std::optional<DateSpan> pickSpan(SpanOf what);
 
 private:
-    class Messages : public MessageSink {
-    public:
-        explicit Messages(Page& page) : m_page(page) {}
-        void showMessage(const QString& text) override;
-
-    private:
-        Page& m_page;
-    };
-
     AppContext& m_context;
     Page& m_page;
-    Messages m_messages;
+    PageMessages m_messages;
     MeetingReminders m_reminders;
     std::unique_ptr<CalendarActions> m_actions;
     QList<BigNavButton*> m_buttons;

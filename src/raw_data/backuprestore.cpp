@@ -1,5 +1,5 @@
 #include "backupjson.h"
-#include "messagesink.h"
+#include "model/messagesink.h"
 #include "model/recordfields.h"
 #include "platform/filedialogs.h"
 #include "rawbackupservice.h"

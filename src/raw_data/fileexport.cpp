@@ -2,7 +2,7 @@
 
 #include "csvwriter.h"
 
-#include "messagesink.h"
+#include "model/messagesink.h"
 #include "platform/filedialogs.h"
 #include "platform/localzone.h"
 #include "store/apperror.h"

@@ -2,7 +2,7 @@
 
 #include "datareplacement.h"
 #include "fileexport.h"
-#include "messagesink.h"
+#include "model/messagesink.h"
 #include "rawbackupservice.h"
 #include "store/storemanager.h"
 #include "wipeservice.h"

@@ -8,6 +8,7 @@
 #include "ui/bignavbutton.h"
 #include "ui/centredcolumn.h"
 #include "ui/confirmdialog.h"
+#include "ui/datacard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,18 +47,7 @@ ImportExportActions::Hooks liveHooks(SettingsPage* page, AppContext& context) {
     return hooks;
 }
 
-QLabel* label(const QString& text, const char* objectName, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(objectName));
-    l->setWordWrap(true);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
 }  // namespace
-
-void SettingsPage::Messages::showMessage(const QString& text) {
-    if (m_page.isVisible()) m_page.showSnackBar(text);
-}
 
 const QStringList& SettingsPage::buttonTexts() {
     static const QStringList texts{
@@ -85,7 +75,7 @@ SettingsPage::SettingsPage(AppContext& context, QWidget* parent) : Page(Title, p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
 
-    layout->addWidget(infoCard(QStringLiteral("RAW Backup Includes:"),
+    layout->addWidget(dataCard(QStringLiteral("RAW Backup Includes:"),
                                {QStringLiteral("\u2022 Calendar sessions"), QStringLiteral("\u2022 Tasks & sub-tasks"),
                                 QStringLiteral("\u2022 To-do list"), QStringLiteral("\u2022 Meetings")},
                                QStringLiteral("Note: Meeting reminders are not automatically restored. Open the "
@@ -93,7 +83,7 @@ SettingsPage::SettingsPage(AppContext& context, QWidget* parent) : Page(Title, p
     addButton(layout, 0, [this] { m_actions->exportBackup(); });
     addButton(layout, 1, [this] { m_actions->importBackup(); });
     layout->addSpacing(6);
-    layout->addWidget(infoCard(QStringLiteral("CSV Export:"),
+    layout->addWidget(dataCard(QStringLiteral("CSV Export:"),
                                {QStringLiteral("\u2022 Daily totals (by task): best for most users"),
                                 QStringLiteral("\u2022 Daily totals (detailed): task + subtask + activity"),
                                 QStringLiteral("\u2022 Raw time log: one row per recorded session"),
@@ -104,8 +94,7 @@ SettingsPage::SettingsPage(AppContext& context, QWidget* parent) : Page(Title, p
                              CsvKind::weeklyTotals, CsvKind::taskLookup};
     for (int i = 0; i < 5; ++i) addButton(layout, 2 + i, [this, kind = kinds[i]] { m_actions->exportCsv(kind); });
     layout->addSpacing(6);
-    m_calendarCard =
-        new CalendarCard(context, *this, NotificationService::instance(), &MeetingReminderEngine::instance(), column);
+    m_calendarCard = new CalendarCard(context, *this, context.notifications, &context.reminders, column);
     layout->addWidget(m_calendarCard);
     layout->addSpacing(6);
     addButton(layout, 7, [this] { m_actions->wipeAllData(); });
@@ -116,21 +105,6 @@ SettingsPage::SettingsPage(AppContext& context, QWidget* parent) : Page(Title, p
 
 SettingsPage::~SettingsPage() = default;
 
-QWidget* SettingsPage::infoCard(const QString& heading, const QStringList& lines, const QString& note) {
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("DataCard"));
-    card->setAttribute(Qt::WA_StyledBackground, true);
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(18, 16, 18, 16);
-    layout->setSpacing(6);
-    layout->addWidget(label(heading, "DataCardHeading", card));
-    layout->addSpacing(2);
-    for (const QString& line : lines) layout->addWidget(label(line, "DataCardLine", card));
-    layout->addSpacing(6);
-    layout->addWidget(label(note, "DataCardNote", card));
-    return card;
-}
-
 void SettingsPage::addButton(QVBoxLayout* layout, int index, std::function<void()> action) {
     auto* button = new BigNavButton(buttonTexts().at(index), [this, fn = std::move(action)] { runShowingError(fn); });
     layout->addWidget(button);
@@ -138,10 +112,7 @@ void SettingsPage::addButton(QVBoxLayout* layout, int index, std::function<void(
 }
 
 bool SettingsPage::confirmDialog(const ImportExportActions::Question& question) {
-    ConfirmDialog dialog(
-        question.title, question.message, question.confirmLabel, this,
-        question.destructive ? ConfirmDialog::ConfirmStyle::Danger : ConfirmDialog::ConfirmStyle::Primary);
-    return dialog.exec() == QDialog::Accepted;
+    return ConfirmDialog::ask(question.title, question.message, question.confirmLabel, question.destructive, this);
 }
 
 void SettingsPage::applyWindowWidth(int windowWidth) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "importexportactions.h"
-#include "messagesink.h"
 #include "ui/page.h"
+#include "ui/pagemessages.h"
 
 #include <QList>
 #include <memory>
@@ -43,19 +43,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    class Messages : public MessageSink {
-    public:
-        explicit Messages(Page& page) : m_page(page) {}
-        void showMessage(const QString& text) override;
-
-    private:
-        Page& m_page;
-    };
-
-    QWidget* infoCard(const QString& heading, const QStringList& lines, const QString& note);
     void addButton(QVBoxLayout* layout, int index, std::function<void()> action);
 
-    Messages m_messages;
+    PageMessages m_messages;
     std::unique_ptr<ImportExportActions> m_actions;
     QList<BigNavButton*> m_buttons;
     CalendarCard* m_calendarCard = nullptr;

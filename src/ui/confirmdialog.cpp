@@ -20,6 +20,13 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const
     cancelButton()->setFocus();
 }
 
+bool ConfirmDialog::ask(const QString& title, const QString& message, const QString& confirmText, bool destructive,
+                        QWidget* parent) {
+    ConfirmDialog dialog(title, message, confirmText, parent,
+                         destructive ? ConfirmStyle::Danger : ConfirmStyle::Primary);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 void ConfirmDialog::confirm() {
     emit confirmed();
     accept();

@@ -11,6 +11,10 @@ class ConfirmDialog : public ActionDialog {
 public:
     ConfirmDialog(const QString& title, const QString& message, const QString& confirmText, QWidget* parent = nullptr,
                   ConfirmStyle style = ConfirmStyle::Danger);
+    // Asks modally; true when confirmed. A destructive question's button is red.
+    static bool ask(const QString& title, const QString& message, const QString& confirmText, bool destructive,
+                    QWidget* parent);
+
     QString message() const { return m_message; }
     void confirm() override;
 

@@ -1,9 +1,9 @@
 #include "chartexport.h"
 
+#include "model/messagesink.h"
 #include "platform/clock.h"
 #include "raw_data/csvwriter.h"
 #include "raw_data/fileexport.h"
-#include "raw_data/messagesink.h"
 #include "ui/appcontext.h"
 #include "ui/icons.h"
 #include "ui/page.h"

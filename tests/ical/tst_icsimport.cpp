@@ -8,8 +8,8 @@
 #include "meetings/meetingreminderengine.h"
 #include "meetings/meetingreminders.h"
 #include "meetings/notificationservice.h"
+#include "model/messagesink.h"
 #include "model/storenames.h"
-#include "raw_data/messagesink.h"
 #include "raw_data/rawbackupservice.h"
 #include "support/tempstores.h"
 

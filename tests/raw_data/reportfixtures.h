@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/messagesink.h"
 #include "raw_data/csvexportservice.h"
-#include "raw_data/messagesink.h"
 #include "support/fakes.h"
 
 #include <QDateTime>
