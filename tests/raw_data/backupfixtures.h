@@ -13,6 +13,20 @@ inline ValueMap mapOf(std::initializer_list<std::pair<const char*, Value>> membe
     return m;
 }
 
+// A meeting with every member, so that a restore stores it byte for byte as
+// it was exported.
+inline Value fullMeeting(const QString& id, const QString& title) {
+    return mapOf({{"id", id},
+                  {"title", title},
+                  {"startMs", qint64(1741338000000)},
+                  {"endMs", qint64(1741339800000)},
+                  {"location", ""},
+                  {"notes", ""},
+                  {"remindersEnabled", true},
+                  {"reminderMinutesBefore", 15},
+                  {"createdAt", qint64(1)}});
+}
+
 // Everything a backup carries, with fixed ids: the CSV catalogue, three
 // entries (one held as UTC), to-dos and meetings including records the export
 // leaves out or completes.

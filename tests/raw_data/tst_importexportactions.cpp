@@ -14,20 +14,6 @@
 #include <QTest>
 
 namespace {
-// A meeting with every member, so that a restore stores it byte for byte as
-// it was exported.
-Value meeting(const QString& id, const QString& title) {
-    return mapOf({{"id", id},
-                  {"title", title},
-                  {"startMs", qint64(1741338000000)},
-                  {"endMs", qint64(1741339800000)},
-                  {"location", ""},
-                  {"notes", ""},
-                  {"remindersEnabled", true},
-                  {"reminderMinutesBefore", 15},
-                  {"createdAt", qint64(1)}});
-}
-
 // The stores hold the backup fixture plus meetings m2 and m3; the screen's
 // hooks are recorded, and the questions answered from a list.
 struct Fixture {
@@ -48,8 +34,8 @@ struct Fixture {
         : files(chosenPath), actions(stores, clock, files, messages, hooks()) {
         fillStores(stores, backupFixture());
         Store& meetings = stores.open(QStringLiteral("meetingItems"));
-        meetings.put(StoreKey("m2"), meeting(QStringLiteral("m2"), QStringLiteral("Review")));
-        meetings.put(StoreKey("m3"), meeting(QStringLiteral("m3"), QStringLiteral("Seminar")));
+        meetings.put(StoreKey("m2"), fullMeeting(QStringLiteral("m2"), QStringLiteral("Review")));
+        meetings.put(StoreKey("m3"), fullMeeting(QStringLiteral("m3"), QStringLiteral("Seminar")));
     }
     QString path(const QString& name) const { return dir.filePath(name); }
 
@@ -76,8 +62,8 @@ private:
 QByteArray replacementBackup() {
     StoreSnapshot s;
     s.tasks = fixtureTasks();
-    s.meetings = {{StoreKey("m2"), meeting(QStringLiteral("m2"), QStringLiteral("Review"))},
-                  {StoreKey("m3"), meeting(QStringLiteral("m3"), QStringLiteral("Seminar moved"))}};
+    s.meetings = {{StoreKey("m2"), fullMeeting(QStringLiteral("m2"), QStringLiteral("Review"))},
+                  {StoreKey("m3"), fullMeeting(QStringLiteral("m3"), QStringLiteral("Seminar moved"))}};
     return RawBackupService::buildBackup(s, at("2026-03-01 10:00"));
 }
 

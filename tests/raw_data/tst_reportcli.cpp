@@ -21,19 +21,6 @@ QByteArray filesOf(const QString& dir) {
     return all;
 }
 
-// A meeting with every member, so that a restore stores it as it was.
-Value meeting(const QString& id, const QString& title) {
-    return mapOf({{"id", id},
-                  {"title", title},
-                  {"startMs", qint64(1741338000000)},
-                  {"endMs", qint64(1741339800000)},
-                  {"location", ""},
-                  {"notes", ""},
-                  {"remindersEnabled", true},
-                  {"reminderMinutesBefore", 15},
-                  {"createdAt", qint64(1)}});
-}
-
 // The units of the reminders a meeting may have scheduled, as the desktop's
 // timers name them; its 15-minute step stands for all.
 QString reminderUnit(const QString& meetingId) {
@@ -212,14 +199,15 @@ void TestReportCli::restoreAndWipeCancelTheRemindersOfChangedMeetings() {
     {
         RegisteredStores stores(dir.path());
         StoreSnapshot s = backupFixture();
-        s.meetings = {{StoreKey("kept"), meeting(QStringLiteral("kept"), QStringLiteral("Review"))},
-                      {StoreKey("moved"), meeting(QStringLiteral("moved"), QStringLiteral("Seminar"))},
-                      {StoreKey("gone"), meeting(QStringLiteral("gone"), QStringLiteral("Lunch"))}};
+        s.meetings = {{StoreKey("kept"), fullMeeting(QStringLiteral("kept"), QStringLiteral("Review"))},
+                      {StoreKey("moved"), fullMeeting(QStringLiteral("moved"), QStringLiteral("Seminar"))},
+                      {StoreKey("gone"), fullMeeting(QStringLiteral("gone"), QStringLiteral("Lunch"))}};
         fillStores(stores, s);
     }
     StoreSnapshot replacement;
-    replacement.meetings = {{StoreKey("kept"), meeting(QStringLiteral("kept"), QStringLiteral("Review"))},
-                            {StoreKey("moved"), meeting(QStringLiteral("moved"), QStringLiteral("Seminar, room 2"))}};
+    replacement.meetings = {
+        {StoreKey("kept"), fullMeeting(QStringLiteral("kept"), QStringLiteral("Review"))},
+        {StoreKey("moved"), fullMeeting(QStringLiteral("moved"), QStringLiteral("Seminar, room 2"))}};
     const QString backup = other.filePath(QStringLiteral("b.json"));
     QFile file(backup);
     QVERIFY(file.open(QIODevice::WriteOnly));

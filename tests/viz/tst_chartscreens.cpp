@@ -14,9 +14,9 @@
 #include "viz/vizoverviewperiodspage.h"
 #include "viz/vizoverviewtotalspage.h"
 #include "viz/vizstores.h"
+#include "vizmenufixture.h"
 
 #include "model/datetext.h"
-#include "support/demoscreen.h"
 #include "ui/calendar/calendarcontroller.h"
 #include "ui/datepickerdialog.h"
 #include "ui/screenstack.h"
@@ -38,25 +38,11 @@
 namespace {
 const QDate Today(2026, 3, 11);  // a Wednesday
 
-// 120 days of demo data ending today, under a menu on a screen stack.
-struct Fixture : DemoScreenContext {
-    ScreenStack stack;
-    VisualisationsPage* menu = nullptr;
+// The menu over demo data, and a folder the screens save into.
+struct Fixture : VizMenuFixture {
     QTemporaryDir out;
 
-    Fixture() : DemoScreenContext(QDateTime(Today, QTime(16, 0)), 7) {
-        menu = new VisualisationsPage(context);
-        stack.push(menu);
-        stack.resize(1280, 800);
-        stack.show();
-    }
-    template <class T>
-    T* open(VizView view) {
-        QTest::mouseClick(menu->button(view), Qt::LeftButton);
-        auto* page = qobject_cast<T*>(stack.top());
-        if (page && !QTest::qWaitForWindowExposed(&stack)) return nullptr;
-        return page;
-    }
+    Fixture() : VizMenuFixture(Today) {}
     QByteArray read(const QString& name) {
         QFile f(out.filePath(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -5,9 +5,9 @@
 #include "viz/vizcalendarhistorypage.h"
 #include "viz/vizdailychartpage.h"
 #include "viz/vizmenubutton.h"
+#include "vizmenufixture.h"
 
 #include "platform/applocale.h"
-#include "support/demoscreen.h"
 #include "ui/calendar/calendarcontroller.h"
 #include "ui/calendar/calendardatasource.h"
 #include "ui/calendar/calendarview.h"
@@ -25,23 +25,8 @@
 namespace {
 const QDate Today(2026, 3, 11);  // a Wednesday
 
-// 120 days of demo data ending today, under a menu on a screen stack.
-struct Fixture : DemoScreenContext {
-    ScreenStack stack;
-    VisualisationsPage* menu = nullptr;
-
-    Fixture() : DemoScreenContext(QDateTime(Today, QTime(16, 0)), 7) {
-        menu = new VisualisationsPage(context);
-        stack.push(menu);
-        stack.resize(1280, 800);
-        stack.show();
-    }
-    template <class T>
-    T* open(VizView view) {
-        QTest::mouseClick(menu->button(view), Qt::LeftButton);
-        return qobject_cast<T*>(stack.top());
-    }
-    TypedStore<AppointmentModel> entries() { return stores.typed<AppointmentModel>(QStringLiteral("appointmentsBox")); }
+struct Fixture : VizMenuFixture {
+    Fixture() : VizMenuFixture(Today) {}
 };
 }  // namespace
 
