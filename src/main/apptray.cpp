@@ -6,6 +6,7 @@
 #include "time/recordingguard.h"
 #include "traymodel.h"
 #include "ui/dialogbuttons.h"
+#include "ui/theme.h"
 
 #include <QAction>
 #include <QIcon>
@@ -27,7 +28,7 @@ QIcon recordingIcon() {
         const qreal d = size * 0.5;
         const QRectF dot(size - d, size - d, d, d);
         painter.setPen(QPen(Qt::white, qMax(1.0, size / 16.0)));
-        painter.setBrush(QColor(0xE5, 0x39, 0x35));
+        painter.setBrush(theme::recording);
         painter.drawEllipse(dot.adjusted(0.5, 0.5, -0.5, -0.5));
         painter.end();
         icon.addPixmap(pixmap);

@@ -1,4 +1,5 @@
 #include "colorswatch.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 
@@ -21,7 +22,7 @@ void ColorSwatch::paintEvent(QPaintEvent*) {
     p.setBrush(m_color);
     p.drawRoundedRect(r, m_radius, m_radius);
     if (hasFocus()) {
-        p.setPen(QPen(QColor(0x21, 0x96, 0xF3), 2));
+        p.setPen(QPen(theme::primary, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r.adjusted(1, 1, -1, -1), m_radius, m_radius);
     }

@@ -1,4 +1,5 @@
 #include "hueslider.h"
+#include "ui/theme.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -38,7 +39,7 @@ void HueSlider::paintEvent(QPaintEvent*) {
     p.setBrush(QColor::fromHsvF(qMin(m_hue, 0.9999), 1, 1));
     p.drawEllipse(c, 6.5, 6.5);
     if (hasFocus()) {
-        p.setPen(QPen(QColor(0x21, 0x96, 0xF3), 2));
+        p.setPen(QPen(theme::primary, 2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(c, 11, 11);
     }

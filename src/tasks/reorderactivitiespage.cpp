@@ -2,6 +2,7 @@
 
 #include "reordermove.h"
 #include "ui/icons.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,7 @@ ReorderActivitiesPage::ReorderActivitiesPage(const QString& taskName, const Acti
     row->setContentsMargins(20, 8, 20, 10);
     row->setSpacing(16);
     auto* lock = new QLabel;
-    lock->setPixmap(icons::lock(QColor(0x8A, 0x94, 0xA3)).pixmap(QSize(20, 20)));
+    lock->setPixmap(icons::lock(theme::emptyText).pixmap(QSize(20, 20)));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     auto* title = new QLabel(notClassified.label);

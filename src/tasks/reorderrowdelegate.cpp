@@ -1,11 +1,12 @@
 #include "reorderrowdelegate.h"
 
 #include "ui/icons.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 
 ReorderRowDelegate::ReorderRowDelegate(QObject* parent)
-    : QStyledItemDelegate(parent), m_handle(icons::dragHandle(QColor(0x8A, 0x94, 0xA3))) {}
+    : QStyledItemDelegate(parent), m_handle(icons::dragHandle(theme::emptyText)) {}
 
 QSize ReorderRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 52);
@@ -19,10 +20,10 @@ void ReorderRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     if (option.state & QStyle::State_Selected)
         background = QColor(0xE3, 0xF0, 0xFD);
     else if (option.state & QStyle::State_MouseOver)
-        background = QColor(0xF4, 0xF7, 0xFB);
+        background = theme::rowHover;
     p->fillRect(r, background);
     if (option.state & QStyle::State_HasFocus) {
-        p->setPen(QPen(QColor(0x21, 0x96, 0xF3), 2));
+        p->setPen(QPen(theme::primary, 2));
         p->drawRect(QRectF(r).adjusted(1, 1, -1, -1));
     }
     p->setPen(QColor(0xE6, 0xEB, 0xF1));

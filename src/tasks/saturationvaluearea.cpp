@@ -1,4 +1,5 @@
 #include "saturationvaluearea.h"
+#include "ui/theme.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -44,7 +45,7 @@ void SaturationValueArea::paintEvent(QPaintEvent*) {
     p.setPen(QPen(Qt::white, 2));
     p.drawEllipse(c, 8, 8);
     if (hasFocus()) {
-        p.setPen(QPen(QColor(0x21, 0x96, 0xF3), 2));
+        p.setPen(QPen(theme::primary, 2));
         p.drawRect(QRectF(r).adjusted(1, 1, -1, -1));
     }
 }

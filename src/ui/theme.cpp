@@ -48,6 +48,7 @@ QString withThemeColours(QString sheet) {
         {"@background", background},
         {"@onSurface", onSurface},
         {"@muted", muted},
+        {"@dangerPressed", dangerPressed},
         {"@dangerHover", dangerHover},
         {"@danger", danger},
         {"@focus", focus},
@@ -57,6 +58,14 @@ QString withThemeColours(QString sheet) {
         {"@cardBorder", cardBorder},
         {"@rowHover", rowHover},
         {"@secondaryText", secondaryText},
+        {"@divider", divider},
+        {"@disabledText", disabledText},
+        {"@subtleFill", subtleFill},
+        {"@cardFill", cardFill},
+        {"@scrollHandle", scrollHandle},
+        {"@subtitleText", subtitleText},
+        {"@emptyText", emptyText},
+        {"@tooltipBackground", tooltipBackground},
     };
     for (const auto& [name, colour] : colours)
         sheet.replace(QLatin1String(name), colour.name(QColor::HexRgb).toUpper());
@@ -77,19 +86,19 @@ void apply(QApplication& app) {
     p.setColor(QPalette::ButtonText, onSurface);
     p.setColor(QPalette::Highlight, primary);
     p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::ToolTipBase, QColor(0x32, 0x36, 0x3D));
+    p.setColor(QPalette::ToolTipBase, tooltipBackground);
     p.setColor(QPalette::ToolTipText, Qt::white);
     p.setColor(QPalette::PlaceholderText, muted);
     p.setColor(QPalette::Link, primaryDark);
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0xA0, 0xA7, 0xB0));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xA0, 0xA7, 0xB0));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xA0, 0xA7, 0xB0));
+    p.setColor(QPalette::Disabled, QPalette::Text, disabledText);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
 
     p.setColor(QPalette::Light, Qt::white);
-    p.setColor(QPalette::Midlight, QColor(0xE3, 0xE8, 0xEF));
-    p.setColor(QPalette::Mid, QColor(0xC9, 0xD3, 0xDF));
+    p.setColor(QPalette::Midlight, divider);
+    p.setColor(QPalette::Mid, border);
     p.setColor(QPalette::Dark, QColor(0x9A, 0xA5, 0xB3));
-    p.setColor(QPalette::Shadow, QColor(0x5F, 0x6B, 0x7A));
+    p.setColor(QPalette::Shadow, muted);
     app.setPalette(p);
 
     // The desktop's own UI face where there is one, then clean fallbacks.

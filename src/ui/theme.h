@@ -29,6 +29,15 @@ inline const QColor cardBorder{0xE1, 0xE7, 0xEF};      // cards and their divide
 inline const QColor rowHover{0xF4, 0xF7, 0xFB};        // a row or card header under the pointer
 inline const QColor secondaryText{0x4A, 0x55, 0x63};   // explanations under a heading
 inline const QColor dangerHover{0xC6, 0x28, 0x28};     // a destructive button under the pointer
+inline const QColor dangerPressed{0xB7, 0x1C, 0x1C};   // a destructive button being pressed
+inline const QColor divider{0xE3, 0xE8, 0xEF};         // lines between rows, the edge of a plain card
+inline const QColor disabledText{0xA0, 0xA7, 0xB0};    // a control that cannot be used
+inline const QColor subtleFill{0xF2, 0xF4, 0xF7};      // key caps, a disabled button
+inline const QColor cardFill{0xF5, 0xF5, 0xF5};        // information cards, past meetings
+inline const QColor scrollHandle{0xC3, 0xCC, 0xD8};
+inline const QColor subtitleText{0x6B, 0x76, 0x85};  // the second line of a row
+inline const QColor emptyText{0x8A, 0x94, 0xA3};     // "nothing here" lines
+inline const QColor tooltipBackground{0x32, 0x36, 0x3D};
 
 // Text of the screens that ask for larger text (textscale) is this many times
 // the application's, also where the style sheet fixes a size.

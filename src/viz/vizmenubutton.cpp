@@ -65,10 +65,10 @@ void VizMenuButton::paintEvent(QPaintEvent*) {
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     QColor fill = theme::surface;
     if (isDown())
-        fill = QColor(0xDC, 0xEB, 0xFA);
+        fill = theme::pressedTint;
     else if (underMouse())
-        fill = QColor(0xEE, 0xF5, 0xFD);
-    p.setPen(hasFocus() ? QPen(theme::focus, 2.5) : QPen(QColor(0xC9, 0xD3, 0xDF), 1));
+        fill = theme::hoverTint;
+    p.setPen(hasFocus() ? QPen(theme::focus, 2.5) : QPen(theme::border, 1));
     p.setBrush(fill);
     p.drawRoundedRect(box, CornerRadius, CornerRadius);
 
