@@ -4,6 +4,8 @@
 #include "screenstack.h"
 #include "snackbar.h"
 
+#include "store/store.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -183,6 +185,60 @@ bool Page::runShowingError(const std::function<void()>& action, const QString& p
         showSnackBar(prefix + QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+void Page::enableUndo(std::function<void()> refresh) {
+    if (m_afterUndo) return;
+    m_afterUndo = refresh ? std::move(refresh) : [] {};
+    addShortcut(keybindings::undoKeys(), tr("Undo the last change"), [this] { undoLast(); });
+    addShortcut(keybindings::redoKeys(), tr("Redo the change undone last"), [this] { redoLast(); });
+}
+
+bool Page::runUndoable(Store& store, const StoreKey& key, const std::function<std::optional<QString>()>& change,
+                       const QString& errorPrefix) {
+    const std::optional<Value> before = undo::recordAt(store, key);
+    std::optional<QString> message;
+    if (!runShowingError([&] { message = change(); }, errorPrefix) || !message) return false;
+    std::optional<Value> after = undo::recordAt(store, key);
+    // A key that held nothing, or a record left as it was: nothing to undo.
+    if ((!before && !after) || undo::sameRecord(before, after)) return true;
+    reportChange(RecordChange{store.name(), key, before, std::move(after), *message});
+    return true;
+}
+
+void Page::reportChange(RecordChange change) {
+    const QString message = change.message;
+    const int id = m_undo.push(std::move(change));
+    if (message.isEmpty()) return;
+    m_snackBar->showMessage(message, 4000, tr("Undo"), [this, id] {
+        std::optional<RecordChange> undone;
+        if (!runShowingError([&] { undone = m_undo.undoIfNewest(id); }, tr("Could not undo: "))) return;
+        if (!undone) return;
+        if (m_afterUndo) m_afterUndo();
+        showSnackBar(tr("Undone: %1").arg(undone->message));
+    });
+}
+
+void Page::undoLast() {
+    std::optional<RecordChange> undone;
+    if (!runShowingError([&] { undone = m_undo.undo(); }, tr("Could not undo: "))) return;
+    if (!undone) {
+        showSnackBar(tr("Nothing to undo."));
+        return;
+    }
+    if (m_afterUndo) m_afterUndo();
+    showSnackBar(undone->message.isEmpty() ? tr("Undone.") : tr("Undone: %1").arg(undone->message));
+}
+
+void Page::redoLast() {
+    std::optional<RecordChange> redone;
+    if (!runShowingError([&] { redone = m_undo.redo(); }, tr("Could not redo: "))) return;
+    if (!redone) {
+        showSnackBar(tr("Nothing to redo."));
+        return;
+    }
+    if (m_afterUndo) m_afterUndo();
+    showSnackBar(redone->message.isEmpty() ? tr("Redone.") : tr("Redone: %1").arg(redone->message));
 }
 
 ScreenStack* Page::screenStack() const {

@@ -3,7 +3,10 @@
 #include <QFrame>
 
 class QLabel;
+class QPushButton;
 class QTimer;
+
+#include <functional>
 
 // A transient message at the bottom of its screen. A new message replaces the
 // one shown; it disappears with its screen.
@@ -12,7 +15,11 @@ class SnackBar : public QFrame {
 public:
     explicit SnackBar(QWidget* screen);
     void showMessage(const QString& text, int durationMs = 4000);
+    // The same with a button beside the text ("Undo") that runs the action
+    // and closes the message; it goes with the message.
+    void showMessage(const QString& text, int durationMs, const QString& actionText, std::function<void()> action);
     QString text() const;
+    QPushButton* actionButton() const { return m_action; }
     bool isShowing() const;
 
 protected:
@@ -21,5 +28,7 @@ protected:
 private:
     void place();
     QLabel* m_label;
+    QPushButton* m_action;
+    std::function<void()> m_onAction;
     QTimer* m_timer;
 };
