@@ -79,6 +79,8 @@ Page::Page(const QString& title, QWidget* parent) : QWidget(parent), m_content(n
     contentLayout->setSpacing(0);
     outer->addWidget(m_content, 1);
     m_snackBar = new SnackBar(this);
+    // The floating button moves up while a message is shown, so neither covers the other.
+    m_snackBar->installEventFilter(this);
 }
 
 void Page::setTitle(const QString& title) {
@@ -272,6 +274,12 @@ void Page::close() {
 void Page::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeFloatingButton();
+}
+
+bool Page::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_snackBar && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        placeFloatingButton();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Page::placeFloatingButton() {
