@@ -211,7 +211,11 @@ bool Page::runUndoable(Store& store, const StoreKey& key, const std::function<st
 void Page::reportChange(RecordChange change) {
     const QString message = change.message;
     const int id = m_undo.push(std::move(change));
-    if (message.isEmpty()) return;
+    if (message.isEmpty()) {
+        // The message shown reports an older change, which Undo would no longer reach.
+        m_snackBar->dropAction();
+        return;
+    }
     m_snackBar->showMessage(message, 4000, tr("Undo"), [this, id] {
         std::optional<RecordChange> undone;
         if (!runShowingError([&] { undone = m_undo.undoIfNewest(id); }, tr("Could not undo: "))) return;

@@ -53,6 +53,13 @@ void SnackBar::showMessage(const QString& text, int durationMs, const QString& a
     m_timer->start(durationMs);
 }
 
+void SnackBar::dropAction() {
+    if (m_action->isHidden()) return;
+    m_onAction = nullptr;
+    m_action->hide();
+    if (!isHidden()) place();
+}
+
 QString SnackBar::text() const { return m_label->text(); }
 
 bool SnackBar::isShowing() const { return isVisible() || (!isHidden() && m_timer->isActive()); }

@@ -18,6 +18,9 @@ public:
     // The same with a button beside the text ("Undo") that runs the action
     // and closes the message; it goes with the message.
     void showMessage(const QString& text, int durationMs, const QString& actionText, std::function<void()> action);
+    // Takes the button from the message shown (its change is no longer the
+    // last one); the text stays for its time.
+    void dropAction();
     QString text() const;
     QPushButton* actionButton() const { return m_action; }
     bool isShowing() const;
