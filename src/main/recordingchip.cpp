@@ -26,9 +26,10 @@ void RecordingChip::refresh() {
         m_taskId.clear();
         return;
     }
-    if (r->taskId != m_taskId) {
-        // Looked up once per recording, not on every tick.
+    if (r->taskId != m_taskId || r->displayLabel != m_shownLabel) {
+        // Looked up once per recording (or correction), not on every tick.
         m_taskId = r->taskId;
+        m_shownLabel = r->displayLabel;
         m_shownName = m_taskName ? m_taskName(r->taskId) : QString();
         if (m_shownName.isEmpty()) m_shownName = r->displayLabel;
         setToolTip(QStringLiteral("Recording %1. Open the day calendar").arg(r->displayLabel));

@@ -31,5 +31,6 @@ private:
     int m_listenerId = 0;
     QString m_taskId;
     QString m_shownName;
+    QString m_shownLabel;
     quint32 m_shownColor = 0;
 };

@@ -5,6 +5,7 @@
 #include "model/mapfields.h"
 #include "model/mapid.h"
 #include "model/storenames.h"
+#include "model/undohistory.h"
 #include "notificationservice.h"
 #include "platform/clock.h"
 #include "platform/localzone.h"
@@ -170,6 +171,18 @@ QString MeetingDiary::deleteMeeting(const MeetingRecord& meeting) {
     m_store->remove(meeting.id);
     tellEngine();
     return QStringLiteral("Meeting deleted.");
+}
+
+void MeetingDiary::restoreMeeting(const StoreKey& key, const std::optional<Value>& record) {
+    if (!m_store) throw AppError(QStringLiteral("The meetings are not open."));
+    const std::optional<MeetingRecord> meeting = record ? MeetingRecord::read(key, *record) : std::nullopt;
+    const QString id = meeting ? meeting->id : key.toString();
+    cancelScheduled(id);
+    undo::restoreRecord(*m_store, key, record);
+    if (meeting && meeting->hasTextId)
+        m_reminders.schedule(meeting->id, meeting->remindersEnabled, meeting->reminderMinutesBefore,
+                             local(meeting->startMs), meeting->title.value_or(QString()).trimmed());
+    tellEngine();
 }
 
 QString MeetingDiary::fmtTime(const QDateTime& t) { return localTimeOf(t).toString(QStringLiteral("HH:mm")); }

@@ -32,6 +32,7 @@ public:
     bool isLoading() const { return m_loading; }
     const QString& errorText() const { return m_error; }
     bool hasStore() const { return m_store != nullptr; }
+    Store* store() const { return m_store; }
 
     const DayPager& pager() const { return m_pager; }
     QDate selectedDay() const { return m_pager.date(); }
@@ -59,6 +60,9 @@ public:
     // Nothing happens (an empty text) for a record without a text id.
     QString editMeeting(const MeetingRecord& meeting, const MeetingForm& form);
     QString deleteMeeting(const MeetingRecord& meeting);
+    // Puts a meeting back as it was under its key (none: removes it), with
+    // its reminders cancelled and scheduled again to match: undo and redo.
+    void restoreMeeting(const StoreKey& key, const std::optional<Value>& record);
 
     static QString fmtTime(const QDateTime& t);
     static QString fmtDateTimeShort(const QDateTime& t);

@@ -5,6 +5,7 @@
 #include "meetingtile.h"
 #include "notificationservice.h"
 #include "store/apperror.h"
+#include "store/store.h"
 #include "ui/appcontext.h"
 #include "ui/confirmdialog.h"
 #include "ui/datepickerdialog.h"
@@ -41,6 +42,12 @@ MeetingsPage::MeetingsPage(AppContext& context)
     textscale::apply(content());
     build();
     m_diary->init();
+    // Undo puts a meeting back with its reminders, through the diary.
+    if (Store* store = m_diary->store())
+        undoHistory().setWriter(store->name(), [this](const StoreKey& key, const std::optional<Value>& record) {
+            m_diary->restoreMeeting(key, record);
+        });
+    enableUndo([this] { refresh(); });
     m_fallbackNotice->setVisible(m_diary->errorText().isEmpty() && !context.notifications.remindersOutliveApp());
     refresh();
 }
@@ -234,6 +241,20 @@ void MeetingsPage::run(const std::function<QString()>& change, const QString& fa
     refresh();
 }
 
+void MeetingsPage::runUndoableChange(const MeetingRecord& meeting, const std::function<QString()>& change,
+                                     const QString& failurePrefix) {
+    if (Store* store = m_diary->store()) {
+        runUndoable(
+            *store, StoreKey(meeting.id),
+            [&] {
+                const QString text = change();
+                return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+            },
+            failurePrefix);
+    }
+    refresh();
+}
+
 void MeetingsPage::pickDate() {
     auto* picker = new DatePickerDialog(tr("Pick date"), m_diary->selectedDay(), MeetingDiary::FirstPickableDate,
                                         MeetingDiary::LastPickableDate, this);
@@ -282,25 +303,27 @@ void MeetingsPage::editMeeting(const MeetingRecord& meeting) {
     connect(dialog, &MeetingDialog::titleMissing, this, [this] { snack(tr("Please enter a meeting title.")); });
     connect(dialog, &QDialog::accepted, this, [this, dialog, meeting] {
         const MeetingForm edited = dialog->form();
-        run([this, meeting, edited] { return m_diary->editMeeting(meeting, edited); }, tr("Failed to save meeting: "));
+        runUndoableChange(
+            meeting, [this, meeting, edited] { return m_diary->editMeeting(meeting, edited); },
+            tr("Failed to save meeting: "));
     });
     dialog->open();
 }
 
 void MeetingsPage::deleteMeeting(const MeetingRecord& meeting) {
     if (!m_diary->hasStore() || !meeting.hasTextId) return;
-    // Asked first: the meeting and its reminders go for good. Cancel is the
-    // question's default.
+    // Asked first (Undo brings it back only while this screen is open).
+    // Cancel is the question's default.
     const QString when = MeetingDiary::fmtDateTimeShort(QDateTime::fromMSecsSinceEpoch(meeting.startMs).toLocalTime());
-    auto* question =
-        new ConfirmDialog(tr("Delete meeting?"),
-                          tr("\u201C%1\u201D (%2) and its reminders will be deleted. This cannot be undone.")
-                              .arg(meeting.title.value_or(QString()), when),
-                          tr("Delete"), this);
+    auto* question = new ConfirmDialog(
+        tr("Delete meeting?"),
+        tr("\u201C%1\u201D (%2) and its reminders will be deleted.").arg(meeting.title.value_or(QString()), when),
+        tr("Delete"), this);
     question->setObjectName(QStringLiteral("DeleteMeetingQuestion"));
     question->setAttribute(Qt::WA_DeleteOnClose);
     connect(question, &ConfirmDialog::confirmed, this, [this, meeting] {
-        run([this, meeting] { return m_diary->deleteMeeting(meeting); }, tr("Failed to delete meeting: "));
+        runUndoableChange(
+            meeting, [this, meeting] { return m_diary->deleteMeeting(meeting); }, tr("Failed to delete meeting: "));
     });
     question->open();
 }

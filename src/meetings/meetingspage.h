@@ -59,6 +59,9 @@ private:
     void fillList(const QList<MeetingRecord>& meetings, bool upcoming);
     // Runs a store change; a failure is shown, never thrown into Qt.
     void run(const std::function<QString()>& change, const QString& failurePrefix);
+    // The same for an edit or delete of one meeting, kept for undo.
+    void runUndoableChange(const MeetingRecord& meeting, const std::function<QString()>& change,
+                           const QString& failurePrefix);
     void snack(const QString& text);
 
     std::unique_ptr<MeetingDiary> m_diary;

@@ -3,6 +3,8 @@
 #include "model/seedcatalogues.h"
 #include "model/sortorder.h"
 #include "model/storenames.h"
+#include "model/undohistory.h"
+#include "store/apperror.h"
 #include "store/storemanager.h"
 
 #include <QSet>
@@ -140,6 +142,34 @@ void TaskCatalogEditor::addTask(const QString& name) {
         next = highest + 1;
     }
     m_store.add(std::make_shared<TaskCategory>(trimmed, std::nullopt, std::nullopt, std::nullopt, std::nullopt, next));
+    m_store.flush();
+}
+
+void TaskCatalogEditor::restore(const StoreKey& key, const std::optional<Value>& record) {
+    if (!record) {
+        if (!m_store.raw().containsKey(key)) return;
+        m_store.remove(key);
+        reindexAllTasks();
+        return;
+    }
+    const auto kept = record->toRecordOf<TaskCategory>();
+    if (!kept) throw AppError(QStringLiteral("This is not a task."));
+    TaskCategory copy = *kept;
+    if (m_store.raw().containsKey(key)) {
+        if (const TaskPtr current = m_store.get(key)) copy.sortOrder = current->sortOrder;
+        undo::restoreRecord(m_store.raw(), key, Value(std::make_shared<TaskCategory>(copy)));
+        m_store.flush();
+        return;
+    }
+    const QList<TaskPtr> tasks = arrangeForDisplay();
+    const int at = std::clamp(copy.sortOrder.value_or(int(tasks.size())), 0, int(tasks.size()));
+    for (int i = 0; i < tasks.size(); ++i) {
+        TaskCategory moved = *tasks[i];
+        moved.sortOrder = i < at ? i : i + 1;
+        putCopy(tasks[i]->key(), moved);
+    }
+    copy.sortOrder = at;
+    undo::restoreRecord(m_store.raw(), key, Value(std::make_shared<TaskCategory>(copy)));
     m_store.flush();
 }
 

@@ -81,6 +81,11 @@ public:
     void deleteActivity(const TaskPtr& task, int index);
     QString togglePin(const TaskPtr& task, int index);
 
+    // Undo and redo: puts a task back as it was under its key, or removes it
+    // (none). An edited task keeps the place it has now; a deleted one goes
+    // back to its old place, the tasks after it moving down one.
+    void restore(const StoreKey& key, const std::optional<Value>& record);
+
     void saveTaskOrder(const QList<TaskPtr>& tasks);
     void saveSubTaskOrder(const StoreKey& taskKey, QList<SubTaskItem> subTasks);
     void saveActivityOrder(const StoreKey& taskKey, const QList<ActivityTag>& activities);

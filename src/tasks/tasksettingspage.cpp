@@ -81,6 +81,11 @@ void TaskSettingsPage::load() {
         m_loading = false;
         m_error.clear();
         connect(&m_editor.store().raw(), &Store::changed, this, &TaskSettingsPage::scheduleRedraw);
+        // Undo goes through the editor, which keeps the tasks' order whole.
+        undoHistory().setWriter(
+            m_editor.store().raw().name(),
+            [this](const StoreKey& key, const std::optional<Value>& record) { m_editor.restore(key, record); });
+        enableUndo([this] { scheduleRedraw(); });
     } catch (const AppError& e) {
         m_loading = false;
         m_error = tr("Failed to load Task Settings: ") + e.message();
@@ -242,6 +247,17 @@ void TaskSettingsPage::setExpanded(const QString& taskId, bool expanded) {
         if (card->property("taskId").toString() == taskId) card->setExpanded(expanded);
 }
 
+void TaskSettingsPage::changeTask(const StoreKey& key, const QString& message, const std::function<QString()>& change) {
+    if (!m_editor.isValid()) return;
+    QString refusal;
+    runUndoable(m_editor.store().raw(), key, [&]() -> std::optional<QString> {
+        refusal = change();
+        if (!refusal.isEmpty()) return std::nullopt;
+        return message;
+    });
+    showRefusal(refusal);
+}
+
 void TaskSettingsPage::showRefusal(const QString& message) {
     if (!message.isEmpty()) showSnackBar(message, 4000);
 }
@@ -268,7 +284,10 @@ RenameTaskDialog* TaskSettingsPage::openRenameTaskDialog(const StoreKey& key) {
     if (!task) return nullptr;
     auto* d = new RenameTaskDialog(task->name, QColor::fromRgb(TaskCatalogEditor::opaque(task->color)), this);
     connect(d, &RenameTaskDialog::confirmedWithColor, this, [this, key](const QString& text, const QColor& color) {
-        runShowingError([&] { m_editor.renameTask(m_editor.task(key), text, color.rgba()); });
+        changeTask(key, tr("Task updated."), [&] {
+            m_editor.renameTask(m_editor.task(key), text, color.rgba());
+            return QString();
+        });
     });
     present(d);
     return d;
@@ -280,8 +299,12 @@ ConfirmDialog* TaskSettingsPage::openDeleteTaskDialog(const StoreKey& key) {
     auto* d =
         new ConfirmDialog(tr("Delete task category?"),
                           tr("Delete \"%1\" and all its sub-tasks/activities?").arg(task->name), tr("Delete"), this);
-    connect(d, &ConfirmDialog::confirmed, this,
-            [this, key] { runShowingError([&] { m_editor.deleteTask(m_editor.task(key)); }); });
+    connect(d, &ConfirmDialog::confirmed, this, [this, key] {
+        changeTask(key, tr("Task deleted."), [&] {
+            m_editor.deleteTask(m_editor.task(key));
+            return QString();
+        });
+    });
     present(d);
     return d;
 }
@@ -291,7 +314,10 @@ ColorPickerDialog* TaskSettingsPage::openTaskColorPicker(const StoreKey& key) {
     if (!task) return nullptr;
     auto* d = new ColorPickerDialog(QColor::fromRgb(TaskCatalogEditor::opaque(task->color)), this);
     connect(d, &ColorPickerDialog::colorSelected, this, [this, key](const QColor& color) {
-        runShowingError([&] { m_editor.setTaskColor(m_editor.task(key), color.rgba()); });
+        changeTask(key, tr("Task updated."), [&] {
+            m_editor.setTaskColor(m_editor.task(key), color.rgba());
+            return QString();
+        });
     });
     present(d);
     return d;
@@ -303,7 +329,10 @@ TextPromptDialog* TaskSettingsPage::openAddSubTaskDialog(const StoreKey& key) {
     auto* d = new TextPromptDialog(tr("Add Sub-task to ") + task->name, QString(), tr("Sub-task name (e.g., PSY6805)"),
                                    tr("Add"), this);
     connect(d, &TextPromptDialog::confirmed, this, [this, key](const QString& text) {
-        runShowingError([&] { m_editor.addSubTask(m_editor.task(key), text); });
+        changeTask(key, QString(), [&] {
+            m_editor.addSubTask(m_editor.task(key), text);
+            return QString();
+        });
     });
     present(d);
     return d;
@@ -315,7 +344,10 @@ TextPromptDialog* TaskSettingsPage::openRenameSubTaskDialog(const StoreKey& key,
     auto* d = new TextPromptDialog(tr("Rename Sub-task"), task->subTasks[index].name, tr("New sub-task name"),
                                    tr("Save"), this);
     connect(d, &TextPromptDialog::confirmed, this, [this, key, index](const QString& text) {
-        runShowingError([&] { m_editor.renameSubTask(m_editor.task(key), index, text); });
+        changeTask(key, tr("Sub-task renamed."), [&] {
+            m_editor.renameSubTask(m_editor.task(key), index, text);
+            return QString();
+        });
     });
     present(d);
     return d;
@@ -327,8 +359,12 @@ ConfirmDialog* TaskSettingsPage::openDeleteSubTaskDialog(const StoreKey& key, in
     auto* d =
         new ConfirmDialog(tr("Delete sub-task?"),
                           tr("Delete \"%1\" from %2?").arg(task->subTasks[index].name, task->name), tr("Delete"), this);
-    connect(d, &ConfirmDialog::confirmed, this,
-            [this, key, index] { runShowingError([&] { m_editor.deleteSubTask(m_editor.task(key), index); }); });
+    connect(d, &ConfirmDialog::confirmed, this, [this, key, index] {
+        changeTask(key, tr("Sub-task deleted."), [&] {
+            m_editor.deleteSubTask(m_editor.task(key), index);
+            return QString();
+        });
+    });
     present(d);
     return d;
 }
@@ -339,7 +375,7 @@ TextPromptDialog* TaskSettingsPage::openAddActivityDialog(const StoreKey& key) {
     auto* d = new TextPromptDialog(tr("Add Activity for ") + task->name, QString(),
                                    tr("Activity label (e.g., Student comms)"), tr("Add"), this);
     connect(d, &TextPromptDialog::confirmed, this, [this, key](const QString& text) {
-        runShowingError([&] { showRefusal(m_editor.addActivity(m_editor.task(key), text)); });
+        changeTask(key, QString(), [&] { return m_editor.addActivity(m_editor.task(key), text); });
     });
     present(d);
     return d;
@@ -355,7 +391,8 @@ TextPromptDialog* TaskSettingsPage::openRenameActivityDialog(const StoreKey& key
     auto* d = new TextPromptDialog(tr("Rename Activity"), task->activities[index].label, tr("New activity label"),
                                    tr("Save"), this);
     connect(d, &TextPromptDialog::confirmed, this, [this, key, index](const QString& text) {
-        runShowingError([&] { showRefusal(m_editor.renameActivity(m_editor.task(key), index, text)); });
+        changeTask(key, tr("Activity renamed."),
+                   [&] { return m_editor.renameActivity(m_editor.task(key), index, text); });
     });
     present(d);
     return d;
@@ -368,14 +405,18 @@ ConfirmDialog* TaskSettingsPage::openDeleteActivityDialog(const StoreKey& key, i
     auto* d = new ConfirmDialog(tr("Delete activity?"),
                                 tr("Delete \"%1\" from %2?").arg(task->activities[index].label, task->name),
                                 tr("Delete"), this);
-    connect(d, &ConfirmDialog::confirmed, this,
-            [this, key, index] { runShowingError([&] { m_editor.deleteActivity(m_editor.task(key), index); }); });
+    connect(d, &ConfirmDialog::confirmed, this, [this, key, index] {
+        changeTask(key, tr("Activity deleted."), [&] {
+            m_editor.deleteActivity(m_editor.task(key), index);
+            return QString();
+        });
+    });
     present(d);
     return d;
 }
 
 void TaskSettingsPage::togglePin(const StoreKey& key, int index) {
-    runShowingError([&] { showRefusal(m_editor.togglePin(m_editor.task(key), index)); });
+    changeTask(key, QString(), [&] { return m_editor.togglePin(m_editor.task(key), index); });
 }
 
 ReorderTasksPage* TaskSettingsPage::openReorderTasks() {

@@ -56,6 +56,9 @@ private:
     void scheduleRedraw();
     void redraw();
     void rebuildList();
+    // Runs a change of the task under key (returning a refusal, or "" when
+    // done) and keeps it for undo, reported with message.
+    void changeTask(const StoreKey& key, const QString& message, const std::function<QString()>& change);
     void showRefusal(const QString& message);
     void present(QDialog* dialog);
     // Where the focus is in the list: a card's index and the index among its

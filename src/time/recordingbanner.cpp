@@ -7,6 +7,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -30,6 +31,7 @@ RecordingBanner::RecordingBanner(QWidget* parent)
     shadow->setOffset(0, 3);
     shadow->setColor(QColor(0, 0, 0, 70));
     setGraphicsEffect(shadow);
+    setCursor(Qt::PointingHandCursor);
 }
 
 void RecordingBanner::setRecording(const QString& label, const QColor& color, const QString& elapsed) {
@@ -67,6 +69,11 @@ void RecordingBanner::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
     p.fillPath(path, m_color);
+}
+
+void RecordingBanner::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+    QWidget::mouseReleaseEvent(event);
 }
 
 #include "moc_recordingbanner.cpp"

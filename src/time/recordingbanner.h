@@ -7,6 +7,7 @@ class QLabel;
 
 // The running recording over the calendar: a rounded box in the task's
 // colour with a timer icon, the recording's label and the elapsed time.
+// Clicking it asks to correct the recording.
 class RecordingBanner : public QWidget {
     Q_OBJECT
 public:
@@ -17,8 +18,12 @@ public:
     QString elapsedText() const;
     QColor color() const { return m_color; }
 
+signals:
+    void clicked();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QColor m_color;

@@ -128,6 +128,29 @@ StoppedRecording RecordingController::stopAt(const QDateTime& requestedEnd) {
     return StoppedRecording{r.startTime, end, r.taskId, r.subTaskId, r.activityId};
 }
 
+RecordingController::Correction RecordingController::correct(const ActiveRecording& corrected) {
+    if (!m_active || !m_live) return Correction::NotRecording;
+    if (!startIsAllowed(corrected.startTime, clock().now())) return Correction::StartInFuture;
+    m_active = corrected;
+    m_live->start = Instant(corrected.startTime);
+    m_live->subject = corrected.displayLabel;
+    m_live->color = corrected.color;
+    updateLiveEndTime();
+    // A gap waiting for its answer cannot begin before the recording.
+    if (m_pendingGap && m_pendingGap->from < corrected.startTime) m_pendingGap->from = corrected.startTime;
+    if (!m_pendingGap) {
+        keep();
+    } else if (m_persistence && !m_persistence->save(*m_active, m_pendingGap->from)) {
+        // The file keeps the time before the gap, as while the gap is open.
+        qWarning("Could not keep the running recording in %s", qPrintable(m_persistence->filePath()));
+    }
+    // The elapsed time ticks on whole seconds of the new start.
+    m_ticker->stop();
+    scheduleTick();
+    notify();
+    return Correction::Corrected;
+}
+
 void RecordingController::discardStopped() {
     if (m_active || !m_persistence) return;
     m_persistence->remove();

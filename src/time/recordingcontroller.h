@@ -67,6 +67,14 @@ public:
     // Like stop(), with the span ending at `end` (kept between the start and
     // now), e.g. when the time away is not to be booked.
     StoppedRecording stopAt(const QDateTime& end);
+    enum class Correction { Corrected, NotRecording, StartInFuture };
+    // Changes the running recording's start, task, sub-task, activity, label
+    // and colour (a wrong start or a wrong task noticed while it runs). The
+    // file that keeps the recording is written at once, so a restart resumes
+    // the corrected one. A start after now is refused.
+    Correction correct(const ActiveRecording& corrected);
+    // The rule correct() applies to a start: not after now.
+    static bool startIsAllowed(const QDateTime& start, const QDateTime& now) { return start.isValid() && start <= now; }
     // Removes the kept recording once the stopped span's entry is in the store.
     // Ignored while a recording runs.
     void discardStopped();

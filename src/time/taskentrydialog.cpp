@@ -24,6 +24,7 @@ QString titleFor(TaskEntryDialog::Mode mode) {
     case TaskEntryDialog::Mode::Picker: return QStringLiteral("Select Task, Sub-task, Activity");
     case TaskEntryDialog::Mode::Manual: return QStringLiteral("Manual entry");
     case TaskEntryDialog::Mode::Edit: return QStringLiteral("Edit entry");
+    case TaskEntryDialog::Mode::Running: return QStringLiteral("Correct recording");
     }
     return {};
 }
@@ -62,6 +63,8 @@ TaskEntryDialog::TaskEntryDialog(Mode mode, const TaskList& tasks, QWidget* pare
         }
         connect(m_startButton, &QPushButton::clicked, this, &TaskEntryDialog::openStartPicker);
         connect(m_endButton, &QPushButton::clicked, this, &TaskEntryDialog::openEndPicker);
+        // A running recording has no end yet.
+        if (mode == Mode::Running) m_endButton->hide();
         layout->addLayout(row);
         m_timeNote = new QLabel(body);
         m_timeNote->setObjectName(QStringLiteral("TimeNote"));
@@ -141,7 +144,8 @@ TaskEntryDialog::TaskEntryDialog(Mode mode, const TaskList& tasks, QWidget* pare
 void TaskEntryDialog::orderTabs() {
     // Reading order; the chips are made after the buttons below them.
     QList<QWidget*> order;
-    if (m_startButton) order << m_startButton << m_endButton;
+    if (m_startButton) order << m_startButton;
+    if (m_endButton && !m_endButton->isHidden()) order << m_endButton;
     order << m_taskCombo << m_subTaskCombo;
     for (Chip* chip : m_chips) order << chip;
     if (m_more) order << m_more;
@@ -154,6 +158,13 @@ void TaskEntryDialog::confirm() {
     if (m_mode != Mode::Picker && !m_selection.taskId) {
         emit message(QStringLiteral("Select a task first."));
         return;
+    }
+    if (m_startRefusal) {
+        const QString refusal = m_startRefusal(m_selection.start);
+        if (!refusal.isEmpty()) {
+            emit message(refusal);
+            return;
+        }
     }
     m_action = Action::Save;
     accept();
@@ -181,9 +192,9 @@ ConfirmDialog* TaskEntryDialog::createDeleteQuestion(const QString& subject, con
                                                      const QDateTime& end, QWidget* parent) {
     const QString span = timefmt::formatButtonTime(start) + QStringLiteral(" \u2013 ") + timefmt::formatButtonTime(end);
     const QString what = subject.isEmpty() ? span : QStringLiteral("\u201C%1\u201D, %2").arg(subject, span);
-    auto* question = new ConfirmDialog(QStringLiteral("Delete entry?"),
-                                       QStringLiteral("The entry %1 will be deleted. This cannot be undone.").arg(what),
-                                       QStringLiteral("Delete"), parent);
+    auto* question =
+        new ConfirmDialog(QStringLiteral("Delete entry?"), QStringLiteral("The entry %1 will be deleted.").arg(what),
+                          QStringLiteral("Delete"), parent);
     question->setObjectName(QStringLiteral("DeleteEntryQuestion"));
     return question;
 }
@@ -250,11 +261,25 @@ void TaskEntryDialog::showTimeNote(const QString& text) {
     m_timeNote->setVisible(!text.isEmpty());
 }
 
+void TaskEntryDialog::setStartRules(std::function<QString(const QDateTime&)> refusal,
+                                    std::function<QString(const QDateTime&)> note) {
+    m_startRefusal = std::move(refusal);
+    m_startNote = std::move(note);
+}
+
 void TaskEntryDialog::openStartPicker() {
     auto* picker = new TimePickerDialog(QStringLiteral("Start time"), m_selection.start.time(), this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &TimePickerDialog::timePicked, this, [this](QTime t) {
         const bool moved = m_selection.setStartTime(t);
+        if (m_mode == Mode::Running) {
+            // No end to move; say what the new start means instead.
+            QString note = m_startRefusal ? m_startRefusal(m_selection.start) : QString();
+            if (note.isEmpty() && m_startNote) note = m_startNote(m_selection.start);
+            showTimeNote(note);
+            redraw();
+            return;
+        }
         showTimeNote(moved ? QStringLiteral("The end was not after the new start, so it moved to 30 minutes "
                                             "after it: %1.")
                                  .arg(timefmt::formatButtonTime(m_selection.end))

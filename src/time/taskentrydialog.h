@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class Chip;
 class ConfirmDialog;
 class QComboBox;
@@ -15,14 +17,15 @@ class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
-// The three task dialogs: the task picker before a recording, manual entry
-// and edit entry. They share one body (task, optional sub-task, activity
-// chips with "More…"); manual and edit add start and end buttons, edit adds
+// The task dialogs: the task picker before a recording, manual entry, edit
+// entry and the correction of the running recording. They share one body
+// (task, optional sub-task, activity chips with "More…"); manual and edit add
+// start and end buttons, the correction only a start button, edit adds
 // "Delete", which asks first. The dialog works on its own copy of the values.
 class TaskEntryDialog : public QDialog {
     Q_OBJECT
 public:
-    enum class Mode { Picker, Manual, Edit };
+    enum class Mode { Picker, Manual, Edit, Running };
     // How the dialog was closed; the picker's "Start" counts as Save.
     enum class Action { Cancel, Save, Delete };
 
@@ -55,6 +58,11 @@ public:
                                                QWidget* parent);
     // The question "Delete" asks; open while it is asked.
     ConfirmDialog* deleteQuestion() const { return m_deleteQuestion; }
+
+    // The correction of a running recording: a refusal of a start (the text
+    // to say, empty when it is fine), asked before saving, and a note on a
+    // start (an overlap), shown under the start button when one is picked.
+    void setStartRules(std::function<QString(const QDateTime&)> refusal, std::function<QString(const QDateTime&)> note);
 
     void openActivityChooser();
     void openStartPicker();
@@ -89,6 +97,8 @@ private:
     QPointer<ActivityChooser> m_chooser;
     QPointer<TimePickerDialog> m_picker;
     QPointer<ConfirmDialog> m_deleteQuestion;
+    std::function<QString(const QDateTime&)> m_startRefusal;
+    std::function<QString(const QDateTime&)> m_startNote;
     // The activities of the chips shown, in order, to update them in place.
     QStringList m_chipIds;
 };

@@ -1,5 +1,7 @@
 #include "timeentryservice.h"
 
+#include "timeformat.h"
+
 #include "model/appointmentmodel.h"
 #include "model/entryreference.h"
 #include "model/ids.h"
@@ -227,6 +229,19 @@ void saveStoppedRecording(StoreManager& stores, const Clock& clock, const Stoppe
     ws.subTaskId = stopped.subTaskId;
     ws.activityId = stopped.activityId;
     stores.typed<AppointmentModel>(storenames::AppointmentsBox).add(createAppointmentModelFromState(ws, clock));
+}
+
+std::optional<QString> overlapNotice(const DisplayItems& items, const QDateTime& start, const QDateTime& now) {
+    const Instant from(start);
+    const Instant until(now);
+    DisplayItemPtr latest;
+    for (const DisplayItemPtr& d : items) {
+        if (!d->id || !(d->end > from) || !(d->start < until)) continue;
+        if (!latest || d->end > latest->end) latest = d;
+    }
+    if (!latest) return std::nullopt;
+    return QStringLiteral("overlaps %1 until %2")
+        .arg(latest->subject, timefmt::formatButtonTime(latest->end.toDateTime()));
 }
 
 }  // namespace timeentry

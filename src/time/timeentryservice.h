@@ -86,4 +86,10 @@ bool updateAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& 
                                      const std::optional<QString>& subTaskId, const std::optional<QString>& activityId);
 bool deleteAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const QString& id);
 
+// What a running recording moved to start at `start` would overlap: of the
+// stored entries (items with an id) that reach past `start` and begin before
+// `now`, the one that ends last, as "overlaps Teaching • Lecture until
+// 10:15 AM". Nothing when none does. Overlaps are allowed, only said.
+std::optional<QString> overlapNotice(const DisplayItems& items, const QDateTime& start, const QDateTime& now);
+
 }  // namespace timeentry

@@ -8,9 +8,11 @@
 #include "timerangedialog.h"
 
 #include "model/entryreference.h"
+#include "model/storenames.h"
 #include "model/taskcategory.h"
 #include "platform/clock.h"
 #include "store/apperror.h"
+#include "store/storemanager.h"
 #include "ui/appcontext.h"
 #include "ui/calendar/calendarcontroller.h"
 #include "ui/calendar/calendardatasource.h"
@@ -32,6 +34,11 @@
 namespace {
 const QColor TitleIconColor(Qt::white);
 constexpr int HeaderHeight = 80;  // the calendar's date header above the timeline
+
+const QString EntryDeletedMessage = QStringLiteral("Entry deleted.");
+const QString EntryUpdatedMessage = QStringLiteral("Entry updated.");
+const QString NoRecordingMessage = QStringLiteral("No recording is running.");
+const QString FutureStartMessage = QStringLiteral("The start cannot be in the future.");
 
 CalendarItem toCalendarItem(const DisplayItem& d) {
     return CalendarItem{d.start, d.end, d.subject, d.color, d.id, d.notes};
@@ -63,6 +70,9 @@ TimeManagementCalendarPage::TimeManagementCalendarPage(AppContext& ctx, QWidget*
     buildTitleBar();
     buildShortcuts();
 
+    connect(m_banner, &RecordingBanner::clicked, this, &TimeManagementCalendarPage::correctRecording);
+    m_banner->setToolTip(keybindings::withKeys(QStringLiteral("Correct the running recording"),
+                                               keybindings::text(keybindings::correctRecordingKeys())));
     connect(m_recordButton, &QPushButton::clicked, this, &TimeManagementCalendarPage::toggleRecording);
     setFloatingButton(m_recordButton);
     m_view->setFloatingOver(m_recordButton);
@@ -70,6 +80,12 @@ TimeManagementCalendarPage::TimeManagementCalendarPage(AppContext& ctx, QWidget*
 
     connect(&m_window, &DayWindowState::changed, this, &TimeManagementCalendarPage::redraw);
     m_listenerId = m_recorder.addListener([this] { handleRecorderChanged(); });
+
+    // Deleted and edited entries come back under their own keys; the calendar
+    // then reads them again.
+    Store& entries = m_ctx.stores.open(storenames::AppointmentsBox);
+    undoHistory().setWriter(entries.name(), undo::storeWriter(entries));
+    enableUndo([this] { refreshAfterUndo(); });
 
     // Store operations complete before they return, so the first load is done
     // before the screen is first drawn.
@@ -163,6 +179,8 @@ void TimeManagementCalendarPage::buildShortcuts() {
     declareKeys(QStringLiteral("Enter"), QStringLiteral("Edit the entry, or add one at the free time"));
     declareKeys(QStringLiteral("Delete"), QStringLiteral("Delete the entry (asks first)"));
     declareKeys(QStringLiteral("Home / End"), QStringLiteral("Scroll to the start / end of the day"));
+    addShortcut(keybindings::correctRecordingKeys(), QStringLiteral("Correct the running recording"),
+                [this] { correctRecording(); });
 }
 
 // ---- loading and drawing -------------------------------------------------
@@ -441,7 +459,7 @@ void TimeManagementCalendarPage::showCustomTimeRange() {
 void TimeManagementCalendarPage::handleCalendarTap(const CalendarHit& hit) {
     if (!hit.isItem()) return;
     if (hit.liveIndex == 0) {
-        showSnackBar(QStringLiteral("Stop recording to edit this entry."), 4000);
+        correctRecording();
         return;
     }
     const CalendarItem& item = hit.items.first();
@@ -476,8 +494,11 @@ void TimeManagementCalendarPage::confirmDeleteEntry(const CalendarHit& hit) {
     const QString idText = QString::number(*item.id);
     ConfirmDialog* question =
         TaskEntryDialog::createDeleteQuestion(item.subject, item.start.toDateTime(), item.end.toDateTime(), this);
-    connect(question, &ConfirmDialog::confirmed, this, [this, idText] {
-        runShowingError([&] { timeentry::deleteAppointmentByIdAndRefresh(m_ctx.stores, m_ws, idText); });
+    connect(question, &ConfirmDialog::confirmed, this, [this, idText, key = *item.id] {
+        runUndoable(m_ctx.stores.open(storenames::AppointmentsBox), StoreKey(key), [&] {
+            return reportIf(timeentry::deleteAppointmentByIdAndRefresh(m_ctx.stores, m_ws, idText),
+                            EntryDeletedMessage);
+        });
         ensureLiveAppointmentPresent();
         syncSource();
         redraw();
@@ -533,18 +554,23 @@ void TimeManagementCalendarPage::showEditEntryDialog(const CalendarItem& item) {
     initial.subTaskId = ids.subTaskId;
     initial.activityId = ids.activityId;
     dialog->redraw();
-    connect(dialog, &QDialog::finished, this, [this, dialog, idText] {
+    connect(dialog, &QDialog::finished, this, [this, dialog, idText, key = *item.id] {
         const EntrySelection& s = dialog->selection();
+        Store& entries = m_ctx.stores.open(storenames::AppointmentsBox);
         switch (dialog->action()) {
         case TaskEntryDialog::Action::Cancel: return;
         case TaskEntryDialog::Action::Delete:
-            runShowingError([&] { timeentry::deleteAppointmentByIdAndRefresh(m_ctx.stores, m_ws, idText); });
+            runUndoable(entries, StoreKey(key), [&] {
+                return reportIf(timeentry::deleteAppointmentByIdAndRefresh(m_ctx.stores, m_ws, idText),
+                                EntryDeletedMessage);
+            });
             break;
         case TaskEntryDialog::Action::Save:
-            runShowingError([&] {
-                timeentry::updateAppointmentByIdAndRefresh(m_ctx.stores, m_ws, idText, s.start, s.end,
-                                                           s.taskId.value_or(QString()), s.subTaskId,
-                                                           s.activityForSaving());
+            runUndoable(entries, StoreKey(key), [&] {
+                return reportIf(timeentry::updateAppointmentByIdAndRefresh(m_ctx.stores, m_ws, idText, s.start, s.end,
+                                                                           s.taskId.value_or(QString()), s.subTaskId,
+                                                                           s.activityForSaving()),
+                                EntryUpdatedMessage);
             });
             break;
         }
@@ -553,6 +579,68 @@ void TimeManagementCalendarPage::showEditEntryDialog(const CalendarItem& item) {
         redraw();
     });
     openDialog(dialog);
+}
+
+void TimeManagementCalendarPage::refreshAfterUndo() {
+    runShowingError([this] { reload(); });
+    ensureLiveAppointmentPresent();
+    syncSource();
+    redraw();
+}
+
+// ---- correcting the running recording --------------------------------------
+
+void TimeManagementCalendarPage::correctRecording() {
+    if (m_dialog) return;
+    const std::optional<ActiveRecording>& active = m_recorder.activeRecording();
+    if (!active) {
+        showSnackBar(NoRecordingMessage, 4000);
+        return;
+    }
+    auto* dialog = new TaskEntryDialog(TaskEntryDialog::Mode::Running, m_ws.tasks, this);
+    EntrySelection& initial = dialog->selection();
+    initial.start = active->startTime;
+    initial.end = m_ctx.clock.now();
+    initial.taskId = active->taskId;
+    initial.subTaskId = active->subTaskId;
+    initial.activityId = active->activityId;
+    dialog->setStartRules(
+        [this](const QDateTime& start) {
+            return RecordingController::startIsAllowed(start, m_ctx.clock.now()) ? QString() : FutureStartMessage;
+        },
+        [this](const QDateTime& start) {
+            const auto overlap = timeentry::overlapNotice(m_ws.appointments, start, m_ctx.clock.now());
+            return overlap ? QStringLiteral("The new start %1.").arg(*overlap) : QString();
+        });
+    dialog->redraw();
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (dialog->action() == TaskEntryDialog::Action::Save) applyCorrection(dialog->selection());
+    });
+    openDialog(dialog);
+}
+
+void TimeManagementCalendarPage::applyCorrection(const EntrySelection& s) {
+    if (!s.taskId) return;
+    const auto task = timeentry::findTaskById(m_ws.tasks, *s.taskId);
+    ActiveRecording corrected;
+    corrected.startTime = s.start;
+    corrected.taskId = *s.taskId;
+    corrected.subTaskId = s.subTaskId;
+    corrected.activityId = s.activityForSaving();
+    corrected.displayLabel =
+        timeentry::buildDisplayLabel(m_ws.tasks, corrected.taskId, corrected.subTaskId, corrected.activityId);
+    corrected.color = task ? task->color : TaskCategory::DefaultColor;
+    switch (m_recorder.correct(corrected)) {
+    case RecordingController::Correction::NotRecording: showSnackBar(NoRecordingMessage, 4000); return;
+    case RecordingController::Correction::StartInFuture: showSnackBar(FutureStartMessage, 4000); return;
+    case RecordingController::Correction::Corrected: break;
+    }
+    const auto overlap = timeentry::overlapNotice(m_ws.appointments, corrected.startTime, m_ctx.clock.now());
+    showSnackBar(
+        overlap ? QStringLiteral("Recording corrected; %1.").arg(*overlap) : QStringLiteral("Recording corrected."),
+        4000);
+    syncSource();
+    redraw();
 }
 
 void TimeManagementCalendarPage::openDialog(QDialog* dialog) {

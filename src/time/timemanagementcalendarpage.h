@@ -22,6 +22,7 @@ class QPushButton;
 class QToolButton;
 class RecordingBanner;
 class RecordingController;
+class EntrySelection;
 class TaskEntryDialog;
 
 // The day calendar: one day's time entries on a timeline, the running
@@ -79,6 +80,9 @@ public:
     void handleCalendarActivated(const CalendarHit& hit);
     // Delete in the calendar: asks, then deletes the entry.
     void confirmDeleteEntry(const CalendarHit& hit);
+    // Opens the correction of the running recording (its start, task,
+    // sub-task and activity); says so when none runs.
+    void correctRecording();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,6 +105,8 @@ private:
     void showManualAddDialog(const QDateTime& start, const QDateTime& end);
     void showEditEntryDialog(const CalendarItem& item);
     void openDialog(QDialog* dialog);
+    void applyCorrection(const EntrySelection& s);
+    void refreshAfterUndo();
     QString selectedDisplayLabel() const;
     quint32 selectedTaskColor() const;
 

@@ -1,6 +1,7 @@
 #include "todolistpage.h"
 
 #include "model/mapfields.h"
+#include "store/store.h"
 #include "tododialogs.h"
 #include "todorow.h"
 #include "ui/appcontext.h"
@@ -130,6 +131,8 @@ ToDoListPage::ToDoListPage(AppContext& ctx, QWidget* parent)
 
 void ToDoListPage::init() {
     m_state.init();
+    if (Store* store = m_state.store()) undoHistory().setWriter(store->name(), undo::storeWriter(*store));
+    enableUndo([this] { redraw(); });
     m_pickDate->setEnabled(true);
     m_add->setVisible(m_state.isStoreOpen() && m_state.errorText().isEmpty());
     redraw();
@@ -179,7 +182,11 @@ void ToDoListPage::editTaskDialog(const TodoItem& item) {
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_dialog, &QDialog::accepted, this, [this, dialog = m_dialog, item] {
         const QString title = dialog->taskText(), priority = dialog->priority();
-        runShowingError([&] { m_state.editTask(item, title, priority); }, tr("Could not save the task: "));
+        if (Store* store = m_state.store())
+            runUndoable(
+                *store, item.key,
+                [&] { return reportIf(m_state.editTask(item, title, priority), tr("Task updated.")); },
+                tr("Could not save the task: "));
         // Back on the row just edited, wherever the dialog was opened from.
         m_focusKey = item.key;
         redraw();
@@ -188,12 +195,19 @@ void ToDoListPage::editTaskDialog(const TodoItem& item) {
 }
 
 void ToDoListPage::toggleCompleted(const TodoItem& item) {
-    runShowingError([&] { m_state.toggleCompleted(item); }, tr("Could not update the task: "));
+    // Undone with the keys only: ticking off is not worth a message.
+    if (Store* store = m_state.store())
+        runUndoable(
+            *store, item.key, [&] { return reportIf(m_state.toggleCompleted(item), QString()); },
+            tr("Could not update the task: "));
     redraw();
 }
 
 void ToDoListPage::deleteTask(const TodoItem& item) {
-    runShowingError([&] { m_state.deleteTask(item); }, tr("Could not delete the task: "));
+    if (Store* store = m_state.store())
+        runUndoable(
+            *store, item.key, [&] { return reportIf(m_state.deleteTask(item), tr("Task deleted.")); },
+            tr("Could not delete the task: "));
     redraw();
 }
 

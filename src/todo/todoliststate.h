@@ -29,6 +29,7 @@ public:
     bool isLoading() const { return m_loading; }
     const QString& errorText() const { return m_error; }
     bool isStoreOpen() const { return m_store != nullptr; }
+    Store* store() const { return m_store; }
 
     QDate today() const { return m_day.today(); }
     QDate selectedDay() const { return m_day.date(); }

@@ -16,6 +16,12 @@ QString withKeys(const QString& description, const QString& keys) {
 
 QList<QKeySequence> sheetKeys() { return {QKeySequence(Qt::Key_F1), QKeySequence(Qt::Key_Question)}; }
 
+QList<QKeySequence> undoKeys() { return {QKeySequence(Qt::CTRL | Qt::Key_Z)}; }
+
+QList<QKeySequence> redoKeys() { return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}; }
+
+QList<QKeySequence> correctRecordingKeys() { return {QKeySequence(Qt::Key_E)}; }
+
 QList<KeyBinding> everyScreen(bool canGoBack) {
     QList<KeyBinding> out = {
         {QStringLiteral("Tab / Shift+Tab"), QStringLiteral("Move to the next / previous control")},

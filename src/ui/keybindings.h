@@ -23,4 +23,9 @@ QString withKeys(const QString& description, const QString& keys);
 QList<KeyBinding> everyScreen(bool canGoBack);
 // The keys that open the keyboard sheet.
 QList<QKeySequence> sheetKeys();
+// Undo and redo the last change made on a screen (while it is open).
+QList<QKeySequence> undoKeys();
+QList<QKeySequence> redoKeys();
+// The day calendar: correct the running recording's start and task.
+QList<QKeySequence> correctRecordingKeys();
 }  // namespace keybindings

@@ -4,6 +4,8 @@
 #include "screenstack.h"
 #include "snackbar.h"
 
+#include "store/store.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -77,6 +79,8 @@ Page::Page(const QString& title, QWidget* parent) : QWidget(parent), m_content(n
     contentLayout->setSpacing(0);
     outer->addWidget(m_content, 1);
     m_snackBar = new SnackBar(this);
+    // The floating button moves up while a message is shown, so neither covers the other.
+    m_snackBar->installEventFilter(this);
 }
 
 void Page::setTitle(const QString& title) {
@@ -185,6 +189,64 @@ bool Page::runShowingError(const std::function<void()>& action, const QString& p
     }
 }
 
+void Page::enableUndo(std::function<void()> refresh) {
+    if (m_afterUndo) return;
+    m_afterUndo = refresh ? std::move(refresh) : [] {};
+    addShortcut(keybindings::undoKeys(), tr("Undo the last change"), [this] { undoLast(); });
+    addShortcut(keybindings::redoKeys(), tr("Redo the change undone last"), [this] { redoLast(); });
+}
+
+bool Page::runUndoable(Store& store, const StoreKey& key, const std::function<std::optional<QString>()>& change,
+                       const QString& errorPrefix) {
+    const std::optional<Value> before = undo::recordAt(store, key);
+    std::optional<QString> message;
+    if (!runShowingError([&] { message = change(); }, errorPrefix) || !message) return false;
+    std::optional<Value> after = undo::recordAt(store, key);
+    // A key that held nothing, or a record left as it was: nothing to undo.
+    if ((!before && !after) || undo::sameRecord(before, after)) return true;
+    reportChange(RecordChange{store.name(), key, before, std::move(after), *message});
+    return true;
+}
+
+void Page::reportChange(RecordChange change) {
+    const QString message = change.message;
+    const int id = m_undo.push(std::move(change));
+    if (message.isEmpty()) {
+        // The message shown reports an older change, which Undo would no longer reach.
+        m_snackBar->dropAction();
+        return;
+    }
+    m_snackBar->showMessage(message, 4000, tr("Undo"), [this, id] {
+        std::optional<RecordChange> undone;
+        if (!runShowingError([&] { undone = m_undo.undoIfNewest(id); }, tr("Could not undo: "))) return;
+        if (!undone) return;
+        if (m_afterUndo) m_afterUndo();
+        showSnackBar(tr("Undone: %1").arg(undone->message));
+    });
+}
+
+void Page::undoLast() {
+    std::optional<RecordChange> undone;
+    if (!runShowingError([&] { undone = m_undo.undo(); }, tr("Could not undo: "))) return;
+    if (!undone) {
+        showSnackBar(tr("Nothing to undo."));
+        return;
+    }
+    if (m_afterUndo) m_afterUndo();
+    showSnackBar(undone->message.isEmpty() ? tr("Undone.") : tr("Undone: %1").arg(undone->message));
+}
+
+void Page::redoLast() {
+    std::optional<RecordChange> redone;
+    if (!runShowingError([&] { redone = m_undo.redo(); }, tr("Could not redo: "))) return;
+    if (!redone) {
+        showSnackBar(tr("Nothing to redo."));
+        return;
+    }
+    if (m_afterUndo) m_afterUndo();
+    showSnackBar(redone->message.isEmpty() ? tr("Redone.") : tr("Redone: %1").arg(redone->message));
+}
+
 ScreenStack* Page::screenStack() const {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
         if (auto* s = qobject_cast<ScreenStack*>(w)) return s;
@@ -216,6 +278,12 @@ void Page::close() {
 void Page::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeFloatingButton();
+}
+
+bool Page::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_snackBar && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        placeFloatingButton();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Page::placeFloatingButton() {

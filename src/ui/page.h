@@ -2,6 +2,8 @@
 
 #include "keybindings.h"
 
+#include "model/undohistory.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -13,6 +15,7 @@ class QToolButton;
 class QVBoxLayout;
 class ScreenStack;
 class SnackBar;
+class Store;
 
 // One screen of the screen stack: an optional title bar (back control, title,
 // tool buttons with tooltips), the content, an optional floating button at the
@@ -70,6 +73,26 @@ public:
     bool runShowingError(const std::function<void()>& action, const QString& prefix = QString());
     SnackBar* snackBar() const { return m_snackBar; }
 
+    // Undo of this screen's changes, in memory while the screen is open.
+    UndoHistory& undoHistory() { return m_undo; }
+    // Turns undo on: Ctrl+Z undoes the last change, Ctrl+Shift+Z redoes it;
+    // refresh draws the screen again after either.
+    void enableUndo(std::function<void()> refresh);
+    // Runs a change of the record under key in store, as runShowingError
+    // does. The change returns nothing when it wrote nothing, else the message
+    // that reports it (may be empty); the change is then kept for undo and
+    // the message shown with an "Undo" button. Returns whether it wrote.
+    bool runUndoable(Store& store, const StoreKey& key, const std::function<std::optional<QString>()>& change,
+                     const QString& errorPrefix = QString());
+    // For the changes above: message when wrote, else nothing.
+    static std::optional<QString> reportIf(bool wrote, const QString& message) {
+        return wrote ? std::optional<QString>(message) : std::nullopt;
+    }
+    // A change written elsewhere, for undo: shown as runUndoable shows it.
+    void reportChange(RecordChange change);
+    void undoLast();
+    void redoLast();
+
     ScreenStack* screenStack() const;
 
     // The first control Tab reaches inside part of this screen (the content,
@@ -88,6 +111,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeFloatingButton();
@@ -101,4 +125,6 @@ private:
     Qt::Alignment m_floatingAlignment = Qt::AlignRight;
     SnackBar* m_snackBar;
     QList<KeyBinding> m_keyBindings;
+    UndoHistory m_undo;
+    std::function<void()> m_afterUndo;
 };

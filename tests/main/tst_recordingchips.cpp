@@ -108,6 +108,26 @@ private slots:
         QVERIFY(homeChip->isVisible());
         QCOMPARE(homeChip->text(), QStringLiteral("Research • 00:05"));
     }
+
+    // A corrected recording: the chip shows the new task, colour and time.
+    void chipFollowsACorrection() {
+        m_fx->stores.openTyped<TaskCategory>("taskCategories")
+            .add(std::make_shared<TaskCategory>("Teaching", QStringLiteral("task-t"), 0xFF2196F3u, std::nullopt,
+                                                std::nullopt, 1));
+        RecordingChip* homeChip = chipOf(m_home);
+        m_recorder->start("task-r", std::nullopt, std::nullopt, "Research • Writing", 0xFF4CAF50u);
+        m_fx->clock.advanceMs(5000);
+        m_ticker->fire();
+        ActiveRecording corrected = *m_recorder->activeRecording();
+        corrected.startTime = corrected.startTime.addSecs(-600);
+        corrected.taskId = QStringLiteral("task-t");
+        corrected.displayLabel = QStringLiteral("Teaching • Lecture");
+        corrected.color = 0xFF2196F3u;
+        QCOMPARE(m_recorder->correct(corrected), RecordingController::Correction::Corrected);
+        QCOMPARE(homeChip->text(), QStringLiteral("Teaching • 10:05"));
+        QCOMPARE(homeChip->toolTip(), QStringLiteral("Recording Teaching • Lecture. Open the day calendar"));
+        QVERIFY(homeChip->styleSheet().contains(QColor(0xFF2196F3u).name()));
+    }
 };
 
 QTEST_MAIN(TestRecordingChips)

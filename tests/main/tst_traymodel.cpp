@@ -217,6 +217,14 @@ private slots:
         clock.advanceMs(3'725'000);
         QCOMPARE(model->toolTip(),
                  QStringLiteral("Plum Wick's Time Management App\nRecording Research • Grant X • Writing for 1:02:05"));
+
+        // A correction of the running recording shows at once.
+        ActiveRecording corrected = *recorder->activeRecording();
+        corrected.startTime = corrected.startTime.addSecs(-55);
+        corrected.displayLabel = QStringLiteral("Research • Writing");
+        QCOMPARE(recorder->correct(corrected), RecordingController::Correction::Corrected);
+        QCOMPARE(model->toolTip(),
+                 QStringLiteral("Plum Wick's Time Management App\nRecording Research • Writing for 1:03:00"));
     }
 
     void stopSavesTheEntry() {

@@ -2,6 +2,7 @@
 #include "meetings/meetingdiary.h"
 #include "meetings/meetingreminderengine.h"
 #include "meetings/notificationservice.h"
+#include "model/undohistory.h"
 #include "platform/clock.h"
 #include "platform/localzone.h"
 #include "store/storemanager.h"
@@ -175,6 +176,59 @@ private slots:
         QCOMPARE(f.diary.deleteMeeting(m), QStringLiteral("Meeting deleted."));
         QVERIFY(f.store().isEmpty());
         QCOMPARE(f.fake.idsOf(QStringLiteral("cancel")).size(), 22);
+    }
+
+    // Undo of a delete or an edit puts the meeting back under its id with
+    // its reminders scheduled again as it had them; redo takes them away.
+    void undoRestoresReminders() {
+        Fixture f;
+        ValueMap stored = meeting("abc", at(2026, 3, 12, 15, 0)).toMap();
+        stored.emplace_back("remindersEnabled", true);
+        stored.emplace_back("reminderMinutesBefore", 15);
+        f.store().put("abc", Value(stored));
+        const MeetingRecord m = *MeetingRecord::read("abc", f.store().get("abc"));
+        UndoHistory history;
+        history.setWriter(f.store().name(), [&](const StoreKey& key, const std::optional<Value>& record) {
+            f.diary.restoreMeeting(key, record);
+        });
+        auto scheduledAt = [&] {
+            QList<QDateTime> out;
+            for (const NotificationCall& c : f.fake.calls)
+                if (c.op == QLatin1String("schedule")) out.append(c.at);
+            return out;
+        };
+        const QList<QDateTime> reminders{at(2026, 3, 12, 14, 45), at(2026, 3, 12, 14, 50), at(2026, 3, 12, 14, 55)};
+
+        const std::optional<Value> before = undo::recordAt(f.store(), "abc");
+        f.diary.deleteMeeting(m);
+        history.push(RecordChange{f.store().name(), "abc", before, std::nullopt, "Meeting deleted."});
+        f.fake.calls.clear();
+        QVERIFY(history.undo());
+        QVERIFY(f.store().containsKey("abc"));
+        QCOMPARE(f.store().get("abc").mapValue("reminderMinutesBefore").toInt(), 15);
+        QCOMPARE(scheduledAt(), reminders);
+        f.fake.calls.clear();
+        QVERIFY(history.redo());
+        QVERIFY(f.store().isEmpty());
+        QVERIFY(scheduledAt().isEmpty());
+        QCOMPARE(f.fake.idsOf(QStringLiteral("cancel")).size(), 11);
+
+        // An edit that turned the reminders off: undo turns them on again.
+        QVERIFY(history.undo());
+        MeetingForm form = MeetingForm::forEdit(m.startMs, m.endMs);
+        form.title = QStringLiteral("abc");
+        form.remindersEnabled = false;
+        f.diary.editMeeting(m, form);
+        history.push(
+            RecordChange{f.store().name(), "abc", before, undo::recordAt(f.store(), "abc"), "Meeting updated."});
+        f.fake.calls.clear();
+        QVERIFY(history.undo());
+        QCOMPARE(f.store().get("abc").mapValue("remindersEnabled").toBool(), true);
+        QCOMPARE(scheduledAt(), reminders);
+        f.fake.calls.clear();
+        QVERIFY(history.redo());
+        QCOMPARE(f.store().get("abc").mapValue("remindersEnabled").toBool(), false);
+        QVERIFY(scheduledAt().isEmpty());
     }
 
     // A failed store write is an error for the screen to show; a failing

@@ -149,6 +149,53 @@ private slots:
         QVERIFY(f.page->tiles().isEmpty());
     }
 
+    // A deleted meeting comes back with Ctrl+Z, its reminders scheduled
+    // again; Ctrl+Shift+Z deletes it again. An edit is undone from the snack
+    // bar's button.
+    void undoBringsMeetingsAndRemindersBack() {
+        Fixture f;
+        const QDateTime start(QDate(2026, 3, 10), QTime(15, 0));
+        f.store().put("abc", Value(ValueMap{{"id", "abc"},
+                                            {"title", "Review"},
+                                            {"startMs", start.toMSecsSinceEpoch()},
+                                            {"endMs", start.addSecs(1800).toMSecsSinceEpoch()}}));
+        f.page->refresh();
+        f.page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.page.get()));
+        f.page->tiles().first()->deleteButton()->click();
+        f.dialog<ConfirmDialog>()->confirmButton()->click();
+        QCOMPARE(f.snack(), QStringLiteral("Meeting deleted."));
+        QVERIFY(f.page->snackBar()->actionButton()->isVisible());
+        QVERIFY(f.page->tiles().isEmpty());
+
+        f.fake.calls.clear();
+        QTRY_VERIFY(QApplication::focusWidget() && f.page->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.snack(), QStringLiteral("Undone: Meeting deleted."));
+        QCOMPARE(f.page->tiles().size(), 1);
+        QCOMPARE(f.store().get("abc").mapValue("title").toText(), QStringLiteral("Review"));
+        QCOMPARE(f.fake.idsOf(QStringLiteral("schedule")).size(), 3);
+
+        f.fake.calls.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(f.snack(), QStringLiteral("Redone: Meeting deleted."));
+        QVERIFY(f.store().isEmpty());
+        QVERIFY(f.fake.idsOf(QStringLiteral("schedule")).isEmpty());
+        QVERIFY(!f.fake.idsOf(QStringLiteral("cancel")).isEmpty());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        f.page->tiles().first()->editButton()->click();
+        auto* edit = f.dialog<MeetingDialog>();
+        edit->remindersSwitch()->setChecked(false);
+        edit->confirmButton()->click();
+        QCOMPARE(f.snack(), QStringLiteral("Meeting updated."));
+        f.fake.calls.clear();
+        f.page->snackBar()->actionButton()->click();
+        QCOMPARE(f.snack(), QStringLiteral("Undone: Meeting updated."));
+        QCOMPARE(f.page->tiles().first()->badge()->text(), QStringLiteral("Reminders start 15m before"));
+        QCOMPARE(f.fake.idsOf(QStringLiteral("schedule")).size(), 3);
+    }
+
     // Enter in the title of "Add meeting" moves to the next field and adds
     // nothing; the dialog's own Enter still adds from elsewhere.
     void enterInTheTitleMovesOn() {

@@ -1,5 +1,6 @@
 #include "model/recordtypes.h"
 #include "model/storenames.h"
+#include "model/undohistory.h"
 #include "store/storemanager.h"
 #include "support/registeredstores.h"
 #include "tasks/reordermove.h"
@@ -241,6 +242,34 @@ private slots:
         QCOMPARE(left[0]->name, QStringLiteral("A"));
         QCOMPARE(left[1]->name, QStringLiteral("C"));
         QCOMPARE(ordersInKeyOrder(), (QList<int>{0, 1}));
+    }
+
+    // Undo through the editor: a deleted task comes back under its key in its
+    // old place, the others moving down; an undone edit keeps the task where
+    // it is now (the order was changed since); redo deletes it again.
+    void restoringTasksKeepsTheOrderWhole() {
+        const StoreKey a = addTask("A", 0)->key(), b = addTask("B", 1)->key(), c = addTask("C", 2)->key();
+        TaskCatalogEditor e = editor();
+        const std::optional<Value> before = undo::recordAt(store().raw(), b);
+        e.deleteTask(task(b));
+        QCOMPARE(ordersInKeyOrder(), (QList<int>{0, 1}));
+
+        e.restore(b, before);
+        QCOMPARE(task(b)->name, QStringLiteral("B"));
+        QCOMPARE(ordersInKeyOrder(), (QList<int>{0, 1, 2}));
+
+        const std::optional<Value> named = undo::recordAt(store().raw(), c);
+        e.renameTask(task(c), QStringLiteral("Renamed"), 0xFF000000u);
+        e.saveTaskOrder({task(c), task(a), task(b)});
+        e.restore(c, named);
+        QCOMPARE(task(c)->name, QStringLiteral("C"));
+        QCOMPARE(ordersInKeyOrder(), (QList<int>{1, 2, 0}));
+
+        e.restore(b, std::nullopt);
+        QVERIFY(!store().raw().containsKey(b));
+        QCOMPARE(ordersInKeyOrder(), (QList<int>{1, 0}));
+        e.restore(b, std::nullopt);  // gone already: nothing to do
+        QCOMPARE(store().length(), 2);
     }
 
     void renamingATaskStoresAnOpaqueColour() {

@@ -21,6 +21,7 @@
 #include "ui/snackbar.h"
 #include "ui/textpromptdialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -340,6 +341,40 @@ private slots:
         QTRY_COMPARE(m_page->cards().size(), 3);
         // The default activity has no delete dialog.
         QVERIFY(!m_page->openDeleteActivityDialog(firstTask()->key(), 0));
+    }
+
+    // A deleted task comes back from "Undo" in its place with its key; a
+    // deleted sub-task with Ctrl+Z, and Ctrl+Shift+Z deletes it again.
+    void undoRestoresTasksAndSubTasks() {
+        openPage();
+        QStringList names;
+        for (const auto& t : m_page->editor().arrangeForDisplay()) names << t->name;
+        const StoreKey second = m_page->editor().arrangeForDisplay()[1]->key();
+        m_page->openDeleteTaskDialog(second)->confirmButton()->click();
+        QCOMPARE(snack(), QStringLiteral("Task deleted."));
+        QCOMPARE(store().length(), 3);
+        m_page->snackBar()->actionButton()->click();
+        QCOMPARE(snack(), QStringLiteral("Undone: Task deleted."));
+        QStringList back;
+        for (const auto& t : m_page->editor().arrangeForDisplay()) back << t->name;
+        QCOMPARE(back, names);
+        QCOMPARE(m_page->editor().arrangeForDisplay()[1]->key(), second);
+        QTRY_COMPARE(m_page->cards().size(), 4);
+
+        const StoreKey key = firstTask()->key();
+        enter(m_page->openAddSubTaskDialog(key), "PSY6805");
+        QCOMPARE(m_page->editor().task(key)->subTasks.size(), 1);
+        m_page->openDeleteSubTaskDialog(key, 0)->confirmButton()->click();
+        QCOMPARE(snack(), QStringLiteral("Sub-task deleted."));
+        QVERIFY(m_page->editor().task(key)->subTasks.isEmpty());
+        m_stack->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_stack.get()));
+        QTRY_VERIFY(QApplication::focusWidget() && m_page->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_page->editor().task(key)->subTasks.size(), 1);
+        QCOMPARE(m_page->editor().task(key)->subTasks.first().name, QStringLiteral("PSY6805"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(m_page->editor().task(key)->subTasks.isEmpty());
     }
 
     void colourPickerRecolours() {

@@ -258,9 +258,13 @@ private slots:
         hit.items = {live};
         hit.liveIndex = 0;
         hit.dateTime = live.start.toDateTime();
+        // Tapping the growing block opens its correction; cancelled, nothing changes.
         page->handleCalendarTap(hit);
-        QCOMPARE(snack(), QStringLiteral("Stop recording to edit this entry."));
+        QVERIFY(entryDialog());
+        QCOMPARE(entryDialog()->mode(), TaskEntryDialog::Mode::Running);
+        entryDialog()->cancelButton()->click();
         QVERIFY(!page->activeDialog());
+        QCOMPARE(rc.activeRecording()->startTime, live.start.toDateTime());
 
         f->clock.advanceMs(90'000);
         f->ticker->fire();
@@ -442,6 +446,155 @@ private slots:
         entryDialog()->deleteQuestion()->confirmButton()->click();
         QCOMPARE(f->entries().length(), 0);
         QVERIFY(page->dataSource()->items().isEmpty());
+    }
+
+    // The running recording corrected from its banner: the start goes back
+    // over an entry (allowed, and said), the task changes; a start in the
+    // future is refused in the dialog. The change is in the recording's file
+    // at once, and the banner, the block and the recorder follow.
+    void bannerCorrectsTheRunningRecording() {
+        f->addEntry(QTime(9, 0), 75, "task-r", QStringLiteral("r-g"), "r-w");
+        f->recorder->resumeFrom(f->dir.path());
+        openPage();
+        startRecordingOn("Admin");
+        f->clock.advanceMs(5 * 60'000);  // 10:35
+        f->ticker->fire();
+        QTest::mouseClick(page->recordingBanner(), Qt::LeftButton);
+        TaskEntryDialog* d = entryDialog();
+        QVERIFY(d);
+        QCOMPARE(d->mode(), TaskEntryDialog::Mode::Running);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Correct recording"));
+        QCOMPARE(d->startButton()->text(), QStringLiteral("Start: 10:30 AM"));
+        QVERIFY(d->endButton()->isHidden());
+        QCOMPARE(d->taskCombo()->currentText(), QStringLiteral("Admin"));
+
+        d->openStartPicker();
+        d->timePicker()->setTime(QTime(10, 50));
+        d->timePicker()->okButton()->click();
+        QCOMPARE(d->timeNote()->text(), QStringLiteral("The start cannot be in the future."));
+        d->confirmButton()->click();
+        QCOMPARE(snack(), QStringLiteral("The start cannot be in the future."));
+        QCOMPARE(entryDialog(), d);  // still open, nothing changed
+        QCOMPARE(f->recorder->activeRecording()->startTime, QDateTime(QDate(2026, 3, 10), QTime(10, 30)));
+
+        d->openStartPicker();
+        d->timePicker()->setTime(QTime(10, 0));
+        d->timePicker()->okButton()->click();
+        QCOMPARE(d->timeNote()->text(),
+                 QStringLiteral("The new start overlaps Research • Grant X • Writing until 10:15 AM."));
+        choose(d->taskCombo(), "Research");
+        d->confirmButton()->click();
+        QVERIFY(!page->activeDialog());
+
+        const ActiveRecording& r = *f->recorder->activeRecording();
+        QCOMPARE(r.startTime, QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+        QCOMPARE(r.taskId, QStringLiteral("task-r"));
+        QCOMPARE(r.activityId, std::optional<QString>("r-nc"));
+        QCOMPARE(snack(), QStringLiteral("Recording corrected; overlaps Research • Grant X • Writing until 10:15 AM."));
+        QCOMPARE(page->recordingBanner()->labelText(), QStringLiteral("Research"));
+        QCOMPARE(page->recordingBanner()->elapsedText(), QStringLiteral("35:00"));
+        QCOMPARE(page->recordingBanner()->color(), QColor::fromRgba(0xFF5C6BC0u));
+        QCOMPARE(page->dataSource()->liveItem()->start.toDateTime(), r.startTime);
+        const std::optional<ActiveRecording> kept = RecordingPersistence(f->dir.path()).load();
+        QVERIFY(kept);
+        QCOMPARE(kept->startTime, r.startTime);
+        QCOMPARE(kept->taskId, QStringLiteral("task-r"));
+        QCOMPARE(kept->displayLabel, QStringLiteral("Research"));
+    }
+
+    // The correction from the keyboard: E opens it (and says so when nothing
+    // is recording), Escape leaves it.
+    void keyOpensTheCorrection() {
+        openPage();
+        stack->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(stack.get()));
+        QTest::keyClick(page->calendarView(), Qt::Key_E);
+        QCOMPARE(snack(), QStringLiteral("No recording is running."));
+        QVERIFY(!page->activeDialog());
+
+        startRecordingOn("Research");
+        QTRY_VERIFY(!page->activeDialog());
+        stack->activateWindow();
+        page->calendarView()->setFocus();
+        QTest::keyClick(page->calendarView(), Qt::Key_E);
+        QVERIFY(entryDialog());
+        QCOMPARE(entryDialog()->mode(), TaskEntryDialog::Mode::Running);
+        QTRY_VERIFY(entryDialog()->isActiveWindow() || entryDialog()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!page->activeDialog());
+        QVERIFY(f->recorder->isRecording());
+        QVERIFY(page->recordingBanner()->toolTip().contains("(E)"));
+    }
+
+    // A deleted entry comes back under its key from the snack bar's "Undo";
+    // the button goes with its message.
+    void snackBarUndoBringsADeletedEntryBack() {
+        const qint64 key = f->addEntry(QTime(9, 30), 30, "task-r", std::nullopt, "r-w");
+        openPage();
+        CalendarHit hit;
+        hit.kind = CalendarHitKind::Item;
+        hit.items = page->dataSource()->items();
+        QCOMPARE(hit.items.size(), 1);
+        page->confirmDeleteEntry(hit);
+        auto* question = qobject_cast<ConfirmDialog*>(page->activeDialog());
+        QVERIFY(question);
+        question->confirmButton()->click();
+        QCOMPARE(f->entries().length(), 0);
+        QCOMPARE(snack(), QStringLiteral("Entry deleted."));
+        QPushButton* undo = page->snackBar()->actionButton();
+        QTRY_VERIFY(undo->isVisible());
+        QCOMPARE(undo->text(), QStringLiteral("Undo"));
+
+        QTest::mouseClick(undo, Qt::LeftButton);
+        QCOMPARE(f->entries().length(), 1);
+        QCOMPARE(f->entries().get(key)->activityId, QStringLiteral("r-w"));
+        QCOMPARE(page->dataSource()->items().size(), 1);
+        QCOMPARE(page->dataSource()->items().first().id, std::optional<qint64>(key));
+        QCOMPARE(snack(), QStringLiteral("Undone: Entry deleted."));
+        QVERIFY(!undo->isVisible());
+    }
+
+    // Ctrl+Z takes back the last edit of the open screen, Ctrl+Shift+Z makes
+    // it again; the keyboard sheet lists both. A failed write says why and
+    // keeps the change for another try.
+    void ctrlZUndoesAndCtrlShiftZRedoes() {
+        const qint64 key = f->addEntry(QTime(9, 30), 30, "task-r", std::nullopt, "r-w");
+        openPage();
+        stack->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(stack.get()));
+        const CalendarItem item = page->dataSource()->items().first();
+        CalendarHit hit;
+        hit.kind = CalendarHitKind::Item;
+        hit.items = {item};
+        page->handleCalendarTap(hit);
+        choose(entryDialog()->taskCombo(), "Admin");
+        entryDialog()->confirmButton()->click();
+        QCOMPARE(f->entries().get(key)->taskId, QStringLiteral("task-a"));
+        QCOMPARE(snack(), QStringLiteral("Entry updated."));
+
+        page->calendarView()->setFocus();
+        QTest::keyClick(page->calendarView(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f->entries().get(key)->taskId, QStringLiteral("task-r"));
+        QCOMPARE(f->entries().get(key)->activityId, QStringLiteral("r-w"));
+        QCOMPARE(page->dataSource()->items().first().subject, QStringLiteral("Research • Writing"));
+        QCOMPARE(snack(), QStringLiteral("Undone: Entry updated."));
+
+        f->entries().raw().setAppendFaultForTesting([] { throw AppError(QStringLiteral("Disk full")); });
+        QTest::keyClick(page->calendarView(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(snack(), QStringLiteral("Could not redo: Disk full"));
+        QCOMPARE(f->entries().get(key)->taskId, QStringLiteral("task-r"));
+        f->entries().raw().setAppendFaultForTesting({});
+        QTest::keyClick(page->calendarView(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(f->entries().get(key)->taskId, QStringLiteral("task-a"));
+        QCOMPARE(snack(), QStringLiteral("Redone: Entry updated."));
+        QTest::keyClick(page->calendarView(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(snack(), QStringLiteral("Nothing to redo."));
+
+        QStringList keys;
+        for (const KeyBinding& b : page->keyBindings()) keys << b.keys + ": " + b.description;
+        QVERIFY2(keys.contains("Ctrl+Z: Undo the last change"), qPrintable(keys.join('\n')));
+        QVERIFY(keys.contains("Ctrl+Shift+Z: Redo the change undone last"));
+        QVERIFY(keys.contains("E: Correct the running recording"));
     }
 
     // The calendar from the keyboard: Tab to an entry, Enter edits it,

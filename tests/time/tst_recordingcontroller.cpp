@@ -320,6 +320,59 @@ private slots:
         ticker->fire();
         QCOMPARE(gaps.size(), 1);
     }
+
+    // A running recording's start and task can be corrected: a start in the
+    // future is refused and changes nothing; an accepted correction moves the
+    // block, tells the listeners and is in the file at once, so a restart
+    // resumes the corrected recording.
+    void correctionIsCheckedAndKeptAtOnce() {
+        QTemporaryDir dir;
+        rc->resumeFrom(dir.path());
+        ActiveRecording corrected;
+        corrected.startTime = t0.addSecs(-1800);
+        corrected.taskId = QStringLiteral("task2");
+        corrected.activityId = QStringLiteral("act2");
+        corrected.displayLabel = QStringLiteral("Teaching • Lecture");
+        corrected.color = 0xFF0000FF;
+        QCOMPARE(rc->correct(corrected), RecordingController::Correction::NotRecording);
+
+        startResearch();
+        clock.advanceMs(600'000);  // 10:10
+        int calls = 0;
+        rc->addListener([&] { ++calls; });
+
+        ActiveRecording future = corrected;
+        future.startTime = clock.now().addSecs(1);
+        QCOMPARE(rc->correct(future), RecordingController::Correction::StartInFuture);
+        QCOMPARE(calls, 0);
+        QCOMPARE(rc->activeRecording()->startTime, t0);
+        QCOMPARE(RecordingPersistence(dir.path()).load()->taskId, QStringLiteral("task1"));
+
+        QCOMPARE(rc->correct(corrected), RecordingController::Correction::Corrected);
+        QCOMPARE(calls, 1);
+        QCOMPARE(rc->elapsedMs(), 2400'000);
+        QCOMPARE(rc->liveAppointment()->start, t0.addSecs(-1800));
+        QCOMPARE(rc->liveAppointment()->end, t0.addSecs(605));
+        QCOMPARE(rc->liveAppointment()->subject, QStringLiteral("Teaching • Lecture"));
+        QCOMPARE(rc->liveAppointment()->color, 0xFF0000FFu);
+        const std::optional<ActiveRecording> kept = RecordingPersistence(dir.path()).load();
+        QVERIFY(kept);
+        QCOMPARE(kept->startTime, t0.addSecs(-1800));
+        QCOMPARE(kept->taskId, QStringLiteral("task2"));
+        QCOMPARE(kept->subTaskId, std::nullopt);
+        QCOMPARE(kept->activityId, std::optional<QString>("act2"));
+
+        // Now is allowed; the app ends without stopping and starts again.
+        ActiveRecording now = corrected;
+        now.startTime = clock.now();
+        QCOMPARE(rc->correct(now), RecordingController::Correction::Corrected);
+        clock.advanceMs(120'000);
+        RecordingController next(&clock, std::make_unique<ManualTicker>());
+        QVERIFY(next.resumeFrom(dir.path()));
+        QCOMPARE(next.activeRecording()->startTime, t0.addSecs(600));
+        QCOMPARE(next.activeRecording()->displayLabel, QStringLiteral("Teaching • Lecture"));
+        QCOMPARE(next.stop().durationMs(), 120'000);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRecordingController)

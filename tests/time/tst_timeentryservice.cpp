@@ -303,6 +303,39 @@ private slots:
         QCOMPARE(buildDisplayLabel(ws.tasks, "task-r", QStringLiteral("sub-g"), QStringLiteral("gone")),
                  QStringLiteral("Research • Grant X"));
     }
+
+    // What a running recording moved to a new start would overlap: the stored
+    // entry that reaches furthest past the start, not the live block, not
+    // entries that begin after now.
+    void overlapNotice_data() {
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("after every entry") << QTime(10, 20) << QString();
+        QTest::newRow("at the end of one") << QTime(10, 15) << QString();
+        QTest::newRow("inside one") << QTime(10, 0) << QStringLiteral("overlaps Teaching • Lecture until 10:15 AM");
+        QTest::newRow("over two") << QTime(8, 30) << QStringLiteral("overlaps Teaching • Lecture until 10:15 AM");
+        QTest::newRow("inside the earlier")
+            << QTime(7, 30) << QStringLiteral("overlaps Teaching • Lecture until 10:15 AM");
+    }
+    void overlapNotice() {
+        QFETCH(QTime, start);
+        QFETCH(QString, notice);
+        const QDate day(2026, 3, 10);
+        auto item = [&](QTime from, QTime to, const QString& subject, std::optional<qint64> id) {
+            auto d = std::make_shared<DisplayItem>();
+            d->start = Instant(QDateTime(day, from));
+            d->end = Instant(QDateTime(day, to));
+            d->subject = subject;
+            d->id = id;
+            return d;
+        };
+        const DisplayItems items{
+            item(QTime(7, 0), QTime(9, 0), "Research", 2), item(QTime(9, 0), QTime(10, 15), "Teaching • Lecture", 1),
+            item(QTime(11, 0), QTime(12, 0), "Admin", 3), item(QTime(10, 20), QTime(10, 41), "Live", std::nullopt)};
+        const std::optional<QString> got =
+            timeentry::overlapNotice(items, QDateTime(day, start), QDateTime(day, QTime(10, 40)));
+        QCOMPARE(got.value_or(QString()), notice);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTimeEntryService)

@@ -143,6 +143,51 @@ private slots:
         QVERIFY(m_screen->stores.store(QStringLiteral("todoItems")).isEmpty());
     }
 
+    // A deleted task comes back from the snack bar's "Undo" under its id;
+    // ticking off is undone and redone with the keys alone, and takes the
+    // button from a message about an older change.
+    void undoBringsTasksBack() {
+        auto page = openPage();
+        QVERIFY(page);
+        addThroughDialog(*page, "Mark reports", 0);
+        Store& store = m_screen->stores.store(QStringLiteral("todoItems"));
+        const StoreKey key = store.keys().first();
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        page->rows()[0]->setFocus();
+        QTest::keyClick(page->rows()[0], Qt::Key_Space);
+        QCOMPARE(page->progressLabel()->text(), QStringLiteral("1 / 1 completed"));
+        QTest::keyClick(page->rows()[0], Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(page->progressLabel()->text(), QStringLiteral("0 / 1 completed"));
+        QCOMPARE(page->snackBar()->text(), QStringLiteral("Undone."));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(page->progressLabel()->text(), QStringLiteral("1 / 1 completed"));
+
+        QTest::mouseClick(page->rows()[0]->deleteButton(), Qt::LeftButton);
+        QVERIFY(page->rows().isEmpty());
+        QCOMPARE(page->snackBar()->text(), QStringLiteral("Task deleted."));
+        QTest::mouseClick(page->snackBar()->actionButton(), Qt::LeftButton);
+        QCOMPARE(titles(*page), QStringList{"Mark reports"});
+        QCOMPARE(store.keys(), QList<StoreKey>{key});
+        QCOMPARE(page->progressLabel()->text(), QStringLiteral("1 / 1 completed"));
+
+        addThroughDialog(*page, "Plan term", 0);
+        QTest::mouseClick(page->rows()[0]->deleteButton(), Qt::LeftButton);
+        QCOMPARE(titles(*page), QStringList{"Mark reports"});
+        QVERIFY(page->snackBar()->actionButton()->isVisible());
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        page->rows()[0]->setFocus();
+        QTest::keyClick(page->rows()[0], Qt::Key_Space);  // opened again, no message of its own
+        QCOMPARE(page->snackBar()->text(), QStringLiteral("Task deleted."));
+        QVERIFY(!page->snackBar()->actionButton()->isVisible());
+        QTest::keyClick(page.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(page->progressLabel()->text(), QStringLiteral("1 / 1 completed"));
+        QTest::keyClick(page.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(page->snackBar()->text(), QStringLiteral("Undone: Task deleted."));
+        QCOMPARE(page->rows().size(), 2);
+    }
+
     // After an edit, wherever it was started (Enter on the row or its pencil),
     // the focus is back on the edited row; a stored priority the dialog does
     // not offer survives an edit of the title only.
