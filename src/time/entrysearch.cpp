@@ -23,24 +23,30 @@ EntrySearch::EntrySearch(const TaskList& tasks, const Entries& entries) {
     });
     m_rows.reserve(entries.size());
     m_text.reserve(entries.size());
-    // Folding the names once per task part, not once per entry.
-    QHash<QString, QString> folded;
-    auto foldOnce = [&folded](const QString& s) {
-        auto it = folded.constFind(s);
-        if (it == folded.constEnd()) it = folded.insert(s, fold(s));
-        return *it;
+    // Entries share few labels: each is built and folded once.
+    struct Label {
+        QString text;
+        QString folded;
     };
+    QHash<QString, Label> labels;
+    const QChar sep(0x1F);
     for (const size_t i : order) {
         const auto& [key, entry] = entries[i];
+        const QString labelKey = entry->taskId + sep + entry->subTaskId.value_or(QString()) + sep + entry->activityId;
+        auto label = labels.constFind(labelKey);
+        if (label == labels.constEnd()) {
+            const QString text = timeentry::entryLabel(tasks, *entry);
+            label = labels.insert(labelKey, Label{text, fold(text)});
+        }
         Row row;
         row.key = key;
         row.start = entry->startTime;
         row.end = entry->endTime;
-        row.label = timeentry::entryLabel(tasks, *entry);
+        row.label = label->text;
         row.note = entry->note ? entry->note->trimmed() : QString();
         // A line break between label and note: no word (they hold no line
         // breaks) matches across the two.
-        QString text = foldOnce(row.label);
+        QString text = label->folded;
         if (!row.note.isEmpty()) text += QLatin1Char('\n') + fold(row.note);
         m_text.push_back(std::move(text));
         m_rows.push_back(std::move(row));
