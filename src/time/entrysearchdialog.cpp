@@ -20,7 +20,7 @@ EntrySearchDialog::EntrySearchDialog(EntrySearch search, QWidget* parent)
     m_field->setAccessibleName(QStringLiteral("Search entries"));
     m_field->setClearButtonEnabled(true);
     m_list->setAccessibleName(QStringLiteral("Matching entries"));
-    m_list->setMinimumHeight(260);
+    m_list->setMinimumHeight(160);
     m_list->setUniformItemSizes(true);
     // Long labels end in an ellipsis; the list never scrolls sideways.
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -45,6 +45,8 @@ QString EntrySearchDialog::whenText(const EntrySearch::Row& row) {
            l.toString(start.time(), QStringLiteral("h:mm AP")) + QStringLiteral(" \u2013 ") +
            l.toString(end.time(), QStringLiteral("h:mm AP"));
 }
+
+QSize EntrySearchDialog::sizeHint() const { return ActionDialog::sizeHint().expandedTo(QSize(680, 600)); }
 
 void EntrySearchDialog::refresh() {
     m_result = m_search.find(m_field->text());

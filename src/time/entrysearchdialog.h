@@ -25,6 +25,8 @@ public:
     const std::optional<EntrySearch::Row>& chosen() const { return m_chosen; }
 
     void confirm() override;
+    // Room for a dozen rows; kept to the screen like every dialog.
+    QSize sizeHint() const override;
     // "Tue 10 Mar 2026, 9:30 AM – 10:00 AM": a row's when.
     static QString whenText(const EntrySearch::Row& row);
 
