@@ -44,6 +44,10 @@ std::optional<qint64> DesktopIdleSource::fromX11() {
     if (!display) return std::nullopt;
     int eventBase = 0;
     int errorBase = 0;
+    // Under Xwayland the X server sees only the input of X windows: typing
+    // in any other window would count as idle.
+    int opcode = 0;
+    if (XQueryExtension(display, "XWAYLAND", &opcode, &eventBase, &errorBase)) return std::nullopt;
     if (!XScreenSaverQueryExtension(display, &eventBase, &errorBase)) return std::nullopt;
     XScreenSaverInfo info{};
     if (!XScreenSaverQueryInfo(display, DefaultRootWindow(display), &info)) return std::nullopt;

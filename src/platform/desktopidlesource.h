@@ -7,8 +7,8 @@
 // The session's idle time from the desktop, asked in this order: GNOME's
 // org.gnome.Mutter.IdleMonitor, org.freedesktop.ScreenSaver's
 // GetSessionIdleTime (KDE and others), then the X server's MIT-SCREEN-SAVER
-// extension (on X11; under Wayland it would see only X clients' input). The
-// first that answers is kept and asked first from then on.
+// extension (not under Xwayland, which sees only the input of X windows).
+// The first that answers is kept and asked first from then on.
 class DesktopIdleSource : public IdleSource {
 public:
     enum class Method { Unknown, Mutter, ScreenSaver, X11 };
