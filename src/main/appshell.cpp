@@ -11,11 +11,13 @@
 #include "meetings/meetingreminderengine.h"
 #include "meetings/notificationservice.h"
 #include "platform/clock.h"
+#include "platform/desktopidlesource.h"
 #include "platform/desktopnotificationfacility.h"
 #include "platform/freedesktopnotifier.h"
 #include "platform/inprocessscheduler.h"
 #include "platform/logindsleepwatcher.h"
 #include "platform/systemdtimerscheduler.h"
+#include "time/idlewatch.h"
 #include "time/recordingcontroller.h"
 #include "time/recordingguard.h"
 #include "ui/page.h"
@@ -39,6 +41,7 @@ struct DesktopSession {
     InProcessScheduler inProcessTimers;
     DesktopNotificationFacility notifications;
     LogindSleepWatcher sleepWatcher;
+    DesktopIdleSource idleSource;
 };
 
 namespace {
@@ -122,6 +125,8 @@ void AppShell::showWindow() {
             awayquestion::ask(recorder(), m_startup.stores(), m_clock, m_window.isVisible() ? &m_window : nullptr);
         });
     });
+    // Away from an awake machine: the same question once input resumes.
+    if (m_session) m_idleWatch = std::make_unique<IdleWatch>(recorder(), m_session->idleSource);
 
     m_fileDialogs.setParentWidget(&m_window);
     m_context.emplace(AppContext{m_startup.stores(), m_clock, m_urlOpener, m_fileDialogs, recorder(),

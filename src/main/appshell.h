@@ -17,6 +17,7 @@
 class AppTray;
 class Clock;
 class HomePage;
+class IdleWatch;
 class TrayWatcher;
 struct DesktopSession;
 
@@ -67,6 +68,7 @@ private:
     WidgetFileDialogs m_fileDialogs;
     AutostartEntry m_autostart;
     std::unique_ptr<DesktopSession> m_session;  // null offscreen
+    std::unique_ptr<IdleWatch> m_idleWatch;     // uses the session's idle source
     std::optional<AppContext> m_context;
     MainWindow m_window;
     std::unique_ptr<TrayModel> m_trayModel;

@@ -31,11 +31,24 @@ void DayWindowState::resumeFollowing() {
     startFollowTimer();
 }
 
-void DayWindowState::prevDay() { setDisplayDate(effectiveDisplayDate().addDays(-1)); }
+void DayWindowState::prevDay() { setDisplayDate(effectiveDisplayDate().addDays(m_weekView ? -7 : -1)); }
 
 // addDays keeps the local wall-clock time on the new calendar date, so a day
 // of 23 or 25 hours still moves exactly one date.
-void DayWindowState::nextDay() { setDisplayDate(effectiveDisplayDate().addDays(1)); }
+void DayWindowState::nextDay() { setDisplayDate(effectiveDisplayDate().addDays(m_weekView ? 7 : 1)); }
+
+void DayWindowState::setWeekView(bool week) {
+    if (week == m_weekView) return;
+    m_weekView = week;
+    emit changed();
+}
+
+std::pair<QDate, QDate> DayWindowState::shownSpan() const {
+    const QDate day = effectiveDisplayDate().date();
+    if (!m_weekView) return {day, day};
+    const QDate monday = day.addDays(1 - day.dayOfWeek());
+    return {monday, monday.addDays(6)};
+}
 
 void DayWindowState::setDisplayDate(const QDateTime& date) {
     m_displayDate = date;

@@ -57,6 +57,7 @@ public:
     void pauseFollowing();
     void resumeFollowing();
 
+    // One day back or on; in the week view one week.
     void prevDay();
     void nextDay();
     void goToday();
@@ -72,6 +73,13 @@ public:
 
     void zoomIn();
     void zoomOut();
+
+    // The week view shows Monday to Sunday of the display date's week, with
+    // the same window and zoom as the day view.
+    bool weekView() const { return m_weekView; }
+    void setWeekView(bool week);
+    // The first and last date on screen: the display date, or its week.
+    std::pair<QDate, QDate> shownSpan() const;
 
     QString windowToolTip() const;
     QString followToolTip() const;
@@ -104,4 +112,5 @@ private:
     QString m_windowLabel = QStringLiteral("2 hours");
     bool m_followNow = true;
     std::optional<int> m_windowMinutes;
+    bool m_weekView = false;
 };

@@ -189,6 +189,7 @@ bool RecordingController::reportGap(const QDateTime& from, const QDateTime& to) 
     if (!m_awayHandler || m_pendingGap || !m_active) return false;
     m_sleptAt = QDateTime();  // one report for one sleep, whichever sign came first
     m_pendingGap = away::Gap{qMax(from, m_active->startTime), to};
+    m_lastGapEnd = to;
     updateLiveEndTime();
     notify();
     // The handler may answer at once, even stop the recording.
@@ -210,6 +211,16 @@ void RecordingController::noteWokeUp() {
     const QDateTime now = clock().now();
     m_lastTick = now;
     if (away::isAwayGap(sleptAt, now)) reportGap(sleptAt, now);
+}
+
+bool RecordingController::noteIdle(const QDateTime& from, const QDateTime& to) {
+    if (!m_active) return false;
+    QDateTime start = qMax(from, m_active->startTime);
+    if (m_lastGapEnd.isValid()) start = qMax(start, m_lastGapEnd);
+    // Ten idle minutes count, where a sleep counts only past them: the idle
+    // time is measured to the millisecond, a sleep between two ticks is not.
+    if (start.msecsTo(to) < away::AwayThresholdMs) return false;
+    return reportGap(start, to);
 }
 
 void RecordingController::setAwayHandler(std::function<void(const away::Gap&)> handler) {

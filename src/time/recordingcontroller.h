@@ -94,6 +94,13 @@ public:
     // it gives one: the gap then counts from the moment it went to sleep.
     void noteGoingToSleep();
     void noteWokeUp();
+    // The desktop's word that nobody touched keyboard or mouse from `from`
+    // until `to` (input resumed) while the machine was awake. Reported like a
+    // sleep when, counted from the later of `from`, the recording's start and
+    // the end of the last gap reported, it lasted longer than the away
+    // threshold; so time already asked about is not asked about twice.
+    // Returns whether it was reported.
+    bool noteIdle(const QDateTime& from, const QDateTime& to);
 
     // Writes the last-seen time now, for an orderly end of the process (quit,
     // a termination signal, shutdown) or before the machine sleeps, so that
@@ -123,6 +130,7 @@ private:
     QDateTime m_lastTick;
     QDateTime m_sleptAt;
     std::optional<away::Gap> m_pendingGap;
+    QDateTime m_lastGapEnd;
     std::function<void(const away::Gap&)> m_awayHandler;
     std::map<int, std::function<void()>> m_listeners;
     int m_nextListenerId = 1;

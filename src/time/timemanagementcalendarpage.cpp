@@ -1,5 +1,7 @@
 #include "timemanagementcalendarpage.h"
 
+#include "entrysearch.h"
+#include "entrysearchdialog.h"
 #include "recordingbanner.h"
 #include "recordingcontroller.h"
 #include "recordingguard.h"
@@ -7,6 +9,7 @@
 #include "timeformat.h"
 #include "timerangedialog.h"
 
+#include "model/appointmentmodel.h"
 #include "model/entryreference.h"
 #include "model/storenames.h"
 #include "model/taskcategory.h"
@@ -121,6 +124,8 @@ void TimeManagementCalendarPage::buildTitleBar() {
         run(&TimeManagementCalendarPage::goToday), {K(Qt::Key_T)});
     add(TitleAction::NextDay, icons::chevronRight(TitleIconColor), QStringLiteral("Next day"),
         run(&TimeManagementCalendarPage::nextDay), {K(Qt::Key_Right)});
+    add(TitleAction::WeekView, icons::dateRange(TitleIconColor), QStringLiteral("Week view"),
+        run(&TimeManagementCalendarPage::toggleWeekView), {K(Qt::Key_V)});
     add(TitleAction::ManualEntry, icons::add(TitleIconColor), QStringLiteral("Manual entry"),
         run(&TimeManagementCalendarPage::manualAddFromButton), {K(Qt::Key_N)});
     buildWindowMenu();
@@ -172,6 +177,7 @@ void TimeManagementCalendarPage::buildShortcuts() {
     space->setContext(Qt::WidgetWithChildrenShortcut);
     setButtonKeys(m_recordButton, QStringLiteral("Space"));
     declareKeys(QStringLiteral("Space"), QStringLiteral("Start or stop recording (in the calendar)"));
+    addShortcut({QKeySequence(Qt::CTRL | Qt::Key_F)}, QStringLiteral("Search entries"), [this] { openSearch(); });
     declareKeys(QStringLiteral("Tab / Shift+Tab"),
                 QStringLiteral("In the calendar: next / previous entry, then on to the next control"));
     declareKeys(QStringLiteral("Up / Down"),
@@ -185,7 +191,15 @@ void TimeManagementCalendarPage::buildShortcuts() {
 
 // ---- loading and drawing -------------------------------------------------
 
-void TimeManagementCalendarPage::reload() {
+void TimeManagementCalendarPage::reload() { loadShownSpan(); }
+
+// Every load asks for the days on screen through here. The service reads all
+// entries for now, so paging needs no new load; one that reads only the days
+// asked for changes this call (and paging then loads here too).
+void TimeManagementCalendarPage::loadShownSpan() {
+    const auto [first, last] = m_window.shownSpan();
+    Q_UNUSED(first);
+    Q_UNUSED(last);
     timeentry::loadTasksAndAppointments(m_ctx.stores, m_ws);
     syncSource();
 }
@@ -221,6 +235,15 @@ void TimeManagementCalendarPage::redraw() {
     follow->setEnabled(m_window.canToggleFollow());
     follow->setIcon(m_window.followNow() ? icons::crosshairFilled(TitleIconColor)
                                          : icons::crosshairHollow(TitleIconColor));
+
+    const bool week = m_window.weekView();
+    setButtonName(titleAction(TitleAction::PrevDay),
+                  week ? QStringLiteral("Previous week") : QStringLiteral("Previous day"));
+    setButtonName(titleAction(TitleAction::NextDay), week ? QStringLiteral("Next week") : QStringLiteral("Next day"));
+    QToolButton* weekButton = titleAction(TitleAction::WeekView);
+    setButtonName(weekButton, week ? QStringLiteral("Day view") : QStringLiteral("Week view"));
+    weekButton->setIcon(week ? icons::agenda(TitleIconColor) : icons::dateRange(TitleIconColor));
+    m_controller->setViewKind(week ? CalendarViewKind::Week : CalendarViewKind::Day);
 
     m_controller->setVisibleHours(m_window.visibleStartHour(), m_window.visibleEndHour());
     m_controller->setSlotMinutes(m_window.intervalMinutes());
@@ -265,7 +288,10 @@ void TimeManagementCalendarPage::placeBanner() {
 
 void TimeManagementCalendarPage::scrollToFocus() {
     const int timeline = m_view->viewport()->height() - HeaderHeight;
-    m_view->scrollToTime(m_window.scrollFocusHour(m_controller->effectiveDate(), timeline));
+    // In the week view the now-line is in today's column when today is shown.
+    const QDate today = m_ctx.clock.now().date();
+    const QDate shown = m_controller->visibleDates().contains(today) ? today : m_controller->effectiveDate();
+    m_view->scrollToTime(m_window.scrollFocusHour(shown, timeline));
 }
 
 bool TimeManagementCalendarPage::eventFilter(QObject* watched, QEvent* event) {
@@ -442,6 +468,13 @@ void TimeManagementCalendarPage::toggleFollowNow() {
     scrollToFocus();
 }
 
+void TimeManagementCalendarPage::toggleWeekView() {
+    m_window.setWeekView(!m_window.weekView());
+    loadShownSpan();
+    redraw();
+    scrollToFocus();
+}
+
 void TimeManagementCalendarPage::showCustomTimeRange() {
     if (m_dialog) return;
     m_window.close();  // the follow timer stops while the range is chosen
@@ -455,6 +488,44 @@ void TimeManagementCalendarPage::showCustomTimeRange() {
 }
 
 // ---- entries -------------------------------------------------------------
+
+void TimeManagementCalendarPage::openSearch() {
+    if (m_dialog) return;
+    std::optional<EntrySearch> search;
+    // Every entry, whatever the calendar has loaded: the search is over all of them.
+    const bool read = runShowingError([&] {
+        EntrySearch::Entries entries;
+        for (auto& [key, entry] : m_ctx.stores.typed<AppointmentModel>(storenames::AppointmentsBox).entries())
+            entries.emplace_back(key.toInt(), std::move(entry));
+        search.emplace(m_ws.tasks, entries);
+    });
+    if (!read) return;
+    auto* dialog = new EntrySearchDialog(std::move(*search), this);
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (const auto& row = dialog->chosen()) showEntry(row->key, row->start.toDateTime());
+    });
+    openDialog(dialog);
+}
+
+void TimeManagementCalendarPage::showEntry(qint64 key, const QDateTime& start) {
+    const double hour = start.time().msecsSinceStartOfDay() / 3'600'000.0;
+    if (hour < m_window.visibleStartHour() || hour >= m_window.visibleEndHour())
+        m_window.applyWindow(DayWindowState::FullDay, std::nullopt);
+    m_window.setDisplayDate(start);
+    loadShownSpan();
+    redraw();
+    scrollToFocus();
+    const CalendarItems& items = m_source->items();
+    const CalendarKeyPath path = m_view->keyPath();
+    for (const CalendarStop& stop : path.stops()) {
+        if (stop.itemIndex < 0 || stop.date != start.date()) continue;
+        if (items.at(stop.itemIndex).id == key) {
+            m_view->setKeyStop(stop);
+            break;
+        }
+    }
+    m_view->setFocus(Qt::OtherFocusReason);
+}
 
 void TimeManagementCalendarPage::handleCalendarTap(const CalendarHit& hit) {
     if (!hit.isItem()) return;

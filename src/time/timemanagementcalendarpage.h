@@ -40,7 +40,8 @@ public:
         FollowNow,
         ZoomOut,
         ZoomIn,
-        CustomRange
+        CustomRange,
+        WeekView  // the day/week switch, placed after "Next day"
     };
 
     explicit TimeManagementCalendarPage(AppContext& ctx, QWidget* parent = nullptr);
@@ -68,6 +69,13 @@ public:
     void zoomIn();
     void zoomOut();
     void toggleFollowNow();
+    // Between the day view and the week view (Monday to Sunday).
+    void toggleWeekView();
+    // Ctrl+F: searches all entries; the one chosen is shown on its day.
+    void openSearch();
+    // Pages to the entry's day (widening the window when it lies outside)
+    // and puts the keyboard ring on it.
+    void showEntry(qint64 key, const QDateTime& start);
     void manualAddFromButton();
     void showCustomTimeRange();
     void selectTaskAndStart();
@@ -94,6 +102,7 @@ private:
     void buildWindowMenu();
     void buildShortcuts();
     void reload();
+    void loadShownSpan();
     void redraw();
     void showBanner();
     void placeBanner();

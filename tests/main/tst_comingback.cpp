@@ -7,7 +7,9 @@
 #include "model/taskcategory.h"
 #include "platform/clock.h"
 #include "store/storemanager.h"
+#include "support/fakes.h"
 #include "support/registeredstores.h"
+#include "time/idlewatch.h"
 #include "time/recordingcontroller.h"
 #include "time/recordingpersistence.h"
 
@@ -141,6 +143,55 @@ private slots:
             QCOMPARE(saved.first()->endTime, lastSeen);
             QCOMPARE(saved.first()->taskId, QStringLiteral("task-r"));
             QCOMPARE(saved.first()->activityId, QStringLiteral("act-w"));
+        }
+    }
+
+    // Away from an awake machine: no input from 11:40 to 13:05 while the
+    // recording ran. Once input is back, the same question; stopping books
+    // up to 11:40, starting again begins at 13:05, when input resumed.
+    void idleAtTheDesk_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("startedMin");  // minutes after 09:12, -1: none
+        QTest::newRow("keep the time") << "keepTime" << 0;
+        QTest::newRow("stop at the start of the idle time") << "stopAtAwayStart" << -1;
+        QTest::newRow("stop there and start again") << "stopAndStartAgain" << (13 * 60 + 5) - (9 * 60 + 12);
+    }
+    void idleAtTheDesk() {
+        QFETCH(QString, step);
+        QFETCH(int, startedMin);
+        QTemporaryDir dir;
+        RegisteredStores stores(dir.path());
+        stores.openTyped<TaskCategory>("taskCategories")
+            .add(std::make_shared<TaskCategory>("Research", QStringLiteral("task-r"), 0xFF4CAF50u, std::nullopt,
+                                                QList<ActivityTag>{ActivityTag("Writing", QStringLiteral("act-w"))},
+                                                0));
+        auto entries = stores.openTyped<AppointmentModel>("appointmentsBox");
+        ManualClock clock(start);
+        RecordingController recorder(&clock, std::make_unique<ManualTicker>());
+        recorder.setAwayHandler([&](const away::Gap&) { awayquestion::ask(recorder, stores, clock); });
+        FakeIdleSource idle;
+        auto* poll = new ManualTicker;
+        IdleWatch watch(recorder, idle, std::unique_ptr<Ticker>(poll));
+        recorder.resume(
+            ActiveRecording{start, "task-r", std::nullopt, QStringLiteral("act-w"), "Research • Writing", 0xFF4CAF50u});
+        const QDateTime back(start.date(), QTime(13, 5));
+        clock.set(back.addSecs(-10 * 60));
+        idle.idle = lastSeen.msecsTo(clock.now());
+        poll->fire();
+        QStringList texts;
+        answer({step}, &texts);
+        clock.set(back.addSecs(2));
+        idle.idle = 2000;
+        poll->fire();
+        QCOMPARE(texts, QStringList{"You were away from 11:40 to 13:05 (1 h 25 min)|"
+                                    "Research • Writing went on recording while you were away."});
+        QCOMPARE(recorder.isRecording(), startedMin >= 0);
+        if (startedMin >= 0) QCOMPARE(recorder.activeRecording()->startTime, start.addSecs(startedMin * 60));
+        const auto saved = entries.values();
+        QCOMPARE(saved.size(), step == "keepTime" ? 0 : 1);
+        if (!saved.isEmpty()) {
+            QCOMPARE(saved.first()->startTime, start);
+            QCOMPARE(saved.first()->endTime, lastSeen);
         }
     }
 

@@ -1,11 +1,25 @@
 #pragma once
 
 #include "platform/filedialogs.h"
+#include "platform/idlesource.h"
 #include "platform/urlopener.h"
 
 #include <QList>
 #include <QString>
 #include <QUrl>
+
+#include <optional>
+
+// The session's idle time as the test sets it; none: the desktop cannot tell.
+class FakeIdleSource : public IdleSource {
+public:
+    std::optional<qint64> idle = 0;
+    int calls = 0;
+    std::optional<qint64> idleMs() override {
+        ++calls;
+        return idle;
+    }
+};
 
 // The desktop as tests see it: a browser that works or not and remembers what
 // it was asked to open.

@@ -1,6 +1,7 @@
 #include "pagefixture.h"
 #include "support/instantcompare.h"
 
+#include "time/entrysearchdialog.h"
 #include "time/recordingbanner.h"
 #include "time/recordingguard.h"
 #include "time/recordingpersistence.h"
@@ -26,6 +27,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -130,10 +134,11 @@ private slots:
         QVERIFY(!page->recordingBanner()->isVisible());
         QCOMPARE(page->title(), QStringLiteral("Time Management Calendar"));
         QStringList tips;
-        for (int i = 0; i < 9; ++i) tips << page->titleAction(TA(i))->toolTip();
+        for (int i = 0; i < 10; ++i) tips << page->titleAction(TA(i))->toolTip();
         QCOMPARE(tips, (QStringList{"Previous day (Left)", "Today (T)", "Next day (Right)", "Manual entry (N)",
                                     "Time window (2 hours) (W)", "Disable follow now (F)", "Zoom out (less detail) (-)",
-                                    "Zoom in (more detail) (+ or =)", "Custom time range (R)"}));
+                                    "Zoom in (more detail) (+ or =)", "Custom time range (R)", "Week view (V)"}));
+        QCOMPARE(page->calendarController()->viewKind(), CalendarViewKind::Day);
     }
 
     void nextDayThenToday() {
@@ -640,6 +645,124 @@ private slots:
         QCOMPARE(entryDialog()->mode(), TaskEntryDialog::Mode::Manual);
         QCOMPARE(entryDialog()->selection().start, QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
         QCOMPARE(entryDialog()->selection().end, QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+    }
+
+    // The week view from the keyboard alone: V switches, Left and Right page by
+    // weeks, Tab walks the week's entries, Enter edits one or adds at a free
+    // time on its own day.
+    void weekViewFromTheKeyboard() {
+        f->addEntry(QTime(9, 30), 30, "task-r", std::nullopt, "r-w");  // Tuesday 10 March
+        const QDateTime thursday(QDate(2026, 3, 12), QTime(9, 45));
+        f->entries().add(
+            std::make_shared<AppointmentModel>(thursday, thursday.addSecs(900), "task-a", std::nullopt, "a"));
+        openPage();
+        stack->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(stack.get()));
+        CalendarView* view = page->calendarView();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_V);
+        CalendarController* c = page->calendarController();
+        QCOMPARE(c->viewKind(), CalendarViewKind::Week);
+        QCOMPARE(c->visibleDates().first(), QDate(2026, 3, 9));
+        QCOMPARE(c->visibleDates().last(), QDate(2026, 3, 15));
+        QCOMPARE(page->titleAction(TA::WeekView)->toolTip(), QStringLiteral("Day view (V)"));
+        QCOMPARE(page->titleAction(TA::PrevDay)->toolTip(), QStringLiteral("Previous week (Left)"));
+        // The same window and zoom as the day view.
+        QVERIFY(qAbs(c->visibleStartHour() - 8.9) < 1e-9);
+        QCOMPARE(c->slotMinutes(), 5);
+
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(c->visibleDates().first(), QDate(2026, 3, 16));
+        QVERIFY(!page->windowState().followNow());
+        QTest::keyClick(view, Qt::Key_Left);
+        QCOMPARE(c->visibleDates().first(), QDate(2026, 3, 9));
+
+        // Both entries in reading order, day by day.
+        view->clearFocus();
+        view->setFocus(Qt::TabFocusReason);
+        QVERIFY(view->keyStop() && view->keyStop()->isItem());
+        QCOMPARE(view->keyStop()->date, QDate(2026, 3, 10));
+        QTest::keyClick(view, Qt::Key_Tab);
+        QCOMPARE(view->keyStop()->date, QDate(2026, 3, 12));
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(entryDialog());
+        QCOMPARE(entryDialog()->mode(), TaskEntryDialog::Mode::Edit);
+        QCOMPARE(entryDialog()->selection().start, thursday);
+        entryDialog()->cancelButton()->click();
+        QTRY_VERIFY(!page->activeDialog());
+
+        // Down from Thursday's entry: the free time after it, on Thursday.
+        stack->activateWindow();
+        QTRY_VERIFY(view->hasFocus());
+        QTest::keyClick(view, Qt::Key_Down);
+        QVERIFY(view->keyStop()->isSlot());
+        QCOMPARE(view->keyStop()->date, QDate(2026, 3, 12));
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(entryDialog());
+        QCOMPARE(entryDialog()->mode(), TaskEntryDialog::Mode::Manual);
+        QCOMPARE(entryDialog()->selection().start, QDateTime(QDate(2026, 3, 12), QTime(10, 0)));
+        choose(entryDialog()->taskCombo(), "Research");
+        entryDialog()->confirmButton()->click();
+        QCOMPARE(f->entries().length(), 3);
+        QCOMPARE(page->dataSource()->items().size(), 3);
+
+        // Back to the day view on the same date.
+        QTest::keyClick(view, Qt::Key_V);
+        QCOMPARE(c->viewKind(), CalendarViewKind::Day);
+        QCOMPARE(c->visibleDates(), QList<QDate>{QDate(2026, 3, 10)});
+    }
+
+    // Ctrl+F, typing and Enter: the chosen entry's day is shown with the ring
+    // on the entry, the window widened to the full day when the entry lies
+    // outside it; Escape leaves everything as it was.
+    void searchOpensTheEntrysDay() {
+        f->addEntry(QTime(9, 30), 30, "task-r", std::nullopt, "r-w");
+        const QDateTime earlier(QDate(2026, 2, 20), QTime(15, 0));
+        const qint64 key = f->entries().add(std::make_shared<AppointmentModel>(
+            earlier, earlier.addSecs(3600), "task-r", QStringLiteral("r-g"), "r-nc", QStringLiteral("Café budget")));
+        openPage();
+        stack->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(stack.get()));
+        CalendarView* view = page->calendarView();
+        view->setFocus();
+
+        QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+        auto* search = qobject_cast<EntrySearchDialog*>(page->activeDialog());
+        QVERIFY(search);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(search->field()));
+        QCOMPARE(search->list()->count(), 0);
+        QVERIFY(!search->confirmButton()->isEnabled());
+        QTest::keyClicks(search->field(), "research");
+        QCOMPARE(search->list()->count(), 2);  // newest first
+        QVERIFY(search->list()->item(0)->text().startsWith("Tue 10 Mar 2026, 9:30 AM"));
+        QTest::keyClicks(search->field(), " CAFE");
+        QCOMPARE(search->list()->count(), 1);
+        QCOMPARE(search->countLabel()->text(), QStringLiteral("1 matching entry."));
+        QCOMPARE(search->list()->item(0)->text(),
+                 QString::fromUtf8("Fri 20 Feb 2026, 3:00 PM \u2013 4:00 PM\nResearch \u2022 Grant X  "
+                                   "\u201CCaf\u00e9 budget\u201D"));
+        QTest::keyClick(search->field(), Qt::Key_Return);
+        QTRY_VERIFY(!page->activeDialog());
+
+        CalendarController* c = page->calendarController();
+        QCOMPARE(c->effectiveDate(), QDate(2026, 2, 20));
+        QCOMPARE(c->visibleStartHour(), 0.0);
+        QCOMPARE(c->visibleEndHour(), 24.0);
+        QVERIFY(!page->windowState().followNow());
+        stack->activateWindow();
+        QTRY_VERIFY(view->hasFocus());
+        QVERIFY(view->keyStop() && view->keyStop()->isItem());
+        QCOMPARE(page->dataSource()->items().at(view->keyStop()->itemIndex).id, std::optional<qint64>(key));
+        QVERIFY(view->stopRect(*view->keyStop()).intersects(view->viewport()->rect()));
+
+        // Escape: nothing moves.
+        QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+        search = qobject_cast<EntrySearchDialog*>(page->activeDialog());
+        QVERIFY(search);
+        QTest::keyClicks(search->field(), "writing");
+        QTest::keyClick(search->field(), Qt::Key_Escape);
+        QTRY_VERIFY(!page->activeDialog());
+        QCOMPARE(c->effectiveDate(), QDate(2026, 2, 20));
     }
 
     // A screen reader hears what each title-bar icon does, without its key.

@@ -99,6 +99,44 @@ private slots:
         QVERIFY(qAbs(f.state.visibleStartHour() - 9.9) < 1e-9);
     }
 
+    // The week view pages by whole weeks and shows Monday to Sunday of the
+    // display date; leaving it keeps the date, and the window stays as chosen.
+    void weekViewPagesByWeek() {
+        Fixture f(at(10, 30));  // a Tuesday
+        f.state.open();
+        const double start = f.state.visibleStartHour();
+        QSignalSpy changed(&f.state, &DayWindowState::changed);
+        f.state.setWeekView(true);
+        QCOMPARE(changed.count(), 1);
+        f.state.setWeekView(true);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(f.state.shownSpan(), std::make_pair(QDate(2026, 3, 9), QDate(2026, 3, 15)));
+        QVERIFY(f.state.followNow());
+        QCOMPARE(f.state.visibleStartHour(), start);
+        // On today's week the manual entry still proposes now.
+        QCOMPARE(f.state.manualEntryRange().first, at(10, 30));
+
+        f.state.nextDay();
+        QCOMPARE(f.state.effectiveDisplayDate(), QDateTime(QDate(2026, 3, 17), QTime(10, 30)));
+        QCOMPARE(f.state.shownSpan(), std::make_pair(QDate(2026, 3, 16), QDate(2026, 3, 22)));
+        QVERIFY(!f.state.followNow());
+        QVERIFY(!f.state.isFollowTimerActive());
+        QCOMPARE(f.state.manualEntryRange().first, QDateTime(QDate(2026, 3, 17), QTime(9, 0)));
+
+        f.state.prevDay();
+        f.state.prevDay();
+        QCOMPARE(f.state.shownSpan(), std::make_pair(QDate(2026, 3, 2), QDate(2026, 3, 8)));
+
+        f.state.goToday();
+        QCOMPARE(f.state.shownSpan(), std::make_pair(QDate(2026, 3, 9), QDate(2026, 3, 15)));
+        QVERIFY(f.state.followNow());
+
+        f.state.setWeekView(false);
+        QCOMPARE(f.state.shownSpan(), std::make_pair(QDate(2026, 3, 10), QDate(2026, 3, 10)));
+        f.state.nextDay();
+        QCOMPARE(f.state.shownSpan(), std::make_pair(QDate(2026, 3, 11), QDate(2026, 3, 11)));
+    }
+
     void fixedWindowsDisableFollow_data() {
         QTest::addColumn<int>("which");
         QTest::addColumn<double>("start");

@@ -373,6 +373,50 @@ private slots:
         QCOMPARE(next.activeRecording()->displayLabel, QStringLiteral("Teaching • Lecture"));
         QCOMPARE(next.stop().durationMs(), 120'000);
     }
+
+    // An idle spell at an awake desk (minutes after 10:00, the recording's
+    // start) counts from the later of its start, the recording's start and
+    // the end of a gap already asked about (a sleep from 10:20 to 10:50), and
+    // is asked about from ten minutes on.
+    void idleSpells_data() {
+        QTest::addColumn<int>("fromMin");
+        QTest::addColumn<int>("toMin");
+        QTest::addColumn<bool>("afterSleep");
+        QTest::addColumn<int>("askedFromMin");  // -1: not asked
+        QTest::newRow("ten minutes") << 60 << 70 << false << 60;
+        QTest::newRow("a second short") << 60 << 70 << false << -1;
+        QTest::newRow("begun before the recording") << -30 << 10 << false << 0;
+        QTest::newRow("overlapping the sleep, ten minutes after it") << 30 << 60 << true << 50;
+        QTest::newRow("overlapping the sleep, less after it") << 15 << 55 << true << -1;
+    }
+    void idleSpells() {
+        QFETCH(int, fromMin);
+        QFETCH(int, toMin);
+        QFETCH(bool, afterSleep);
+        QFETCH(int, askedFromMin);
+        QList<away::Gap> gaps;
+        rc->setAwayHandler([&](const away::Gap& g) { gaps.append(g); });
+        startResearch();
+        if (afterSleep) {
+            clock.set(t0.addSecs(20 * 60));
+            rc->noteGoingToSleep();
+            clock.set(t0.addSecs(50 * 60));
+            rc->noteWokeUp();
+            QCOMPARE(gaps.size(), 1);
+            rc->clearAwayGap();
+            gaps.clear();
+        }
+        clock.set(t0.addSecs(toMin * 60 + 5));
+        QDateTime to = t0.addSecs(toMin * 60);
+        if (QByteArray(QTest::currentDataTag()) == "a second short") to = to.addSecs(-1);
+        QCOMPARE(rc->noteIdle(t0.addSecs(fromMin * 60), to), askedFromMin >= 0);
+        QCOMPARE(gaps.size(), askedFromMin >= 0 ? 1 : 0);
+        if (askedFromMin < 0) return;
+        QCOMPARE(gaps.first().from, t0.addSecs(askedFromMin * 60));
+        QCOMPARE(gaps.first().to, to);
+        // While the question stands, a further spell is not asked about.
+        QVERIFY(!rc->noteIdle(to, to.addSecs(20 * 60)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRecordingController)
