@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= qMin(5, int(name.size())); ++n) queries << name.left(n);
     queries << name.toUpper() << QStringLiteral("meeting") << QStringLiteral("zzzz") << name + QStringLiteral(" admin");
     for (const QString& q : queries) {
-        const std::string name = ("BM_Keystroke/\"" + q + "\"").toStdString();
-        benchmark::RegisterBenchmark(name.c_str(), [q](benchmark::State& state) {
+        const std::string label = ("BM_Keystroke/\"" + q + "\"").toStdString();
+        benchmark::RegisterBenchmark(label.c_str(), [q](benchmark::State& state) {
             BM_Keystroke(state, q);
         })->Unit(benchmark::kMillisecond);
     }

@@ -18,7 +18,9 @@
 namespace {
 constexpr int TimewarriorYears = 56;
 
-QDateTime timewarriorTime(Instant t) { return QDateTime::fromMSecsSinceEpoch(t.ms, Qt::UTC).addYears(TimewarriorYears); }
+QDateTime timewarriorTime(Instant t) {
+    return QDateTime::fromMSecsSinceEpoch(t.ms, Qt::UTC).addYears(TimewarriorYears);
+}
 
 QString utcStamp(Instant t) { return timewarriorTime(t).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")); }
 
@@ -53,8 +55,8 @@ int main(int argc, char** argv) {
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a->startTime < b->startTime; });
     std::map<QString, QByteArray> months;
     for (const auto& e : entries) {
-        QString line = QStringLiteral("inc %1 - %2 # %3").arg(utcStamp(e->startTime), utcStamp(e->endTime),
-                                                              quotedTag(names.value(e->taskId)));
+        QString line = QStringLiteral("inc %1 - %2 # %3")
+                           .arg(utcStamp(e->startTime), utcStamp(e->endTime), quotedTag(names.value(e->taskId)));
         if (e->subTaskId) line += QLatin1Char(' ') + quotedTag(names.value(*e->subTaskId));
         line += QLatin1Char(' ') + quotedTag(names.value(e->activityId)) + QLatin1Char('\n');
         const QString month = timewarriorTime(e->startTime).toString(QStringLiteral("yyyy-MM"));

@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && qstrcmp(argv[1], "--x11-idle") == 0) {
         QGuiApplication app(argc, argv);
         std::optional<qint64> before;
-        QTest::qWaitFor([&before] { return (before = DesktopIdleSource::fromX11()) && *before >= 1500; }, 15000);
-        if (!before) return 1;
+        if (!QTest::qWaitFor([&before] { return (before = DesktopIdleSource::fromX11()) && *before >= 1500; }, 15000))
+            return 1;
         QProcess::execute(QString::fromLocal8Bit(argv[2]), {"mousemove", "200", "200"});
         const std::optional<qint64> after = DesktopIdleSource::fromX11();
         if (!after) return 1;
