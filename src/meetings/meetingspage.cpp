@@ -314,7 +314,7 @@ void MeetingsPage::deleteMeeting(const MeetingRecord& meeting) {
     if (!m_diary->hasStore() || !meeting.hasTextId) return;
     // Asked first (Undo brings it back only while this screen is open).
     // Cancel is the question's default.
-    const QString when = MeetingDiary::fmtDateTimeShort(QDateTime::fromMSecsSinceEpoch(meeting.startMs).toLocalTime());
+    const QString when = MeetingDiary::fmtDateTimeShort(QDateTime::fromMSecsSinceEpoch(meeting.startMs));
     auto* question = new ConfirmDialog(
         tr("Delete meeting?"),
         tr("\u201C%1\u201D (%2) and its reminders will be deleted.").arg(meeting.title.value_or(QString()), when),
