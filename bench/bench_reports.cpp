@@ -12,6 +12,8 @@
 
 #include "seededentries.h"
 
+#include "benchdefaults.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QTime>
@@ -131,7 +133,7 @@ BENCHMARK(BM_Csv)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    bench::initialize(&argc, argv);
     data();  // build the entries outside the measurements
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

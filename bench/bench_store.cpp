@@ -13,6 +13,8 @@
 #include "store/frame.h"
 #include "store/storemanager.h"
 
+#include "benchdefaults.h"
+
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -260,7 +262,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     g_self = QCoreApplication::applicationFilePath();
-    benchmark::Initialize(&argc, argv);
+    bench::initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

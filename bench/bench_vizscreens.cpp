@@ -10,6 +10,8 @@
 
 #include "seededentries.h"
 
+#include "benchdefaults.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QTime>
@@ -64,4 +66,10 @@ BENCHMARK(BM_DailyChartRecompute)
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalendarHistoryItems)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    bench::initialize(&argc, argv);
+    data();  // build the entries outside the measurements
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
