@@ -4,6 +4,7 @@
 #include "recordfields.h"
 #include "store/apperror.h"
 #include "store/typeregistry.h"
+#include "storenames.h"
 #include "taskcategory.h"
 
 using namespace recordfield;
@@ -146,4 +147,21 @@ void registerRecordTypes(TypeRegistry& registry) {
     registry.registerAdapter(std::make_unique<ActivityAdapter>());
     registry.registerAdapter(std::make_unique<TaskAdapter>());
     registry.registerAdapter(std::make_unique<AppointmentAdapter>());
+
+    // Time entries are many and small: their store keeps them as columns.
+    EntryLayout entries;
+    entries.typeId = AppointmentModel::TypeId;
+    entries.make = [](EntryFields&& f) -> std::shared_ptr<StoreRecord> {
+        // Its own allocation, so the memory goes when the last holder lets go
+        // even while the store still remembers it weakly.
+        return std::shared_ptr<AppointmentModel>(new AppointmentModel(
+            f.start, f.end, std::move(f.task), std::move(f.subTask), std::move(f.activity), std::move(f.note)));
+    };
+    entries.read = [](const StoreRecord& r, EntryFields& f) {
+        const auto* a = dynamic_cast<const AppointmentModel*>(&r);
+        if (!a) return false;
+        f = EntryFields{a->startTime, a->endTime, a->taskId, a->subTaskId, a->activityId, a->note};
+        return true;
+    };
+    registry.setEntryLayout(storenames::AppointmentsBox, std::move(entries));
 }

@@ -28,8 +28,7 @@ void encodeFrame(ByteBuffer& out, const TypeRegistry& registry, const StoreKey& 
     out.appendU32(crc32Of(out.data() + start, out.size() - start));
 }
 
-std::optional<Frame> decodeFrame(const char* data, qint64 size, qint64 pos, const TypeRegistry& registry,
-                                 bool rawRecords, TextPool* pool) {
+std::optional<quint32> checkFrame(const char* data, qint64 size, qint64 pos) {
     if (size - pos < 4) return std::nullopt;
     const auto* u = reinterpret_cast<const unsigned char*>(data + pos);
     const quint32 length = quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
@@ -37,6 +36,14 @@ std::optional<Frame> decodeFrame(const char* data, qint64 size, qint64 pos, cons
     const auto* c = u + length - 4;
     const quint32 stored = quint32(c[0]) | quint32(c[1]) << 8 | quint32(c[2]) << 16 | quint32(c[3]) << 24;
     if (crc32Of(data + pos, length - 4) != stored) return std::nullopt;
+    return length;
+}
+
+std::optional<Frame> decodeFrame(const char* data, qint64 size, qint64 pos, const TypeRegistry& registry,
+                                 bool rawRecords, TextPool* pool) {
+    const std::optional<quint32> checked = checkFrame(data, size, pos);
+    if (!checked) return std::nullopt;
+    const quint32 length = *checked;
 
     ValueReader reader(data + pos + 4, length - 8, registry, rawRecords, pool);
     Frame frame;

@@ -27,6 +27,10 @@ quint32 crc32Of(const char* data, qint64 size);
 // Appends one frame (a deletion when value is not given) to the buffer.
 void encodeFrame(ByteBuffer& out, const TypeRegistry& registry, const StoreKey& key, const Value* value);
 
+// The length of the frame at pos when its length field and checksum hold;
+// nothing when it is damaged.
+std::optional<quint32> checkFrame(const char* data, qint64 size, qint64 pos);
+
 // Checks and decodes the frame at pos. Returns nothing when the frame is
 // damaged (short, impossible length, checksum mismatch); fails with the
 // decoding error when it passed those tests but cannot be decoded.

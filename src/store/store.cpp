@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -66,6 +67,8 @@ Store::Store(const QString& name, const QString& directory, const TypeRegistry& 
     : m_name(name.toLower()), m_directory(directory), m_registry(registry), m_lockOwner(lockOwner) {
     if (m_lockOwner.isEmpty() && QCoreApplication::instance())
         m_lockOwner = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (const EntryLayout* layout = registry.entryLayoutFor(m_name))
+        m_columns = std::make_unique<EntryColumns>(*layout);
     try {
         lockAndSettle();
         openFile();
@@ -122,6 +125,25 @@ void Store::replay() {
     qint64 p = 0;
     const qint64 size = data.size();
     while (p < size) {
+        if (m_columns) {
+            // The frames the program writes go straight into the columns;
+            // anything else takes the generic decoder below.
+            const std::optional<quint32> length = checkFrame(data.data(), size, p);
+            if (!length) break;
+            const auto* body = reinterpret_cast<const unsigned char*>(data.data() + p + 4);
+            const qint64 bodySize = qint64(*length) - 8;
+            if (bodySize > 5 && body[0] == 0) {
+                const qint64 key = qFromLittleEndian<quint32>(body + 1);
+                const EntryColumns::Taken taken =
+                    m_columns->takeEncoded(key, reinterpret_cast<const char*>(body + 5), bodySize - 5, p, *length);
+                if (taken != EntryColumns::Taken::NotMine) {
+                    if (taken == EntryColumns::Taken::Replaced || m_index.erase(StoreKey(key))) ++m_deadEntries;
+                    if (key > m_counter) m_counter = key;
+                    p += *length;
+                    continue;
+                }
+            }
+        }
         std::optional<Frame> frame = decodeFrame(data.data(), size, p, m_registry, false, &pool);
         if (!frame) break;
         applyFrame(frame->key, frame->deleted ? nullptr : &frame->value, p, frame->length);  // takes the value
@@ -135,6 +157,14 @@ void Store::replay() {
 }
 
 void Store::applyFrame(const StoreKey& key, Value* value, qint64 offset, quint32 length) {
+    if (m_columns) {
+        if (value) {
+            putInIndex(key, *value, offset, length);
+        } else if (removeFromIndex(key)) {
+            ++m_deadEntries;
+        }
+        return;
+    }
     // One search serves both the lookup and the insertion.
     auto it = m_index.lower_bound(key);
     const bool present = it != m_index.end() && !(key < it->first);
@@ -153,6 +183,108 @@ void Store::applyFrame(const StoreKey& key, Value* value, qint64 offset, quint32
     }
     if (key.isInt() && key.toInt() > m_counter) m_counter = key.toInt();
     attach(key, it->second.value);
+}
+
+void Store::putInIndex(const StoreKey& key, const Value& value, qint64 offset, quint32 length) {
+    if (key.isInt() && key.toInt() > m_counter) m_counter = key.toInt();
+    if (m_columns && key.isInt()) {
+        std::shared_ptr<StoreRecord> replaced;
+        const auto taken = m_columns->takeValue(key.toInt(), value, offset, length, &replaced);
+        if (taken != EntryColumns::Taken::NotMine) {
+            if (taken == EntryColumns::Taken::Replaced) {
+                ++m_deadEntries;
+                if (replaced) detachRecord(key, replaced);
+            } else if (auto it = m_index.find(key); it != m_index.end()) {
+                ++m_deadEntries;
+                detach(key, it->second.value, &value);
+                m_index.erase(it);
+            }
+            attach(key, value);
+            return;
+        }
+        // A value the columns cannot hold: the key moves to the generic index.
+        std::shared_ptr<StoreRecord> removed;
+        if (m_columns->remove(key.toInt(), &removed)) {
+            ++m_deadEntries;
+            if (removed) detachRecord(key, removed);
+        }
+    }
+    auto it = m_index.find(key);
+    if (it != m_index.end()) {
+        ++m_deadEntries;
+        detach(key, it->second.value, &value);
+        it->second = Entry{value, offset, length};
+    } else {
+        m_index.emplace(key, Entry{value, offset, length});
+    }
+    attach(key, value);
+}
+
+bool Store::removeFromIndex(const StoreKey& key) {
+    if (m_columns && key.isInt()) {
+        std::shared_ptr<StoreRecord> removed;
+        if (m_columns->remove(key.toInt(), &removed)) {
+            if (removed) detachRecord(key, removed);
+            return true;
+        }
+    }
+    auto it = m_index.find(key);
+    if (it == m_index.end()) return false;
+    detach(key, it->second.value, nullptr);
+    m_index.erase(it);
+    return true;
+}
+
+std::optional<Store::Entry> Store::entryOf(const StoreKey& key) const {
+    if (m_columns && key.isInt()) {
+        if (const auto row = m_columns->rowOf(key.toInt()))
+            return Entry{columnValue(*row), m_columns->offsetAt(*row), m_columns->lengthAt(*row)};
+    }
+    auto it = m_index.find(key);
+    return it == m_index.end() ? std::nullopt : std::optional<Entry>(it->second);
+}
+
+void Store::setPlacement(const StoreKey& key, qint64 offset, quint32 length) {
+    if (m_columns && key.isInt() && m_columns->contains(key.toInt())) {
+        m_columns->setPlacement(key.toInt(), offset, length);
+        return;
+    }
+    auto it = m_index.find(key);
+    if (it != m_index.end()) {
+        it->second.offset = offset;
+        it->second.length = length;
+    }
+}
+
+void Store::detachRecord(const StoreKey& key, const std::shared_ptr<StoreRecord>& record) {
+    if (record && record->m_store == this && record->m_key == key) {
+        record->m_store = nullptr;
+        record->m_key = StoreKey();
+    }
+}
+
+Value Store::columnValue(EntryColumns::Row row) const {
+    Value v(m_columns->recordAt(row));
+    // A record just made belongs to this store's key.
+    if (!v.toRecord()->isInStore()) const_cast<Store*>(this)->attach(StoreKey(m_columns->keyAt(row)), v);
+    return v;
+}
+
+std::vector<StoreKey> Store::dropIndex() {
+    std::vector<StoreKey> keys;
+    keys.reserve(size_t(length()));
+    if (m_columns) {
+        for (const auto& record : m_columns->handedOut()) detachRecord(record->key(), record);
+        m_columns->forEachRow([&](EntryColumns::Row r) { keys.emplace_back(m_columns->keyAt(r)); });
+        m_columns->clear();
+    }
+    for (const auto& [k, e] : m_index) {
+        detach(k, e.value, nullptr);
+        keys.push_back(k);
+    }
+    m_index.clear();
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 void Store::attach(const StoreKey& key, const Value& value) {
@@ -179,28 +311,33 @@ void Store::ensureOpen() const {
 }
 
 Value Store::get(const StoreKey& key) const {
+    if (m_columns && key.isInt()) {
+        if (const auto row = m_columns->rowOf(key.toInt())) return columnValue(*row);
+    }
     auto it = m_index.find(key);
     return it == m_index.end() ? Value() : it->second.value;
 }
 
 QList<StoreKey> Store::keys() const {
     QList<StoreKey> out;
-    out.reserve(qsizetype(m_index.size()));
+    out.reserve(qsizetype(length()));
+    if (m_columns) m_columns->forEachRow([&](EntryColumns::Row r) { out.append(StoreKey(m_columns->keyAt(r))); });
     for (const auto& [k, e] : m_index) out.append(k);
+    if (m_columns && !m_index.empty()) std::sort(out.begin(), out.end());
     return out;
 }
 
 QList<Value> Store::values() const {
     QList<Value> out;
-    out.reserve(qsizetype(m_index.size()));
-    for (const auto& [k, e] : m_index) out.append(e.value);
+    out.reserve(qsizetype(length()));
+    forEach([&out](const StoreKey&, const Value& v) { out.append(v); });
     return out;
 }
 
 std::vector<Store::Pair> Store::entries() const {
     std::vector<Pair> out;
-    out.reserve(m_index.size());
-    for (const auto& [k, e] : m_index) out.emplace_back(k, e.value);
+    out.reserve(size_t(length()));
+    forEach([&out](const StoreKey& k, const Value& v) { out.emplace_back(k, v); });
     return out;
 }
 
@@ -259,21 +396,10 @@ void Store::writeBatch(const std::vector<Change>& changes) {
     const qint64 oldCounter = m_counter;
     const int oldDead = m_deadEntries;
     for (const Change& c : changes) {
-        auto it = m_index.find(c.key);
-        undo.push_back(Undo{c.key, it == m_index.end() ? std::nullopt : std::optional<Entry>(it->second)});
+        undo.push_back(Undo{c.key, entryOf(c.key)});
         if (c.value) {
-            if (it != m_index.end()) {
-                ++m_deadEntries;
-                detach(c.key, it->second.value, c.value);
-                it->second = Entry{*c.value, -1, 0};
-            } else {
-                m_index.emplace(c.key, Entry{*c.value, -1, 0});
-            }
-            if (c.key.isInt() && c.key.toInt() > m_counter) m_counter = c.key.toInt();
-            attach(c.key, *c.value);
-        } else if (it != m_index.end()) {
-            detach(c.key, it->second.value, nullptr);
-            m_index.erase(it);
+            putInIndex(c.key, *c.value, -1, 0);
+        } else if (removeFromIndex(c.key)) {
             ++m_deadEntries;
         }
     }
@@ -289,14 +415,10 @@ void Store::writeBatch(const std::vector<Change>& changes) {
         }
         m_writeOffset = oldOffset;
         for (auto u = undo.rbegin(); u != undo.rend(); ++u) {
-            auto it = m_index.find(u->key);
-            if (it != m_index.end()) detach(u->key, it->second.value, nullptr);
-            if (u->previous) {
-                m_index[u->key] = *u->previous;
-                attach(u->key, u->previous->value);
-            } else if (it != m_index.end()) {
-                m_index.erase(it);
-            }
+            if (u->previous)
+                putInIndex(u->key, u->previous->value, u->previous->offset, u->previous->length);
+            else
+                removeFromIndex(u->key);
         }
         m_counter = oldCounter;
         m_deadEntries = oldDead;
@@ -304,14 +426,8 @@ void Store::writeBatch(const std::vector<Change>& changes) {
         throw;
     }
 
-    for (size_t i = 0; i < changes.size(); ++i) {
-        if (!changes[i].value) continue;
-        auto it = m_index.find(changes[i].key);
-        if (it != m_index.end()) {
-            it->second.offset = oldOffset + placement[i].first;
-            it->second.length = placement[i].second;
-        }
-    }
+    for (size_t i = 0; i < changes.size(); ++i)
+        if (changes[i].value) setPlacement(changes[i].key, oldOffset + placement[i].first, placement[i].second);
     m_writeOffset = oldOffset + buffer.size();
     compactionCheck();
 }
@@ -340,11 +456,13 @@ void Store::compact() {
     ensureOpen();
     if (m_deadEntries == 0) return;
 
-    std::vector<Entry*> live;
-    live.reserve(m_index.size());
+    // Each live frame's offset (to be rewritten) and length.
+    std::vector<std::pair<qint64*, quint32>> live;
+    live.reserve(size_t(length()));
     for (auto& [k, e] : m_index)
-        if (e.offset >= 0) live.push_back(&e);
-    std::sort(live.begin(), live.end(), [](const Entry* a, const Entry* b) { return a->offset < b->offset; });
+        if (e.offset >= 0) live.emplace_back(&e.offset, e.length);
+    if (m_columns) m_columns->placements(live);
+    std::sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
 
     const QString file = filePath();
     const QString compacted = compactionPath();
@@ -368,18 +486,19 @@ void Store::compact() {
     // (frames are taken in file order) whenever a frame is not wholly in it.
     qint64 windowStart = 0;
     qint64 windowLength = 0;
-    for (const Entry* e : live) {
-        if (e->offset < windowStart || e->offset + qint64(e->length) > windowStart + windowLength) {
-            const qint64 want = qMax<qint64>(CompactionBufferSize, e->length);
+    for (const auto& [offsetOf, length] : live) {
+        const qint64 offset = *offsetOf;
+        if (offset < windowStart || offset + qint64(length) > windowStart + windowLength) {
+            const qint64 want = qMax<qint64>(CompactionBufferSize, length);
             if (want > readBuffer.size()) readBuffer.resize(qsizetype(want));
-            const qint64 got = readAt(m_fd, readBuffer.data(), want, e->offset, file);
-            windowStart = e->offset;
+            const qint64 got = readAt(m_fd, readBuffer.data(), want, offset, file);
+            windowStart = offset;
             windowLength = got;
-            if (got < qint64(e->length)) throw AppError(QStringLiteral("Could not compact box: Unexpected EOF."));
+            if (got < qint64(length)) throw AppError(QStringLiteral("Could not compact box: Unexpected EOF."));
         }
         newOffsets.push_back(outSize);
-        outSize += e->length;
-        pending.append(readBuffer.constData() + (e->offset - windowStart), qsizetype(e->length));
+        outSize += length;
+        pending.append(readBuffer.constData() + (offset - windowStart), qsizetype(length));
         if (pending.size() >= CompactionBufferSize) flushPending();
     }
     flushPending();
@@ -398,7 +517,7 @@ void Store::compact() {
     ::close(m_fd);
     m_fd = -1;
     openFile();
-    for (size_t i = 0; i < live.size(); ++i) live[i]->offset = newOffsets[i];
+    for (size_t i = 0; i < live.size(); ++i) *live[i].first = newOffsets[i];
     m_deadEntries = 0;
 }
 
@@ -407,12 +526,10 @@ int Store::clear() {
     if (::ftruncate(m_fd, 0) != 0) fail(QStringLiteral("Cannot truncate"), filePath(), errno);
     m_writeOffset = 0;
     const int removed = length();
-    std::map<StoreKey, Entry> old;
-    old.swap(m_index);
+    const std::vector<StoreKey> old = dropIndex();
     m_counter = -1;
     m_deadEntries = 0;
-    for (const auto& [k, e] : old) detach(k, e.value, nullptr);
-    for (const auto& [k, e] : old) emit changed(k, true);
+    for (const StoreKey& k : old) emit changed(k, true);
     return removed;
 }
 
@@ -489,16 +606,13 @@ Store::Staged Store::stage(const std::vector<Pair>& pairs, const FileFault& faul
 
 std::vector<Store::KeyChange> Store::adopt(Staged& staged) {
     std::vector<KeyChange> changes;
-    changes.reserve(m_index.size() + staged.index.size());
-    for (const auto& [k, e] : m_index) {
-        detach(k, e.value, nullptr);
+    changes.reserve(size_t(length()) + staged.index.size());
+    for (const StoreKey& k : dropIndex())
         if (!staged.index.count(k)) changes.emplace_back(k, true);
-    }
     for (const auto& [k, e] : staged.index) {
-        attach(k, e.value);
+        putInIndex(k, e.value, e.offset, e.length);
         changes.emplace_back(k, false);
     }
-    m_index.swap(staged.index);
     staged.index.clear();
     // The descriptor opened on the staging file now reaches the store file.
     if (m_fd >= 0) ::close(m_fd);
@@ -517,13 +631,11 @@ void Store::notify(const std::vector<KeyChange>& changes) {
 }
 
 void Store::abandon() {
-    std::map<StoreKey, Entry> old;
-    old.swap(m_index);
+    const std::vector<StoreKey> old = dropIndex();
     m_counter = -1;
     m_deadEntries = 0;
     close();
-    for (const auto& [k, e] : old) detach(k, e.value, nullptr);
-    for (const auto& [k, e] : old) emit changed(k, true);
+    for (const StoreKey& k : old) emit changed(k, true);
 }
 
 #include "moc_store.cpp"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apperror.h"
+#include "entrycolumns.h"
 #include "filestep.h"
 #include "storeerrors.h"
 #include "storekey.h"
@@ -10,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -45,19 +47,42 @@ public:
     QString lockPath() const;
     bool isOpen() const { return m_fd >= 0; }
 
-    int length() const { return int(m_index.size()); }
-    bool isEmpty() const { return m_index.empty(); }
-    bool isNotEmpty() const { return !m_index.empty(); }
-    bool containsKey(const StoreKey& key) const { return m_index.count(key) != 0; }
+    int length() const { return int(m_index.size()) + (m_columns ? m_columns->size() : 0); }
+    bool isEmpty() const { return length() == 0; }
+    bool isNotEmpty() const { return length() != 0; }
+    bool containsKey(const StoreKey& key) const {
+        return m_index.count(key) != 0 || (m_columns && key.isInt() && m_columns->contains(key.toInt()));
+    }
     Value get(const StoreKey& key) const;
     QList<StoreKey> keys() const;
     QList<Value> values() const;
     std::vector<Pair> entries() const;
     // Calls f(key, value) for every entry in key order, without copying.
+    // Records held in columns are made on the way (see columns()).
     template <class F>
     void forEach(F&& f) const {
+        if (!m_columns) {
+            for (const auto& [k, e] : m_index) f(k, e.value);
+            return;
+        }
+        auto it = m_index.begin();
+        m_columns->forEachRow([&](EntryColumns::Row r) {
+            const qint64 key = m_columns->keyAt(r);
+            for (; it != m_index.end() && it->first.isInt() && it->first.toInt() < key; ++it)
+                f(it->first, it->second.value);
+            f(StoreKey(key), columnValue(r));
+        });
+        for (; it != m_index.end(); ++it) f(it->first, it->second.value);
+    }
+    // Calls f(key, value) for the entries not held in columns.
+    template <class F>
+    void forEachUncolumned(F&& f) const {
         for (const auto& [k, e] : m_index) f(k, e.value);
     }
+    // The records this store keeps as columns (its time entries), for readers
+    // that need their fields without the record objects; null for a store
+    // without a column layout. Reading it makes no record.
+    const EntryColumns* columns() const { return m_columns.get(); }
 
     // Puts the value under the next automatic integer key and returns the key.
     qint64 add(const Value& value);
@@ -137,6 +162,17 @@ private:
     void replay();
     void writeBatch(const std::vector<Change>& changes);
     void applyFrame(const StoreKey& key, Value* value, qint64 offset, quint32 length);
+    // Puts a value into the in-memory index (columns or generic), counting a
+    // replaced entry as dead, raising the counter and attaching the record.
+    void putInIndex(const StoreKey& key, const Value& value, qint64 offset, quint32 length);
+    // Removes a key from the in-memory index; false when it was not there.
+    bool removeFromIndex(const StoreKey& key);
+    std::optional<Entry> entryOf(const StoreKey& key) const;
+    void setPlacement(const StoreKey& key, qint64 offset, quint32 length);
+    void detachRecord(const StoreKey& key, const std::shared_ptr<StoreRecord>& record);
+    // Empties the in-memory index, detaching its records; returns its keys.
+    std::vector<StoreKey> dropIndex();
+    Value columnValue(EntryColumns::Row row) const;
     void attach(const StoreKey& key, const Value& value);
     void detach(const StoreKey& key, const Value& old, const Value* replacement);
     void compactionCheck();
@@ -146,6 +182,7 @@ private:
     QString m_directory;
     const TypeRegistry& m_registry;
     std::map<StoreKey, Entry> m_index;
+    std::unique_ptr<EntryColumns> m_columns;
     qint64 m_counter = -1;
     int m_deadEntries = 0;
     qint64 m_writeOffset = 0;

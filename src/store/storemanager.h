@@ -47,11 +47,18 @@ public:
     template <class T>
     TypedStore<T> openTyped(const QString& name) {
         Store& s = open(name);
-        s.forEach([&](const StoreKey& k, const Value& v) {
+        auto check = [&](const StoreKey& k, const Value& v) {
             if (!v.isRecord() || !dynamic_cast<const T*>(v.toRecord().get()))
                 throw AppError(QStringLiteral("Store \"%1\" holds %2 under key %3 where a record of its type belongs.")
                                    .arg(s.name(), recordfield::withArticle(v.kindName()), k.toString()));
-        });
+        };
+        s.forEachUncolumned(check);
+        // Columns hold records of one type: one of them answers for all.
+        if (const EntryColumns* c = s.columns(); c && c->size() > 0) {
+            EntryColumns::Row first = 0;
+            while (!c->isLive(first)) ++first;
+            check(StoreKey(c->keyAt(first)), s.get(StoreKey(c->keyAt(first))));
+        }
         return TypedStore<T>(&s);
     }
     // The open store of that name; a store that is not open is an error.

@@ -27,6 +27,22 @@ void TypeRegistry::registerAdapter(std::unique_ptr<RecordAdapter> adapter) {
     m_adapters.push_back(std::move(adapter));
 }
 
+void TypeRegistry::setEntryLayout(const QString& storeName, EntryLayout layout) {
+    const QString name = storeName.toLower();
+    for (auto& [n, l] : m_layouts)
+        if (n == name) {
+            l = std::move(layout);
+            return;
+        }
+    m_layouts.emplace_back(name, std::move(layout));
+}
+
+const EntryLayout* TypeRegistry::entryLayoutFor(const QString& storeName) const {
+    for (const auto& [n, l] : m_layouts)
+        if (n.compare(storeName, Qt::CaseInsensitive) == 0) return &l;
+    return nullptr;
+}
+
 bool TypeRegistry::isRegistered(int typeId) const { return adapterForTypeId(typeId) != nullptr; }
 
 const RecordAdapter* TypeRegistry::adapterForTypeId(int typeId) const {

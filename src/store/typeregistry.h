@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entrycolumns.h"
 #include "storerecord.h"
 #include "value.h"
 
@@ -69,7 +70,13 @@ public:
     // accepts the record; null when none does.
     const RecordAdapter* adapterFor(const StoreRecord& record) const;
 
+    // The store of that name (not case-sensitive) keeps its records of the
+    // layout's type in columns; its other values take the generic path.
+    void setEntryLayout(const QString& storeName, EntryLayout layout);
+    const EntryLayout* entryLayoutFor(const QString& storeName) const;
+
 private:
+    std::vector<std::pair<QString, EntryLayout>> m_layouts;  // lower-case store names
     std::vector<std::unique_ptr<RecordAdapter>> m_adapters;  // in registration order
     const RecordAdapter* m_byId[224] = {};
 };

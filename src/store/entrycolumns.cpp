@@ -1,0 +1,413 @@
+#include "entrycolumns.h"
+
+#include "apperror.h"
+#include "value.h"
+#include "valuecodec.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+constexpr quint8 ColumnTagNull = 0;
+constexpr quint8 ColumnTagText = 4;
+constexpr quint8 ColumnTagLocalDateTime = 16;
+constexpr quint8 ColumnTagDateTime = 18;
+constexpr int ColumnRecordTagBase = 32;
+
+bool validUtf8(std::string_view bytes) {
+    try {
+        decodeUtf8Strict(bytes.data(), qint64(bytes.size()));
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+// A zero-length (or reversed) span still occupies its start instant.
+inline qint64 spanEnd(qint64 start, qint64 end) { return std::max(end, start + 1); }
+}  // namespace
+
+qint64 EntryColumns::find(qint64 key) const {
+    const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+    if (it == m_keys.end() || *it != key) return -1;
+    const auto r = it - m_keys.begin();
+    return (m_flags[size_t(r)] & Dead) ? -1 : r;
+}
+
+EntryColumns::Row EntryColumns::place(qint64 key, bool* wasLive) {
+    const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+    const size_t r = size_t(it - m_keys.begin());
+    if (it != m_keys.end() && *it == key) {
+        *wasLive = !(m_flags[r] & Dead);
+        if (!*wasLive) {
+            --m_dead;
+            ++m_live;
+            m_flags[r] = 0;
+        }
+        return Row(r);
+    }
+    *wasLive = false;
+    ++m_live;
+    if (r != m_keys.size()) m_indexBuilt = false;  // rows after it move
+    m_keys.insert(m_keys.begin() + qsizetype(r), key);
+    m_start.insert(m_start.begin() + qsizetype(r), 0);
+    m_end.insert(m_end.begin() + qsizetype(r), 0);
+    m_flags.insert(m_flags.begin() + qsizetype(r), quint8(0));
+    m_task.insert(m_task.begin() + qsizetype(r), 0u);
+    m_sub.insert(m_sub.begin() + qsizetype(r), 0u);
+    m_activity.insert(m_activity.begin() + qsizetype(r), 0u);
+    m_noteOffset.insert(m_noteOffset.begin() + qsizetype(r), 0u);
+    m_noteLength.insert(m_noteLength.begin() + qsizetype(r), 0u);
+    m_offset.insert(m_offset.begin() + qsizetype(r), -1);
+    m_length.insert(m_length.begin() + qsizetype(r), 0u);
+    return Row(r);
+}
+
+void EntryColumns::store(Row r, const Decoded& d, qint64 offset, quint32 length) {
+    m_start[r] = d.start;
+    m_end[r] = d.end;
+    m_flags[r] = d.flags;
+    m_task[r] = d.task;
+    m_sub[r] = d.sub;
+    m_activity[r] = d.activity;
+    if (d.flags & HasNote) {
+        m_noteOffset[r] = quint32(m_notes.size());
+        m_noteLength[r] = quint32(d.note.size());
+        m_notes.append(d.note);
+    } else {
+        m_noteOffset[r] = 0;
+        m_noteLength[r] = 0;
+    }
+    m_offset[r] = offset;
+    m_length[r] = length;
+}
+
+bool EntryColumns::intern(std::string_view bytes, quint32* id) {
+    const auto it = m_textIds.find(bytes);
+    if (it != m_textIds.end()) {
+        *id = it->second;
+        return true;
+    }
+    QString text;
+    try {
+        text = decodeUtf8Strict(bytes.data(), qint64(bytes.size()));
+    } catch (const AppError&) {
+        return false;
+    }
+    *id = quint32(m_texts.size());
+    m_texts.push_back(std::move(text));
+    m_textIds.emplace(std::string(bytes), *id);
+    return true;
+}
+
+quint32 EntryColumns::intern(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    quint32 id = 0;
+    intern(std::string_view(bytes.constData(), size_t(bytes.size())), &id);
+    return id;
+}
+
+EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qint64 size, qint64 offset,
+                                              quint32 length) {
+    const auto* p = reinterpret_cast<const unsigned char*>(value);
+    const auto* e = p + size;
+    if (e - p < 2 || p[0] != ColumnRecordTagBase + m_layout.typeId) return Taken::NotMine;
+    const int count = p[1];
+    p += 2;
+    Decoded d{0, 0, 0, 0, 0, 0, {}};
+    int seen = 0;
+    auto instant = [&](qint64* ms, quint8 utcFlag, quint8 tag) {
+        const qint64 n = tag == ColumnTagDateTime ? 9 : 8;
+        if (e - p < n) return false;
+        const quint64 bits = qFromLittleEndian<quint64>(p);
+        double v;
+        std::memcpy(&v, &bits, 8);
+        if (!std::isfinite(v) || v >= 9223372036854775808.0 || v < -9223372036854775808.0) return false;
+        *ms = qint64(v);
+        if (tag == ColumnTagDateTime && p[8] != 0) d.flags |= utcFlag;
+        p += n;
+        return true;
+    };
+    auto text = [&](std::string_view* out) {
+        if (e - p < 4) return false;
+        const quint32 n = qFromLittleEndian<quint32>(p);
+        p += 4;
+        if (e - p < qint64(n)) return false;
+        *out = std::string_view(reinterpret_cast<const char*>(p), n);
+        p += n;
+        return true;
+    };
+    for (int i = 0; i < count; ++i) {
+        if (e - p < 2) return Taken::NotMine;
+        const int number = p[0];
+        const quint8 tag = p[1];
+        p += 2;
+        std::string_view bytes;
+        switch (number) {
+        case 0:
+        case 1:
+            if (tag != ColumnTagDateTime && tag != ColumnTagLocalDateTime) return Taken::NotMine;
+            // A later copy of a field wins, as in the generic reader.
+            d.flags &= quint8(~(number == 0 ? StartUtc : EndUtc));
+            if (!instant(number == 0 ? &d.start : &d.end, number == 0 ? StartUtc : EndUtc, tag)) return Taken::NotMine;
+            break;
+        case 2:
+        case 4:
+            if (tag != ColumnTagText || !text(&bytes) || !intern(bytes, number == 2 ? &d.task : &d.activity))
+                return Taken::NotMine;
+            break;
+        case 3:
+            d.flags &= quint8(~HasSub);
+            if (tag == ColumnTagNull) break;
+            if (tag != ColumnTagText || !text(&bytes) || !intern(bytes, &d.sub)) return Taken::NotMine;
+            d.flags |= HasSub;
+            break;
+        case 5:
+            d.flags &= quint8(~HasNote);
+            if (tag == ColumnTagNull) break;
+            if (tag != ColumnTagText || !text(&bytes) || !validUtf8(bytes)) return Taken::NotMine;
+            d.note = bytes;
+            d.flags |= HasNote;
+            break;
+        default: return Taken::NotMine;  // the generic reader knows what to ignore
+        }
+        seen |= 1 << number;
+    }
+    if ((seen & 0b10111) != 0b10111) return Taken::NotMine;  // a required field is missing
+
+    bool wasLive = false;
+    const Row r = place(key, &wasLive);
+    if (wasLive && m_indexBuilt) indexRemove(r);
+    store(r, d, offset, length);
+    if (m_indexBuilt) indexInsert(r);
+    if (wasLive) m_handed.erase(key);
+    return wasLive ? Taken::Replaced : Taken::Inserted;
+}
+
+EntryColumns::Taken EntryColumns::takeValue(qint64 key, const Value& value, qint64 offset, quint32 length,
+                                            std::shared_ptr<StoreRecord>* replaced) {
+    if (!value.isRecord() || !value.toRecord()) return Taken::NotMine;
+    EntryFields f;
+    if (!m_layout.read(*value.toRecord(), f)) return Taken::NotMine;
+    Decoded d{f.start.ms, f.end.ms, 0, intern(f.task), 0, intern(f.activity), {}};
+    if (f.start.utc) d.flags |= StartUtc;
+    if (f.end.utc) d.flags |= EndUtc;
+    if (f.subTask) {
+        d.sub = intern(*f.subTask);
+        d.flags |= HasSub;
+    }
+    QByteArray note;
+    if (f.note) {
+        note = f.note->toUtf8();
+        d.note = std::string_view(note.constData(), size_t(note.size()));
+        d.flags |= HasNote;
+    }
+    bool wasLive = false;
+    const Row r = place(key, &wasLive);
+    if (wasLive) {
+        if (m_indexBuilt) indexRemove(r);
+        const auto it = m_handed.find(key);
+        if (it != m_handed.end()) {
+            if (auto old = it->second.lock(); old && old != value.toRecord() && replaced) *replaced = std::move(old);
+        }
+    }
+    store(r, d, offset, length);
+    if (m_indexBuilt) indexInsert(r);
+    m_handed[key] = value.toRecord();
+    return wasLive ? Taken::Replaced : Taken::Inserted;
+}
+
+void EntryColumns::kill(Row r) {
+    if (m_indexBuilt) indexRemove(r);
+    m_flags[r] = Dead;
+    --m_live;
+    ++m_dead;
+}
+
+bool EntryColumns::remove(qint64 key, std::shared_ptr<StoreRecord>* removed) {
+    const qint64 r = find(key);
+    if (r < 0) return false;
+    kill(Row(r));
+    const auto it = m_handed.find(key);
+    if (it != m_handed.end()) {
+        if (removed) *removed = it->second.lock();
+        m_handed.erase(it);
+    }
+    if (m_dead > 1024 && m_dead > m_live / 4) dropTombstones();
+    return true;
+}
+
+void EntryColumns::dropTombstones() {
+    size_t w = 0;
+    for (size_t r = 0; r < m_keys.size(); ++r) {
+        if (m_flags[r] & Dead) continue;
+        m_keys[w] = m_keys[r];
+        m_start[w] = m_start[r];
+        m_end[w] = m_end[r];
+        m_flags[w] = m_flags[r];
+        m_task[w] = m_task[r];
+        m_sub[w] = m_sub[r];
+        m_activity[w] = m_activity[r];
+        m_noteOffset[w] = m_noteOffset[r];
+        m_noteLength[w] = m_noteLength[r];
+        m_offset[w] = m_offset[r];
+        m_length[w] = m_length[r];
+        ++w;
+    }
+    for (auto* v : {&m_start, &m_end, &m_offset, &m_keys}) v->resize(w);
+    for (auto* v : {&m_task, &m_sub, &m_activity, &m_noteOffset, &m_noteLength, &m_length}) v->resize(w);
+    m_flags.resize(w);
+    m_dead = 0;
+    m_indexBuilt = false;
+}
+
+void EntryColumns::clear() {
+    for (auto* v : {&m_start, &m_end, &m_offset, &m_keys}) v->clear();
+    for (auto* v : {&m_task, &m_sub, &m_activity, &m_noteOffset, &m_noteLength, &m_length}) v->clear();
+    m_flags.clear();
+    m_live = m_dead = 0;
+    m_texts.clear();
+    m_textIds.clear();
+    m_notes.clear();
+    m_indexBuilt = false;
+    m_byStart.clear();
+    m_maxEnd.clear();
+    m_handed.clear();
+}
+
+std::optional<QString> EntryColumns::noteAt(Row r) const {
+    if (!(m_flags[r] & HasNote)) return std::nullopt;
+    return QString::fromUtf8(m_notes.data() + m_noteOffset[r], qsizetype(m_noteLength[r]));
+}
+
+EntryFields EntryColumns::fieldsAt(Row r) const {
+    return EntryFields{start(r),
+                       end(r),
+                       m_texts[m_task[r]],
+                       hasSubTask(r) ? std::optional<QString>(m_texts[m_sub[r]]) : std::nullopt,
+                       m_texts[m_activity[r]],
+                       noteAt(r)};
+}
+
+std::shared_ptr<StoreRecord> EntryColumns::recordAt(Row r) const {
+    auto& slot = m_handed[m_keys[r]];
+    if (auto alive = slot.lock()) return alive;
+    std::shared_ptr<StoreRecord> made = m_layout.make(fieldsAt(r));
+    slot = made;
+    if (m_handed.size() > m_handedSweepAt) {
+        // Forget the records nobody holds any more.
+        std::erase_if(m_handed, [](const auto& kv) { return kv.second.expired(); });
+        m_handedSweepAt = std::max<size_t>(1024, 2 * m_handed.size());
+    }
+    return made;
+}
+
+std::shared_ptr<StoreRecord> EntryColumns::record(qint64 key) const {
+    const qint64 r = find(key);
+    return r < 0 ? nullptr : recordAt(Row(r));
+}
+
+std::vector<std::shared_ptr<StoreRecord>> EntryColumns::handedOut() const {
+    std::vector<std::shared_ptr<StoreRecord>> out;
+    for (const auto& [k, w] : m_handed)
+        if (auto p = w.lock()) out.push_back(std::move(p));
+    return out;
+}
+
+void EntryColumns::setPlacement(qint64 key, qint64 offset, quint32 length) {
+    const qint64 r = find(key);
+    if (r < 0) return;
+    m_offset[size_t(r)] = offset;
+    m_length[size_t(r)] = length;
+}
+
+void EntryColumns::placements(std::vector<std::pair<qint64*, quint32>>& out) {
+    for (size_t r = 0; r < m_keys.size(); ++r)
+        if (!(m_flags[r] & Dead) && m_offset[r] >= 0) out.emplace_back(&m_offset[r], m_length[r]);
+}
+
+// ---------------------------------------------------------------- by start
+
+void EntryColumns::ensureIndex() const {
+    if (m_indexBuilt) return;
+    m_byStart.clear();
+    m_byStart.reserve(size_t(m_live));
+    for (Row r = 0; r < Row(m_keys.size()); ++r)
+        if (!(m_flags[r] & Dead)) m_byStart.push_back(r);
+    // Rows are in key order, so a stable sort leaves equal starts by key.
+    std::stable_sort(m_byStart.begin(), m_byStart.end(), [this](Row a, Row b) { return m_start[a] < m_start[b]; });
+    m_maxEnd.resize(m_byStart.size());
+    qint64 running = std::numeric_limits<qint64>::min();
+    for (size_t i = 0; i < m_byStart.size(); ++i) {
+        const Row r = m_byStart[i];
+        running = std::max(running, spanEnd(m_start[r], m_end[r]));
+        m_maxEnd[i] = running;
+    }
+    m_indexBuilt = true;
+}
+
+namespace {
+// Recomputes the running maximum from i (> 0) on. It stops where a value comes
+// out as it was: every later one follows from that value and its own span.
+void refreshMaxEnd(std::vector<qint64>& maxEnd, const std::vector<quint32>& byStart, const std::vector<qint64>& start,
+                   const std::vector<qint64>& end, size_t i) {
+    qint64 running = maxEnd[i - 1];
+    for (; i < byStart.size(); ++i) {
+        const quint32 r = byStart[i];
+        const qint64 next = std::max(running, spanEnd(start[r], end[r]));
+        if (maxEnd[i] == next) return;
+        maxEnd[i] = next;
+        running = next;
+    }
+}
+}  // namespace
+
+void EntryColumns::indexInsert(Row r) {
+    const auto less = [this](Row a, Row b) { return m_start[a] != m_start[b] ? m_start[a] < m_start[b] : a < b; };
+    const auto it = std::lower_bound(m_byStart.begin(), m_byStart.end(), r, less);
+    const size_t i = size_t(it - m_byStart.begin());
+    m_byStart.insert(it, r);
+    m_maxEnd.insert(m_maxEnd.begin() + qsizetype(i), 0);
+    // Force the recompute at i itself: its slot is new.
+    qint64 running = i == 0 ? std::numeric_limits<qint64>::min() : m_maxEnd[i - 1];
+    m_maxEnd[i] = std::max(running, spanEnd(m_start[r], m_end[r]));
+    refreshMaxEnd(m_maxEnd, m_byStart, m_start, m_end, i + 1);
+}
+
+void EntryColumns::indexRemove(Row r) {
+    const auto less = [this](Row a, Row b) { return m_start[a] != m_start[b] ? m_start[a] < m_start[b] : a < b; };
+    const auto it = std::lower_bound(m_byStart.begin(), m_byStart.end(), r, less);
+    if (it == m_byStart.end() || *it != r) {
+        m_indexBuilt = false;  // cannot happen; rebuild rather than answer wrongly
+        return;
+    }
+    const size_t i = size_t(it - m_byStart.begin());
+    m_byStart.erase(it);
+    m_maxEnd.erase(m_maxEnd.begin() + qsizetype(i));
+    if (i < m_byStart.size()) {
+        const qint64 running = i == 0 ? std::numeric_limits<qint64>::min() : m_maxEnd[i - 1];
+        const Row at = m_byStart[i];
+        m_maxEnd[i] = std::max(running, spanEnd(m_start[at], m_end[at]));
+        refreshMaxEnd(m_maxEnd, m_byStart, m_start, m_end, i + 1);
+    }
+}
+
+std::vector<EntryColumns::Row> EntryColumns::overlapping(qint64 from, qint64 to) const {
+    std::vector<Row> out;
+    if (to <= from) return out;
+    ensureIndex();
+    // Before `first` every span ends at or before `from`; from `last` on every
+    // span starts at or after `to`.
+    const size_t first = size_t(std::upper_bound(m_maxEnd.begin(), m_maxEnd.end(), from) - m_maxEnd.begin());
+    const size_t last = size_t(
+        std::lower_bound(m_byStart.begin(), m_byStart.end(), to, [this](Row r, qint64 t) { return m_start[r] < t; }) -
+        m_byStart.begin());
+    for (size_t i = first; i < last; ++i) {
+        const Row r = m_byStart[i];
+        if (spanEnd(m_start[r], m_end[r]) > from) out.push_back(r);
+    }
+    return out;
+}

@@ -1,0 +1,269 @@
+#include "model/appointmentmodel.h"
+#include "model/recordtypes.h"
+#include "model/storenames.h"
+#include "store/storemanager.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+using EntryPtr = std::shared_ptr<AppointmentModel>;
+using Spans = QList<QPair<int, int>>;
+
+constexpr qint64 Minute = 60'000;
+constexpr qint64 Base = 1'767'225'600'000;  // 2026-01-01 00:00 UTC
+
+EntryPtr entry(qint64 startMin, qint64 endMin, const QString& task = QStringLiteral("t1"),
+               std::optional<QString> sub = std::nullopt, std::optional<QString> note = std::nullopt) {
+    return std::make_shared<AppointmentModel>(Instant(Base + startMin * Minute), Instant(Base + endMin * Minute), task,
+                                              std::move(sub), QStringLiteral("a1"), std::move(note));
+}
+
+// What a store holds, field by field, so the column path and the generic
+// path can be compared.
+QStringList describe(const Store& s) {
+    QStringList out;
+    s.forEach([&](const StoreKey& k, const Value& v) {
+        if (auto e = v.toRecordOf<AppointmentModel>()) {
+            out << QStringLiteral("%1: %2%3-%4%5 %6|%7|%8|%9")
+                       .arg(k.toString())
+                       .arg(e->startTime.ms)
+                       .arg(e->startTime.utc ? "Z" : "")
+                       .arg(e->endTime.ms)
+                       .arg(e->endTime.utc ? "Z" : "")
+                       .arg(e->taskId, e->subTaskId.value_or("-"), e->activityId, e->note.value_or("-"));
+        } else {
+            out << QStringLiteral("%1: %2").arg(k.toString(), v.kindName());
+        }
+    });
+    return out;
+}
+
+QByteArray fileOf(const Store& s) {
+    QFile f(s.filePath());
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Keys of the overlap query answered by brute force over every entry.
+QList<qint64> overlapByHand(const Store& s, qint64 from, qint64 to) {
+    if (to <= from) return {};
+    std::vector<std::pair<qint64, qint64>> hits;  // start, key
+    s.forEach([&](const StoreKey& k, const Value& v) {
+        auto e = v.toRecordOf<AppointmentModel>();
+        if (!e || !k.isInt()) return;
+        const qint64 end = std::max(e->endTime.ms, e->startTime.ms + 1);
+        if (e->startTime.ms < to && end > from) hits.emplace_back(e->startTime.ms, k.toInt());
+    });
+    std::sort(hits.begin(), hits.end());
+    QList<qint64> out;
+    for (const auto& h : hits) out << h.second;
+    return out;
+}
+
+// Each store gets its own record objects, as two stores never share one.
+Value copyOf(const Value& v) {
+    if (auto e = v.toRecordOf<AppointmentModel>()) return Value(std::make_shared<AppointmentModel>(*e));
+    return v;
+}
+
+QList<qint64> overlapOf(const Store& s, qint64 from, qint64 to) {
+    QList<qint64> out;
+    for (EntryColumns::Row r : s.columns()->overlapping(from, to)) out << s.columns()->keyAt(r);
+    return out;
+}
+}  // namespace
+
+// The time-entry store keeps its records in columns; everything the store
+// promises must hold as it does for a store without them.
+class TestEntryColumns : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<StoreManager> m_manager;
+
+    Store& reopen(const QString& name) {
+        m_manager.reset();
+        m_manager = std::make_unique<StoreManager>(m_dir->path());
+        registerRecordTypes(m_manager->registry());
+        return m_manager->open(name);
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_manager = std::make_unique<StoreManager>(m_dir->path());
+        registerRecordTypes(m_manager->registry());
+    }
+    void cleanup() { m_manager.reset(); }
+
+    void overlapQueries_data();
+    void overlapQueries();
+    void recordsAreMadeOnDemandAndShared();
+    void randomOperationsMatchTheGenericPath();
+};
+
+void TestEntryColumns::overlapQueries_data() {
+    // Entries as (start, end) in minutes, keys 0, 1, 2, … in that order.
+    QTest::addColumn<Spans>("spans");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QList<qint64>>("keys");
+    const Spans day{{0, 60}, {60, 90}, {120, 180}, {170, 300}, {500, 510}};
+    QTest::newRow("touching ends do not overlap") << day << 60 << 120 << QList<qint64>{1};
+    QTest::newRow("one minute inside two") << day << 175 << 176 << QList<qint64>{2, 3};
+    QTest::newRow("everything") << day << -1000 << 1000 << QList<qint64>{0, 1, 2, 3, 4};
+    QTest::newRow("a gap") << day << 310 << 500 << QList<qint64>{};
+    QTest::newRow("empty window") << day << 130 << 130 << QList<qint64>{};
+    // A long entry early on, short ones inside it: the long one still shows.
+    QTest::newRow("inside a long entry") << Spans{{0, 1000}, {10, 20}, {30, 40}, {900, 950}} << 500 << 600
+                                         << QList<qint64>{0};
+    QTest::newRow("zero length is its start instant")
+        << Spans{{100, 100}, {200, 150}} << 100 << 101 << QList<qint64>{0};
+    QTest::newRow("equal starts by key") << Spans{{50, 70}, {50, 60}, {40, 55}} << 52 << 53 << QList<qint64>{2, 0, 1};
+}
+
+void TestEntryColumns::overlapQueries() {
+    QFETCH(Spans, spans);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QList<qint64>, keys);
+    Store& s = m_manager->open(storenames::AppointmentsBox);
+    for (const auto& [a, b] : spans) s.add(entry(a, b));
+    const qint64 f = Base + from * Minute, t = Base + to * Minute;
+    QCOMPARE(overlapOf(s, f, t), keys);
+    // The same after a reopen (columns filled from the file) ...
+    Store& r = reopen(storenames::AppointmentsBox);
+    QCOMPARE(overlapOf(r, f, t), keys);
+    // ... and kept up to date by later changes: every entry moved a day on
+    // and back again, one at a time, then the first one removed.
+    for (int k = 0; k < spans.size(); ++k) r.put(k, entry(spans[k].first + 1440, spans[k].second + 1440));
+    QCOMPARE(overlapOf(r, f, t), QList<qint64>{});
+    for (int k = 0; k < spans.size(); ++k) r.put(k, entry(spans[k].first, spans[k].second));
+    QCOMPARE(overlapOf(r, f, t), keys);
+    r.remove(0);
+    keys.removeAll(0);
+    QCOMPARE(overlapOf(r, f, t), keys);
+    QCOMPARE(overlapOf(r, f, t), overlapByHand(r, f, t));
+}
+
+void TestEntryColumns::recordsAreMadeOnDemandAndShared() {
+    Store& s = m_manager->open(storenames::AppointmentsBox);
+    QVERIFY(s.columns());
+    QVERIFY(!m_manager->open(storenames::TaskCategories).columns());  // the other stores stay generic
+    const EntryPtr first = entry(0, 30, "t1", QStringLiteral("s1"), QStringLiteral("ünïcode note"));
+    s.add(first);
+    s.add(entry(40, 50));
+    QCOMPARE(s.get(0).toRecordOf<AppointmentModel>(), first);  // the object put is the one handed out
+
+    Store& r = reopen(storenames::AppointmentsBox);
+    const auto typed = m_manager->openTyped<AppointmentModel>(storenames::AppointmentsBox);
+    const EntryPtr read = typed.get(0);
+    QCOMPARE(read->subTaskId, std::optional<QString>(QStringLiteral("s1")));
+    QCOMPARE(read->note, std::optional<QString>(QStringLiteral("ünïcode note")));
+    QCOMPARE(typed.get(0), read);  // made once, shared while held
+    QCOMPARE(read->store(), &r);
+
+    // Changed and saved: the same object, the new fields in the columns.
+    read->endTime = Instant(Base + 35 * Minute);
+    read->note.reset();
+    read->save();
+    QCOMPARE(r.columns()->endMs(*r.columns()->rowOf(0)), Base + 35 * Minute);
+    QCOMPARE(typed.get(0), read);
+
+    // Replaced by another object, or removed: the old one leaves the store.
+    const EntryPtr second = typed.get(1);
+    r.put(1, entry(45, 55));
+    QVERIFY(!second->isInStore());
+    read->deleteFromStore();
+    QVERIFY(!read->isInStore());
+    QVERIFY(!r.containsKey(0));
+    QCOMPARE(r.length(), 1);
+
+    // A value that is not a time entry takes the generic path under its key.
+    r.put(1, QStringLiteral("text"));
+    QCOMPARE(r.get(1).toText(), QStringLiteral("text"));
+    QCOMPARE(r.columns()->size(), 0);
+    r.put(1, entry(1, 2));
+    QCOMPARE(r.columns()->size(), 1);
+    QCOMPARE(r.length(), 1);
+    QCOMPARE(reopen(storenames::AppointmentsBox).get(1).toRecordOf<AppointmentModel>()->endTime.ms, Base + 2 * Minute);
+}
+
+void TestEntryColumns::randomOperationsMatchTheGenericPath() {
+    // The same operations on the column store and on a generic store ("mirror")
+    // must list the same entries and write byte-identical files, through puts,
+    // batches, removals, clears, compactions and reopens.
+    quint32 state = 4242;
+    auto rnd = [&](quint32 n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    const QStringList ids{"t1", "t2", "t3", "s1", "s2", "é"};
+    auto value = [&]() -> Value {
+        if (rnd(10) == 0) return Value(qint64(rnd(100)));
+        const qint64 start = rnd(2000);
+        auto e = entry(start, start + rnd(300) - 20, ids[rnd(3)],
+                       rnd(2) ? std::optional<QString>(ids[3 + rnd(3)]) : std::nullopt,
+                       rnd(5) == 0 ? std::optional<QString>(QStringLiteral("note %1").arg(rnd(9))) : std::nullopt);
+        e->startTime.utc = rnd(4) == 0;
+        return Value(e);
+    };
+    auto keyOf = [&]() -> StoreKey {
+        return rnd(10) == 0 ? StoreKey(QStringLiteral("k%1").arg(rnd(3))) : StoreKey(qint64(rnd(60)));
+    };
+    const QString mirror = QStringLiteral("mirror");
+    Store* a = &m_manager->open(storenames::AppointmentsBox);
+    Store* b = &m_manager->open(mirror);
+    QVERIFY(a->columns() && !b->columns());
+    for (int step = 0; step < 3000; ++step) {
+        const quint32 op = rnd(100);
+        if (op < 40) {
+            const StoreKey k = keyOf();
+            const Value v = value();
+            a->put(k, copyOf(v));
+            b->put(k, v);
+        } else if (op < 55) {
+            std::vector<Store::Pair> batch;
+            std::vector<Store::Pair> copies;
+            for (quint32 i = rnd(5); i > 0; --i) batch.emplace_back(keyOf(), value());
+            for (const auto& [k, v] : batch) copies.emplace_back(k, copyOf(v));
+            a->putAll(copies);
+            b->putAll(batch);
+        } else if (op < 80) {
+            const QList<StoreKey> keys{keyOf(), keyOf()};
+            a->removeAll(keys);
+            b->removeAll(keys);
+        } else if (op < 93) {
+            const Value v = value();
+            QCOMPARE(a->add(copyOf(v)), b->add(v));
+        } else if (op < 95) {
+            a->compact();
+            b->compact();
+        } else if (op < 96) {
+            QCOMPARE(a->clear(), b->clear());
+        } else {
+            a = &reopen(storenames::AppointmentsBox);
+            b = &m_manager->open(mirror);
+        }
+        QCOMPARE(a->length(), b->length());
+        QCOMPARE(a->deadEntries(), b->deadEntries());
+        QCOMPARE(a->autoIncrement(), b->autoIncrement());
+        if (step % 25 == 0 || op >= 93) {
+            QCOMPARE(describe(*a), describe(*b));
+            QCOMPARE(fileOf(*a), fileOf(*b));
+            const qint64 from = Base + qint64(rnd(2400)) * Minute - 100 * Minute;
+            const qint64 to = from + qint64(rnd(400)) * Minute;
+            QCOMPARE(overlapOf(*a, from, to), overlapByHand(*a, from, to));
+        }
+    }
+    a = &reopen(storenames::AppointmentsBox);
+    b = &m_manager->open(mirror);
+    QCOMPARE(describe(*a), describe(*b));
+}
+
+QTEST_GUILESS_MAIN(TestEntryColumns)
+#include "tst_entrycolumns.moc"
