@@ -130,6 +130,18 @@ void BM_OpenAndReplay(benchmark::State& state) {
     state.counters["entries"] = EntryCount;
 }
 
+// Every entry as a record, as the chart screens and exports read them.
+void BM_AllValues(benchmark::State& state) {
+    Fixture& f = fixture();
+    StoreManager manager(f.storeDir);
+    registerRecordTypes(manager.registry());
+    auto entries = manager.openTyped<AppointmentModel>(storenames::AppointmentsBox);
+    for (auto _ : state) {
+        const auto all = entries.values();
+        benchmark::DoNotOptimize(all.size());
+    }
+}
+
 void BM_FloorReadAndCrc(benchmark::State& state) {
     Fixture& f = fixture();
     const QByteArray path = QFile::encodeName(f.storeDir + "/appointmentsbox.plum");
@@ -240,6 +252,7 @@ long peakRssKb() {
 }  // namespace
 
 BENCHMARK(BM_OpenAndReplay)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_AllValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorReadAndCrc)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SqliteWalLoad)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_AppendOne)->Unit(benchmark::kMicrosecond);

@@ -36,6 +36,26 @@ QString TrayModel::toolTip() const {
                            .arg(active->displayLabel, timefmt::formatElapsedTime(m_recorder.elapsedMs()));
 }
 
+namespace {
+// Calls f(end, task id, sub-task id, activity id) for every time entry in key
+// order, reading the store's columns without making records.
+template <class F>
+void forEachEntryIds(const Store& store, F&& f) {
+    const EntryColumns* c = store.columns();
+    store.forEachMerged(
+        [&](EntryColumns::Row r) {
+            f(c->end(r), c->text(c->taskAt(r)),
+              c->hasSubTask(r) ? std::optional<QString>(c->text(c->subTaskAt(r))) : std::nullopt,
+              c->text(c->activityAt(r)));
+        },
+        [&](const StoreKey&, const Value& value) {
+            const auto* entry =
+                value.isRecord() ? dynamic_cast<const AppointmentModel*>(value.toRecord().get()) : nullptr;
+            if (entry) f(entry->endTime, entry->taskId, entry->subTaskId, entry->activityId);
+        });
+}
+}  // namespace
+
 std::optional<TrayModel::Selection> TrayModel::lastUsed() const {
     if (!m_stores.isOpen(storenames::TaskCategories) || !m_stores.isOpen(storenames::AppointmentsBox))
         return std::nullopt;
@@ -45,19 +65,26 @@ std::optional<TrayModel::Selection> TrayModel::lastUsed() const {
             if (t->id == id) return t.get();
         return nullptr;
     };
-    const AppointmentModel* latest = nullptr;
+    struct Latest {
+        Instant end;
+        QString taskId;
+        std::optional<QString> subTaskId;
+        QString activityId;
+    };
+    std::optional<Latest> latest;
     const TaskCategory* latestTask = nullptr;
     // Entries come in key order, so among equal ends the one added last wins.
-    // The index is read in place: this runs at start-up and on every tray
+    // The entries are read in place: this runs at start-up and on every tray
     // refresh, over every entry ever recorded.
-    m_stores.open(storenames::AppointmentsBox).forEach([&](const StoreKey&, const Value& value) {
-        const auto* entry = value.isRecord() ? dynamic_cast<const AppointmentModel*>(value.toRecord().get()) : nullptr;
-        if (!entry || (latest && entry->endTime < latest->endTime)) return;
-        const auto* task = findTask(entry->taskId);
-        if (!task) return;
-        latest = entry;
-        latestTask = task;
-    });
+    forEachEntryIds(
+        m_stores.open(storenames::AppointmentsBox),
+        [&](Instant end, const QString& taskId, const std::optional<QString>& subTaskId, const QString& activityId) {
+            if (latest && end < latest->end) return;
+            const auto* task = findTask(taskId);
+            if (!task) return;
+            latest = Latest{end, taskId, subTaskId, activityId};
+            latestTask = task;
+        });
     if (!latest) return std::nullopt;
 
     const TaskCategory& task = *latestTask;
@@ -99,14 +126,14 @@ QList<TrayModel::Selection> TrayModel::recentlyUsed(int count) const {
     // of ids; the catalogue is asked only once per set, afterwards.
     QHash<RawSelection, LastUse> uses;
     qint64 order = 0;
-    m_stores.open(storenames::AppointmentsBox).forEach([&](const StoreKey&, const Value& value) {
-        ++order;
-        const auto* entry = value.isRecord() ? dynamic_cast<const AppointmentModel*>(value.toRecord().get()) : nullptr;
-        if (!entry) return;
-        LastUse& use = uses[RawSelection{entry->taskId, entry->subTaskId, entry->activityId}];
-        const LastUse now{entry->endTime, order};
-        if (now > use) use = now;
-    });
+    forEachEntryIds(
+        m_stores.open(storenames::AppointmentsBox),
+        [&](Instant end, const QString& taskId, const std::optional<QString>& subTaskId, const QString& activityId) {
+            ++order;
+            LastUse& use = uses[RawSelection{taskId, subTaskId, activityId}];
+            const LastUse now{end, order};
+            if (now > use) use = now;
+        });
 
     // The ids as the catalogue stands now: a task that is gone drops out, a
     // sub-task or activity that is gone counts as the task without it, so

@@ -61,18 +61,24 @@ public:
     // Records held in columns are made on the way (see columns()).
     template <class F>
     void forEach(F&& f) const {
+        forEachMerged([&](EntryColumns::Row r) { f(StoreKey(m_columns->keyAt(r)), columnValue(r)); }, f);
+    }
+    // Every entry in key order: onRow(row) for one held in columns (read it
+    // through columns(), no record is made), onValue(key, value) for the rest.
+    template <class R, class V>
+    void forEachMerged(R&& onRow, V&& onValue) const {
         if (!m_columns) {
-            for (const auto& [k, e] : m_index) f(k, e.value);
+            for (const auto& [k, e] : m_index) onValue(k, e.value);
             return;
         }
         auto it = m_index.begin();
         m_columns->forEachRow([&](EntryColumns::Row r) {
             const qint64 key = m_columns->keyAt(r);
             for (; it != m_index.end() && it->first.isInt() && it->first.toInt() < key; ++it)
-                f(it->first, it->second.value);
-            f(StoreKey(key), columnValue(r));
+                onValue(it->first, it->second.value);
+            onRow(r);
         });
-        for (; it != m_index.end(); ++it) f(it->first, it->second.value);
+        for (; it != m_index.end(); ++it) onValue(it->first, it->second.value);
     }
     // Calls f(key, value) for the entries not held in columns.
     template <class F>

@@ -9,11 +9,13 @@
 #include "model/storenames.h"
 #include "model/taskcategory.h"
 #include "platform/clock.h"
+#include "platform/localtime.h"
 #include "store/storemanager.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 namespace timeentry {
 namespace {
@@ -76,15 +78,95 @@ QString trimmedActivityOrDefault(const std::optional<QString>& activityId, const
     return task ? task->defaultActivityId() : QString();
 }
 
-void addEntryAndReload(StoreManager& stores, TimeEntryWorkingSet& ws, const Clock& clock) {
+// [start, end) of the loaded days; everything when none are set.
+std::pair<qint64, qint64> loadedDayRange(const TimeEntryWorkingSet& ws) {
+    if (!ws.days) return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    const LocalTime& zone = LocalTime::system();
+    return {zone.dayStart(ws.days->first), zone.dayStart(ws.days->last.addDays(1))};
+}
+
+// Whether the entry belongs in the loaded days (as EntryColumns::overlapping
+// decides: a span with no length stands for its start).
+bool isInLoadedDays(const TimeEntryWorkingSet& ws, Instant start, Instant end) {
+    const auto [from, to] = loadedDayRange(ws);
+    return start.ms < to && std::max(end.ms, start.ms + 1) > from;
+}
+
+// Puts the item of the entry under key in place of its old one (or removes
+// it, when entry is null or outside the loaded days); a new one goes last.
+void replaceEntryItem(TimeEntryWorkingSet& ws, qint64 key, const AppointmentModel* entry) {
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < ws.appointments.size(); ++i)
+        if (ws.appointments[i]->id == key) {
+            at = i;
+            break;
+        }
+    if (!entry || !isInLoadedDays(ws, entry->startTime, entry->endTime)) {
+        if (at >= 0) ws.appointments.removeAt(at);
+        return;
+    }
+    DisplayItemPtr item = displayItemFor(ws.tasks, key, *entry);
+    if (at >= 0)
+        ws.appointments[at] = std::move(item);
+    else
+        ws.appointments.append(std::move(item));
+}
+
+void addEntryAndShow(StoreManager& stores, TimeEntryWorkingSet& ws, const Clock& clock) {
     const auto entry = createAppointmentModelFromState(ws, clock);
     const qint64 key = stores.typed<AppointmentModel>(storenames::AppointmentsBox).add(entry);
-    try {
-        loadTasksAndAppointments(stores, ws);
-    } catch (const AppError& e) {
-        ws.appointments.append(displayItemFor(ws.tasks, key, *entry));
-        throw EntrySavedError(e.message());
+    replaceEntryItem(ws, key, entry.get());
+}
+
+QString entryLabelOf(const TaskList& tasks, const QString& taskId, const std::optional<QString>& subTaskId,
+                     const QString& activityId);
+
+DisplayItemPtr makeEntryItem(const TaskList& tasks, qint64 key, Instant start, Instant end, const QString& taskId,
+                             const std::optional<QString>& subTaskId, const QString& activityId) {
+    auto item = std::make_shared<DisplayItem>();
+    const auto task = findTaskById(tasks, taskId);
+    item->start = start;
+    item->end = end;
+    item->subject = entryLabelOf(tasks, taskId, subTaskId, activityId);
+    item->color = task ? task->color : TaskCategory::DefaultColor;
+    item->id = key;
+    item->notes = encodeIdsToNotes(taskId, subTaskId, activityId);
+    return item;
+}
+
+// The items of the entries in the loaded days, by key, read from the
+// columns without making the records.
+DisplayItems loadEntryItems(StoreManager& stores, const TaskList& tasks, const TimeEntryWorkingSet& ws) {
+    const Store& store = stores.store(storenames::AppointmentsBox);
+    const auto [from, to] = loadedDayRange(ws);
+    DisplayItems items;
+    if (const EntryColumns* c = store.columns()) {
+        std::vector<EntryColumns::Row> rows;
+        if (ws.days) {
+            rows = c->overlapping(from, to);
+            std::sort(rows.begin(), rows.end());  // rows run in key order
+        } else {
+            rows.reserve(size_t(c->size()));
+            c->forEachRow([&rows](EntryColumns::Row r) { rows.push_back(r); });
+        }
+        items.reserve(qsizetype(rows.size()));
+        for (EntryColumns::Row r : rows) {
+            const std::optional<QString> sub =
+                c->hasSubTask(r) ? std::optional<QString>(c->text(c->subTaskAt(r))) : std::nullopt;
+            items.append(makeEntryItem(tasks, c->keyAt(r), c->start(r), c->end(r), c->text(c->taskAt(r)), sub,
+                                       c->text(c->activityAt(r))));
+        }
     }
+    bool generic = false;
+    store.forEachUncolumned([&](const StoreKey& key, const Value& v) {
+        const auto entry = v.toRecordOf<AppointmentModel>();
+        if (!entry || !key.isInt() || !isInLoadedDays(ws, entry->startTime, entry->endTime)) return;
+        items.append(displayItemFor(tasks, key.toInt(), *entry));
+        generic = true;
+    });
+    if (generic && store.columns())
+        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return *a->id < *b->id; });
+    return items;
 }
 
 std::optional<qint64> parseId(const QString& id) {
@@ -102,11 +184,20 @@ bool isStorableKey(qint64 key) { return key >= 0 && key <= 0xFFFFFFFFLL; }
 void loadTasksAndAppointments(StoreManager& stores, TimeEntryWorkingSet& ws) {
     repairOrdersIfNeeded(stores);
     TaskList tasks = sortedBySortOrder(stores.typed<TaskCategory>(storenames::TaskCategories).values());
-    DisplayItems items;
-    for (const auto& [key, entry] : stores.typed<AppointmentModel>(storenames::AppointmentsBox).entries())
-        items.append(displayItemFor(tasks, key.toInt(), *entry));
+    DisplayItems items = loadEntryItems(stores, tasks, ws);
     ws.tasks = std::move(tasks);
     ws.appointments = std::move(items);
+}
+
+void loadDays(StoreManager& stores, TimeEntryWorkingSet& ws, const QDate& first, const QDate& last) {
+    const std::optional<DaySpan> before = ws.days;
+    ws.days = DaySpan{first, last};
+    try {
+        loadTasksAndAppointments(stores, ws);
+    } catch (...) {
+        ws.days = before;  // the lists are still those of the old days
+        throw;
+    }
 }
 
 int taskOrder(const TaskCategory& task, int fallback) { return task.sortOrder.value_or(fallback); }
@@ -144,10 +235,17 @@ std::optional<QString> activityOrTaskDefault(const std::optional<QString>& activ
     return activityId;
 }
 
-QString entryLabel(const TaskList& tasks, const AppointmentModel& entry) {
-    const auto task = findTaskById(tasks, entry.taskId);
+namespace {
+QString entryLabelOf(const TaskList& tasks, const QString& taskId, const std::optional<QString>& subTaskId,
+                     const QString& activityId) {
+    const auto task = findTaskById(tasks, taskId);
     if (!task) return UnknownTask;
-    return joinLabel(*task, findSubTaskName(*task, entry.subTaskId), findActivityLabel(*task, entry.activityId));
+    return joinLabel(*task, findSubTaskName(*task, subTaskId), findActivityLabel(*task, activityId));
+}
+}  // namespace
+
+QString entryLabel(const TaskList& tasks, const AppointmentModel& entry) {
+    return entryLabelOf(tasks, entry.taskId, entry.subTaskId, entry.activityId);
 }
 
 QString buildDisplayLabel(const TaskList& tasks, const QString& taskId, const std::optional<QString>& subTaskId,
@@ -161,15 +259,7 @@ QString buildDisplayLabel(const TaskList& tasks, const QString& taskId, const st
 }
 
 DisplayItemPtr displayItemFor(const TaskList& tasks, qint64 key, const AppointmentModel& entry) {
-    auto item = std::make_shared<DisplayItem>();
-    const auto task = findTaskById(tasks, entry.taskId);
-    item->start = entry.startTime;
-    item->end = entry.endTime;
-    item->subject = entryLabel(tasks, entry);
-    item->color = task ? task->color : TaskCategory::DefaultColor;
-    item->id = key;
-    item->notes = encodeIdsToNotes(entry.taskId, entry.subTaskId, entry.activityId);
-    return item;
+    return makeEntryItem(tasks, key, entry.startTime, entry.endTime, entry.taskId, entry.subTaskId, entry.activityId);
 }
 
 std::shared_ptr<AppointmentModel> createAppointmentModelFromState(const TimeEntryWorkingSet& ws, const Clock& clock) {
@@ -182,11 +272,11 @@ std::shared_ptr<AppointmentModel> createAppointmentModelFromState(const TimeEntr
 }
 
 void saveAppointmentAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const Clock& clock) {
-    addEntryAndReload(stores, ws, clock);
+    addEntryAndShow(stores, ws, clock);
 }
 
 void saveManualAppointmentAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const Clock& clock) {
-    addEntryAndReload(stores, ws, clock);
+    addEntryAndShow(stores, ws, clock);
 }
 
 bool updateAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const QString& id,
@@ -208,7 +298,7 @@ bool updateAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& 
     entry->subTaskId = subTaskId;
     entry->activityId = trimmedActivityOrDefault(activityId, task.get());
     store.put(*key, entry);
-    loadTasksAndAppointments(stores, ws);
+    replaceEntryItem(ws, *key, entry.get());
     return true;
 }
 
@@ -216,7 +306,7 @@ bool deleteAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& 
     const std::optional<qint64> key = parseId(id);
     if (!key) return false;
     if (isStorableKey(*key)) stores.typed<AppointmentModel>(storenames::AppointmentsBox).remove(*key);
-    loadTasksAndAppointments(stores, ws);
+    replaceEntryItem(ws, *key, nullptr);
     return true;
 }
 

@@ -18,11 +18,19 @@ class Clock;
 class StoreManager;
 class TaskCategory;
 
+// Local days first..last, both included.
+struct DaySpan {
+    QDate first;
+    QDate last;
+};
+
 // The day calendar's working set: the catalogue and entries it shows, and the
 // fields from which the next entry is made.
 struct TimeEntryWorkingSet {
-    TaskList tasks;             // all tasks, by sort order
-    DisplayItems appointments;  // one item per stored entry (+ the live one)
+    TaskList tasks;  // all tasks, by sort order
+    // The days whose entries are loaded (every entry when unset).
+    std::optional<DaySpan> days;
+    DisplayItems appointments;  // one item per loaded entry, by key (+ the live one)
     std::optional<QDateTime> entryStart;
     std::optional<QDateTime> entryEnd;
     std::optional<QString> taskId;
@@ -46,8 +54,11 @@ public:
 inline const QString LabelSeparator = QStringLiteral(" \u2022 ");
 inline const QString UnknownTask = QStringLiteral("Unknown Task");
 
-// Repairs broken sort orders, then replaces tasks and appointments.
+// Repairs broken sort orders, then replaces tasks and appointments: the
+// entries that overlap ws.days, or all of them when it is unset.
 void loadTasksAndAppointments(StoreManager& stores, TimeEntryWorkingSet& ws);
+// The same for the local days first..last, which become ws.days.
+void loadDays(StoreManager& stores, TimeEntryWorkingSet& ws, const QDate& first, const QDate& last);
 
 // The task's sort order, or fallback when it has none.
 int taskOrder(const TaskCategory& task, int fallback);
@@ -75,11 +86,12 @@ std::shared_ptr<AppointmentModel> createAppointmentModelFromState(const TimeEntr
 // Throws AppError when the store cannot take it.
 void saveStoppedRecording(StoreManager& stores, const Clock& clock, const StoppedRecording& stopped);
 
-// Both throw EntrySavedError when the entry was written but the reload failed.
+// Each change updates the one item of the entry it changed and reloads
+// nothing, so once the entry is written nothing after it can fail.
 void saveAppointmentAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const Clock& clock);
 void saveManualAppointmentAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const Clock& clock);
 // Rewrite or delete the entry whose key is written in id. Both stop without
-// reloading (and return false) when id is not a decimal integer; the update
+// a change (and return false) when id is not a decimal integer; the update
 // also when no entry is stored under it.
 bool updateAppointmentByIdAndRefresh(StoreManager& stores, TimeEntryWorkingSet& ws, const QString& id,
                                      const QDateTime& start, const QDateTime& end, const QString& taskId,

@@ -193,15 +193,20 @@ void TimeManagementCalendarPage::buildShortcuts() {
 
 void TimeManagementCalendarPage::reload() { loadShownSpan(); }
 
-// Every load asks for the days on screen through here. The service reads all
-// entries for now, so paging needs no new load; one that reads only the days
-// asked for changes this call (and paging then loads here too).
+// Every load asks for the days on screen through here: their entries and those
+// of one day either side, so that paging to a neighbour draws at once.
 void TimeManagementCalendarPage::loadShownSpan() {
     const auto [first, last] = m_window.shownSpan();
-    Q_UNUSED(first);
-    Q_UNUSED(last);
-    timeentry::loadTasksAndAppointments(m_ctx.stores, m_ws);
+    timeentry::loadDays(m_ctx.stores, m_ws, first.addDays(-1), last.addDays(1));
     syncSource();
+}
+
+// Pages beyond the loaded days load theirs before they are drawn.
+void TimeManagementCalendarPage::loadShownDays() {
+    const auto [first, last] = m_window.shownSpan();
+    if (m_ws.days && first >= m_ws.days->first && last <= m_ws.days->last) return;
+    runShowingError([this] { reload(); });
+    ensureLiveAppointmentPresent();
 }
 
 bool TimeManagementCalendarPage::holdsLiveItem() const {
@@ -229,6 +234,7 @@ void TimeManagementCalendarPage::syncSource() {
 }
 
 void TimeManagementCalendarPage::redraw() {
+    loadShownDays();
     setButtonName(titleAction(TitleAction::TimeWindow), m_window.windowToolTip());
     QToolButton* follow = titleAction(TitleAction::FollowNow);
     setButtonName(follow, m_window.followToolTip());

@@ -103,6 +103,8 @@ private:
     void buildShortcuts();
     void reload();
     void loadShownSpan();
+    // Loads the entries of the days on screen when they are not loaded yet.
+    void loadShownDays();
     void redraw();
     void showBanner();
     void placeBanner();

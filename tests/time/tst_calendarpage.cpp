@@ -319,8 +319,9 @@ private slots:
         QVERIFY(!QFile::exists(kept));
     }
 
-    // The entry is written but the reload after it fails: the recording must
-    // not resume (stopping again would book the span twice).
+    // A catalogue that cannot be written (its order repair would fail on a
+    // reload) does not touch the stop: the save updates only the new entry's
+    // item, so the span is booked once and the recording does not resume.
     void failureAfterTheEntryIsWrittenDoesNotResume() {
         f->recorder->resumeFrom(f->dir.path());
         openPage();
@@ -334,7 +335,7 @@ private slots:
         page->recordButton()->click();
         tasks.raw().setAppendFaultForTesting(nullptr);
 
-        QCOMPARE(snack(), QStringLiteral("Disk full"));
+        QCOMPARE(snack(), QStringLiteral("Timer stopped. Duration: 2 minutes"));
         QVERIFY(!f->recorder->isRecording());
         QCOMPARE(f->entries().length(), 1);
         QVERIFY(!page->dataSource()->liveItem());

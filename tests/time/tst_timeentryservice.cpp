@@ -278,9 +278,71 @@ private slots:
                                                  std::nullopt));
         QCOMPARE(ws.appointments, before);  // not reloaded: the very same items
         QCOMPARE(deleteAppointmentByIdAndRefresh(*stores, ws, id), deleteReloads);
-        QCOMPARE(ws.appointments == before, !deleteReloads);
+        QCOMPARE(ws.appointments, before);  // nothing was deleted, so no item changes
         QCOMPARE(entries.raw().writeOffset(), offset);
         QCOMPARE(entries.length(), 1);
+    }
+
+    // The calendar loads the days it shows; a change then touches only the
+    // item of the entry it changed. Entries: 0 across the midnight before
+    // 10 March, 1 on the 10th, 2 on the 11th, 3 on the 12th; loaded: 10th-11th.
+    void loadedDaysAndOneItemChanges_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("toDay");  // the day of March the entry moves to
+        QTest::addColumn<QList<qint64>>("shown");
+        QTest::newRow("nothing") << "none" << 0 << 0 << QList<qint64>{0, 1, 2};
+        QTest::newRow("moved into the days") << "update" << 3 << 11 << QList<qint64>{0, 1, 2, 3};
+        QTest::newRow("moved out of them") << "update" << 1 << 13 << QList<qint64>{0, 2};
+        QTest::newRow("moved within them") << "update" << 2 << 10 << QList<qint64>{0, 1, 2};
+        QTest::newRow("deleted") << "delete" << 2 << 0 << QList<qint64>{0, 1};
+        QTest::newRow("deleted outside") << "delete" << 3 << 0 << QList<qint64>{0, 1, 2};
+        QTest::newRow("added inside") << "add" << 4 << 11 << QList<qint64>{0, 1, 2, 4};
+        QTest::newRow("added outside") << "add" << 4 << 14 << QList<qint64>{0, 1, 2};
+    }
+    void loadedDaysAndOneItemChanges() {
+        QFETCH(QString, change);
+        QFETCH(int, key);
+        QFETCH(int, toDay);
+        QFETCH(QList<qint64>, shown);
+        addResearch();
+        auto at = [](int day, int hour, int minute = 0) { return QDateTime(QDate(2026, 3, day), QTime(hour, minute)); };
+        for (const auto& [start, end] : {std::pair{at(9, 23, 30), at(10, 0, 30)},
+                                         {at(10, 9), at(10, 9, 30)},
+                                         {at(11, 10), at(11, 11)},
+                                         {at(12, 10), at(12, 11)}})
+            entries.add(std::make_shared<AppointmentModel>(start, end, "task-r", std::nullopt, "act-w"));
+        TimeEntryWorkingSet ws;
+        loadDays(*stores, ws, QDate(2026, 3, 10), QDate(2026, 3, 11));
+        const DisplayItems before = ws.appointments;
+        if (change == "update") {
+            QVERIFY(updateAppointmentByIdAndRefresh(*stores, ws, QString::number(key), at(toDay, 8), at(toDay, 9),
+                                                    "task-r", QStringLiteral("sub-g"), QStringLiteral("act-w")));
+        } else if (change == "delete") {
+            QVERIFY(deleteAppointmentByIdAndRefresh(*stores, ws, QString::number(key)));
+        } else if (change == "add") {
+            ws.entryStart = at(toDay, 8);
+            ws.entryEnd = at(toDay, 9);
+            ws.taskId = QStringLiteral("task-r");
+            saveManualAppointmentAndRefresh(*stores, ws, clock);
+        }
+        QList<qint64> ids;
+        for (const auto& item : ws.appointments) ids << *item->id;
+        QCOMPARE(ids, shown);
+        // The other entries keep their very items: nothing was reloaded.
+        for (const auto& item : before)
+            if (*item->id != key) QVERIFY(ws.appointments.contains(item));
+        // What a fresh load of the same days shows.
+        TimeEntryWorkingSet fresh;
+        loadDays(*stores, fresh, QDate(2026, 3, 10), QDate(2026, 3, 11));
+        QCOMPARE(fresh.appointments.size(), ws.appointments.size());
+        for (const auto& item : fresh.appointments) {
+            const auto same = std::find_if(ws.appointments.begin(), ws.appointments.end(),
+                                           [&](const auto& d) { return d->id == item->id; });
+            QVERIFY(same != ws.appointments.end());
+            QCOMPARE((*same)->start, item->start);
+            QCOMPARE((*same)->subject, item->subject);
+        }
     }
 
     void deleteRemovesAndReloads() {
