@@ -63,6 +63,7 @@ EntryColumns::Row EntryColumns::place(qint64 key, bool* wasLive) {
     m_noteLength.insert(m_noteLength.begin() + qsizetype(r), 0u);
     m_offset.insert(m_offset.begin() + qsizetype(r), -1);
     m_length.insert(m_length.begin() + qsizetype(r), 0u);
+    if (!m_handed.empty()) m_handed.insert(m_handed.begin() + qsizetype(r), std::weak_ptr<StoreRecord>());
     return Row(r);
 }
 
@@ -183,7 +184,7 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
     if (wasLive && m_indexBuilt) indexRemove(r);
     store(r, d, offset, length);
     if (m_indexBuilt) indexInsert(r);
-    if (wasLive) m_handed.erase(key);
+    if (wasLive && !m_handed.empty()) m_handed[r].reset();
     return wasLive ? Taken::Replaced : Taken::Inserted;
 }
 
@@ -209,14 +210,11 @@ EntryColumns::Taken EntryColumns::takeValue(qint64 key, const Value& value, qint
     const Row r = place(key, &wasLive);
     if (wasLive) {
         if (m_indexBuilt) indexRemove(r);
-        const auto it = m_handed.find(key);
-        if (it != m_handed.end()) {
-            if (auto old = it->second.lock(); old && old != value.toRecord() && replaced) *replaced = std::move(old);
-        }
+        if (auto old = handedSlot(r).lock(); old && old != value.toRecord() && replaced) *replaced = std::move(old);
     }
     store(r, d, offset, length);
     if (m_indexBuilt) indexInsert(r);
-    m_handed[key] = value.toRecord();
+    handedSlot(r) = value.toRecord();
     return wasLive ? Taken::Replaced : Taken::Inserted;
 }
 
@@ -231,10 +229,9 @@ bool EntryColumns::remove(qint64 key, std::shared_ptr<StoreRecord>* removed) {
     const qint64 r = find(key);
     if (r < 0) return false;
     kill(Row(r));
-    const auto it = m_handed.find(key);
-    if (it != m_handed.end()) {
-        if (removed) *removed = it->second.lock();
-        m_handed.erase(it);
+    if (!m_handed.empty()) {
+        if (removed) *removed = m_handed[size_t(r)].lock();
+        m_handed[size_t(r)].reset();
     }
     if (m_dead > 1024 && m_dead > m_live / 4) dropTombstones();
     return true;
@@ -255,11 +252,13 @@ void EntryColumns::dropTombstones() {
         m_noteLength[w] = m_noteLength[r];
         m_offset[w] = m_offset[r];
         m_length[w] = m_length[r];
+        if (!m_handed.empty()) m_handed[w] = std::move(m_handed[r]);
         ++w;
     }
     for (auto* v : {&m_start, &m_end, &m_offset, &m_keys}) v->resize(w);
     for (auto* v : {&m_task, &m_sub, &m_activity, &m_noteOffset, &m_noteLength, &m_length}) v->resize(w);
     m_flags.resize(w);
+    if (!m_handed.empty()) m_handed.resize(w);
     m_dead = 0;
     m_indexBuilt = false;
 }
@@ -293,15 +292,10 @@ EntryFields EntryColumns::fieldsAt(Row r) const {
 }
 
 std::shared_ptr<StoreRecord> EntryColumns::recordAt(Row r) const {
-    auto& slot = m_handed[m_keys[r]];
+    auto& slot = handedSlot(r);
     if (auto alive = slot.lock()) return alive;
     std::shared_ptr<StoreRecord> made = m_layout.make(fieldsAt(r));
     slot = made;
-    if (m_handed.size() > m_handedSweepAt) {
-        // Forget the records nobody holds any more.
-        std::erase_if(m_handed, [](const auto& kv) { return kv.second.expired(); });
-        m_handedSweepAt = std::max<size_t>(1024, 2 * m_handed.size());
-    }
     return made;
 }
 
@@ -312,7 +306,7 @@ std::shared_ptr<StoreRecord> EntryColumns::record(qint64 key) const {
 
 std::vector<std::shared_ptr<StoreRecord>> EntryColumns::handedOut() const {
     std::vector<std::shared_ptr<StoreRecord>> out;
-    for (const auto& [k, w] : m_handed)
+    for (const auto& w : m_handed)
         if (auto p = w.lock()) out.push_back(std::move(p));
     return out;
 }

@@ -157,6 +157,11 @@ private:
     mutable std::vector<Row> m_byStart;
     mutable std::vector<qint64> m_maxEnd;
 
-    mutable std::unordered_map<qint64, std::weak_ptr<StoreRecord>> m_handed;
-    mutable size_t m_handedSweepAt = 1024;
+    // The record handed out for each row, while anyone holds it: one more
+    // column, made on the first request (empty until then).
+    mutable std::vector<std::weak_ptr<StoreRecord>> m_handed;
+    std::weak_ptr<StoreRecord>& handedSlot(Row r) const {
+        if (m_handed.empty()) m_handed.resize(m_keys.size());
+        return m_handed[r];
+    }
 };

@@ -263,12 +263,17 @@ void Store::detachRecord(const StoreKey& key, const std::shared_ptr<StoreRecord>
     }
 }
 
-Value Store::columnValue(EntryColumns::Row row) const {
-    Value v(m_columns->recordAt(row));
+std::shared_ptr<StoreRecord> Store::columnRecord(EntryColumns::Row row) const {
+    std::shared_ptr<StoreRecord> record = m_columns->recordAt(row);
     // A record just made belongs to this store's key.
-    if (!v.toRecord()->isInStore()) const_cast<Store*>(this)->attach(StoreKey(m_columns->keyAt(row)), v);
-    return v;
+    if (!record->isInStore()) {
+        record->m_store = const_cast<Store*>(this);
+        record->m_key = StoreKey(m_columns->keyAt(row));
+    }
+    return record;
 }
+
+Value Store::columnValue(EntryColumns::Row row) const { return Value(columnRecord(row)); }
 
 std::vector<StoreKey> Store::dropIndex() {
     std::vector<StoreKey> keys;

@@ -89,6 +89,8 @@ public:
     // that need their fields without the record objects; null for a store
     // without a column layout. Reading it makes no record.
     const EntryColumns* columns() const { return m_columns.get(); }
+    // The record of a row of columns(), made when nobody holds it.
+    std::shared_ptr<StoreRecord> columnRecord(EntryColumns::Row row) const;
 
     // Puts the value under the next automatic integer key and returns the key.
     qint64 add(const Value& value);

@@ -21,9 +21,10 @@ public:
     std::shared_ptr<T> get(const StoreKey& key) const { return m_store->get(key).template toRecordOf<T>(); }
     QList<std::shared_ptr<T>> values() const {
         QList<std::shared_ptr<T>> out;
-        const QList<Value> all = m_store->values();
-        out.reserve(all.size());
-        for (const Value& v : all) out.append(v.template toRecordOf<T>());
+        out.reserve(m_store->length());
+        m_store->forEachMerged(
+            [&](EntryColumns::Row r) { out.append(std::dynamic_pointer_cast<T>(m_store->columnRecord(r))); },
+            [&](const StoreKey&, const Value& v) { out.append(v.template toRecordOf<T>()); });
         return out;
     }
     std::vector<std::pair<StoreKey, std::shared_ptr<T>>> entries() const {
