@@ -6,6 +6,7 @@
 #include "store/apperror.h"
 #include "store/storemanager.h"
 #include "store/valuejson.h"
+#include "support/registeredstores.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,7 +54,7 @@ class TestUndoHistory : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
-    std::unique_ptr<StoreManager> stores;
+    std::unique_ptr<RegisteredStores> stores;
 
     Store& store(const QString& name) { return stores->open(name); }
     UndoHistory historyOver(const QStringList& names) {
@@ -64,8 +65,7 @@ class TestUndoHistory : public QObject {
     // The stores as the next start of the app reads them.
     void reopen() {
         stores.reset();
-        stores = std::make_unique<StoreManager>(dir.path());
-        registerRecordTypes(stores->registry());
+        stores = std::make_unique<RegisteredStores>(dir.path());
     }
 
 private slots:

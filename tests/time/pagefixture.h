@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "store/storemanager.h"
 #include "support/fakes.h"
+#include "support/registeredstores.h"
 #include "ui/appcontext.h"
 
 #include <QTemporaryDir>
@@ -26,14 +27,13 @@ struct PageFixture {
     FakeFileDialogs files;
     NotificationService notifications;
     MeetingReminderEngine reminders;
-    std::unique_ptr<StoreManager> stores;
+    std::unique_ptr<RegisteredStores> stores;
     std::unique_ptr<RecordingController> recorder;
     std::unique_ptr<AppContext> ctx;
     ManualTicker* ticker = nullptr;
 
     explicit PageFixture(bool withTasks = true) {
-        stores = std::make_unique<StoreManager>(dir.path());
-        registerRecordTypes(stores->registry());
+        stores = std::make_unique<RegisteredStores>(dir.path());
         auto tasks = stores->openTyped<TaskCategory>("taskCategories");
         stores->openTyped<AppointmentModel>("appointmentsBox");
         if (withTasks) {

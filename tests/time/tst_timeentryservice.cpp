@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "store/apperror.h"
 #include "store/storemanager.h"
+#include "support/registeredstores.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -19,7 +20,7 @@ class TestTimeEntryService : public QObject {
 
 private:
     QTemporaryDir dir;
-    std::unique_ptr<StoreManager> stores;
+    std::unique_ptr<RegisteredStores> stores;
     TypedStore<TaskCategory> tasks;
     TypedStore<AppointmentModel> entries;
     ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0))};
@@ -59,8 +60,7 @@ private slots:
         QVERIFY(dir.isValid());
         static int n = 0;
         const QString path = dir.path() + "/s" + QString::number(++n);
-        stores = std::make_unique<StoreManager>(path);
-        registerRecordTypes(stores->registry());
+        stores = std::make_unique<RegisteredStores>(path);
         tasks = stores->openTyped<TaskCategory>("taskCategories");
         entries = stores->openTyped<AppointmentModel>("appointmentsBox");
     }
@@ -106,8 +106,7 @@ private slots:
         loadTasksAndAppointments(*stores, ws);
         const QString path = stores->directory();
         stores.reset();
-        StoreManager again(path);
-        registerRecordTypes(again.registry());
+        RegisteredStores again(path);
         QList<int> orders;
         for (const auto& t : again.openTyped<TaskCategory>("taskCategories").values()) orders << *t->sortOrder;
         QCOMPARE(orders, (QList<int>{0, 1}));
