@@ -1,8 +1,11 @@
+#include "ui/confirmdialog.h"
 #include "ui/theme.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 // The theme drawn for real: what a user reads must stand out from what it
@@ -43,6 +46,23 @@ private slots:
         QVERIFY2(contrasting > 20,
                  qPrintable(QStringLiteral("%1 text pixels on %2").arg(contrasting).arg(QColor(background).name())));
         combo.hidePopup();
+    }
+
+    // A question keeps the dialogs' look whatever object name a screen gives
+    // it (screens name their questions so that tests can find them).
+    void namedQuestionKeepsTheDialogLook() {
+        ConfirmDialog question(QStringLiteral("Delete entry?"), QStringLiteral("The entry will be deleted."),
+                               QStringLiteral("Delete"));
+        question.setObjectName(QStringLiteral("DeleteEntryQuestion"));
+        question.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&question));
+        auto* heading = question.findChild<QLabel*>(QStringLiteral("DialogHeading"));
+        QVERIFY(heading);
+        QCOMPARE(heading->font().weight(), QFont::DemiBold);
+        const QImage button = question.confirmButton()->grab().toImage();
+        const QColor middle = button.pixelColor(6, button.height() / 2);
+        QVERIFY2(middle.red() > 150 && middle.green() < 100,
+                 qPrintable(QStringLiteral("the Delete button is %1").arg(middle.name())));
     }
 };
 
