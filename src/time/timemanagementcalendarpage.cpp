@@ -143,6 +143,8 @@ void TimeManagementCalendarPage::buildTitleBar() {
         run(&TimeManagementCalendarPage::zoomIn), {K(Qt::Key_Plus), K(Qt::Key_Equal)});
     add(TitleAction::CustomRange, icons::settings(TitleIconColor), QStringLiteral("Custom time range"),
         run(&TimeManagementCalendarPage::showCustomTimeRange), {K(Qt::Key_R)});
+    add(TitleAction::Search, icons::search(TitleIconColor), QStringLiteral("Search entries"),
+        run(&TimeManagementCalendarPage::openSearch), {K(Qt::CTRL | Qt::Key_F)});
 }
 
 void TimeManagementCalendarPage::buildWindowMenu() {
@@ -177,7 +179,6 @@ void TimeManagementCalendarPage::buildShortcuts() {
     space->setContext(Qt::WidgetWithChildrenShortcut);
     setButtonKeys(m_recordButton, QStringLiteral("Space"));
     declareKeys(QStringLiteral("Space"), QStringLiteral("Start or stop recording (in the calendar)"));
-    addShortcut({QKeySequence(Qt::CTRL | Qt::Key_F)}, QStringLiteral("Search entries"), [this] { openSearch(); });
     declareKeys(QStringLiteral("Tab / Shift+Tab"),
                 QStringLiteral("In the calendar: next / previous entry, then on to the next control"));
     declareKeys(QStringLiteral("Up / Down"),

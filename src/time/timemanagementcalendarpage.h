@@ -41,7 +41,8 @@ public:
         ZoomOut,
         ZoomIn,
         CustomRange,
-        WeekView  // the day/week switch, placed after "Next day"
+        WeekView,  // the day/week switch, placed after "Next day"
+        Search
     };
 
     explicit TimeManagementCalendarPage(AppContext& ctx, QWidget* parent = nullptr);

@@ -74,6 +74,7 @@ QIcon crosshairFilled(const QColor& c) { return get(QStringLiteral("crosshairFil
 QIcon crosshairHollow(const QColor& c) { return get(QStringLiteral("crosshairHollow"), c); }
 QIcon zoomIn(const QColor& c) { return get(QStringLiteral("zoomIn"), c); }
 QIcon zoomOut(const QColor& c) { return get(QStringLiteral("zoomOut"), c); }
+QIcon search(const QColor& c) { return get(QStringLiteral("search"), c); }
 QIcon settings(const QColor& c) { return get(QStringLiteral("settings"), c); }
 QIcon play(const QColor& c) { return get(QStringLiteral("play"), c); }
 QIcon stop(const QColor& c) { return get(QStringLiteral("stop"), c); }

@@ -25,6 +25,8 @@ QIcon crosshairFilled(const QColor& c);
 QIcon crosshairHollow(const QColor& c);
 QIcon zoomIn(const QColor& c);
 QIcon zoomOut(const QColor& c);
+// A magnifying glass: searching.
+QIcon search(const QColor& c);
 QIcon settings(const QColor& c);
 QIcon play(const QColor& c);
 QIcon stop(const QColor& c);
