@@ -1,3 +1,4 @@
+#include "model/appointmentmodel.h"
 #include "model/recordtypes.h"
 #include "model/taskcategory.h"
 #include "store/frame.h"
@@ -64,6 +65,7 @@ private slots:
 
     void newStoreIsEmptyFileNamedInLowerCase();
     void tornTailAtEveryOffset();
+    void tornEntryTailAtEveryOffset();
     void damagedTail_data();
     void damagedTail();
     void undecodableFrameFailsTheOpen();
@@ -116,6 +118,38 @@ void TestStoreEngine::tornTailAtEveryOffset() {
         QCOMPARE(r.writeOffset(), lastStart);
         r.put(3, "three");  // a later append starts at the repaired end
         QCOMPARE(keyTexts(reopen()), QStringList({"#1", "#3", "k"}));
+    }
+}
+
+// The same for time entries, which are decoded straight into columns: the
+// torn frame never reaches them, and a later append lands after the repair.
+void TestStoreEngine::tornEntryTailAtEveryOffset() {
+    const QString name = QStringLiteral("appointmentsBox");
+    auto entry = [](int hour) {
+        return std::make_shared<AppointmentModel>(
+            QDateTime(QDate(2026, 3, 7), QTime(hour, 0)), QDateTime(QDate(2026, 3, 7), QTime(hour, 30)),
+            QStringLiteral("t1"), std::nullopt, QStringLiteral("a1"), QStringLiteral("note %1").arg(hour));
+    };
+    auto noteOf = [this, &name](int key) {
+        const auto e = m_manager->openTyped<AppointmentModel>(name).get(key);
+        return e ? e->note.value_or(QString()) : QStringLiteral("(none)");
+    };
+    Store& s = open(name);
+    for (int i = 0; i < 3; ++i) s.put(i, Value(entry(9 + i)));
+    const QByteArray full = readFile(s.filePath());
+    const QList<qint64> offsets = frameOffsets(full, m_manager->registry());
+    QCOMPARE(offsets.size(), 3);
+
+    for (qint64 cut = offsets.last(); cut < full.size(); ++cut) {
+        m_manager.reset();
+        writeFile(path("appointmentsbox.plum"), full.left(cut));
+        Store& r = reopen(name);
+        QCOMPARE(keyTexts(r), QStringList({"#0", "#1"}));
+        QCOMPARE(QFileInfo(r.filePath()).size(), offsets.last());
+        QCOMPARE(noteOf(1), QStringLiteral("note 10"));
+        r.put(2, Value(entry(12)));
+        QCOMPARE(keyTexts(reopen(name)), QStringList({"#0", "#1", "#2"}));
+        QCOMPARE(noteOf(2), QStringLiteral("note 12"));
     }
 }
 
