@@ -77,6 +77,8 @@ private slots:
     void compactionCopiesFramesAcrossItsBuffer();
     void failedAppendRollsBack_data();
     void failedAppendRollsBack();
+    void failedEntryAppendRollsBack_data() { failedAppendRollsBack_data(); }
+    void failedEntryAppendRollsBack();
     void unregisteredTypeChangesNothing();
     void nestingLimitHoldsForWritesToo();
     void failedSyncKeepsTheOldFile();
@@ -430,6 +432,53 @@ void TestStoreEngine::failedAppendRollsBack() {
     Store& r = reopen();
     QCOMPARE(keyTexts(r), QStringList({"#1", "#4", "#5"}));
     QCOMPARE(r.get(1).toText(), QStringLiteral("a2"));
+}
+
+// The same for time entries held in columns: after a failed write the
+// columns hold what the file holds, and the store goes on from there.
+void TestStoreEngine::failedEntryAppendRollsBack() {
+    QFETCH(bool, partialWrite);
+    QFETCH(bool, deleteBatch);
+    const QString name = QStringLiteral("appointmentsBox");
+    auto entry = [](const QString& note) {
+        return Value(std::make_shared<AppointmentModel>(
+            QDateTime(QDate(2026, 3, 7), QTime(9, 0)), QDateTime(QDate(2026, 3, 7), QTime(10, 0)), QStringLiteral("t1"),
+            std::nullopt, QStringLiteral("a1"), note));
+    };
+    auto noteOf = [this, &name](int key) {
+        const auto e = m_manager->openTyped<AppointmentModel>(name).get(key);
+        return e ? e->note.value_or(QString()) : QStringLiteral("(none)");
+    };
+    Store& s = open(name);
+    s.put(1, entry(QStringLiteral("a")));
+    s.put(1, entry(QStringLiteral("a2")));
+    s.put(4, entry(QStringLiteral("d")));
+    const QByteArray fileBefore = readFile(s.filePath());
+
+    s.setAppendFaultForTesting([&] {
+        if (partialWrite) {
+            QFile f(s.filePath());
+            if (f.open(QIODevice::Append)) f.write("\x30\x00\x00\x00\x00", 5);
+        }
+        throw Failure();
+    });
+    if (deleteBatch)
+        QVERIFY_THROWS_EXCEPTION(Failure, s.removeAll({1, 4}));
+    else
+        QVERIFY_THROWS_EXCEPTION(Failure, s.putAll({{1, entry(QStringLiteral("b"))}, {9, entry(QStringLiteral("c"))}}));
+
+    QCOMPARE(noteOf(1), QStringLiteral("a2"));
+    QCOMPARE(noteOf(4), QStringLiteral("d"));
+    QCOMPARE(noteOf(9), QStringLiteral("(none)"));
+    QCOMPARE(s.length(), 2);
+    QCOMPARE(readFile(s.filePath()), fileBefore);
+
+    s.setAppendFaultForTesting({});
+    s.put(9, entry(QStringLiteral("c")));
+    reopen(name);
+    QCOMPARE(noteOf(1), QStringLiteral("a2"));
+    QCOMPARE(noteOf(9), QStringLiteral("c"));
+    QCOMPARE(m_manager->open(name).length(), 3);
 }
 
 void TestStoreEngine::unregisteredTypeChangesNothing() {
