@@ -21,79 +21,64 @@ DayMinutes splitIntoDayMinutes(const QDateTime& from, const QDateTime& to) {
     return out;
 }
 
-SegmentKey segmentKeyFor(const AppointmentModel& entry, VizDetailLevel level) {
-    SegmentKey key;
-    key.taskId = entry.taskId;
-    if (level != VizDetailLevel::task) key.subTaskId = entry.subTaskId;
-    if (level == VizDetailLevel::taskSubtaskActivity) key.activityId = entry.activityId;
-    return key;
-}
-
-bool EntryFilter::isNotClassified(const AppointmentModel& entry) const {
-    // Entries repeat a few (task, activity) pairs thousands of times: the
-    // label's test is worked out once per pair.
-    const std::pair<QString, QString> pairKey(entry.taskId, entry.activityId);
-    auto it = m_notClassified.constFind(pairKey);
-    if (it == m_notClassified.constEnd()) {
-        static const QString nc = TaskCategory::NotClassified.toLower();
-        it = m_notClassified.insert(pairKey,
-                                    m_lookups.activityLabel(entry.taskId, entry.activityId).trimmed().toLower() == nc);
+int SegmentNumbers::of(const EntryRow& e) {
+    const Ids ids{e.task, e.subTask, e.activity};
+    if (const auto it = m_byIds.find(ids); it != m_byIds.end()) return it->second;
+    int n = -1;
+    if (m_includeNotClassified ||
+        m_lookups.activityLabel(m_scan.id(e.task), m_scan.id(e.activity)).trimmed().toLower() !=
+            TaskCategory::NotClassified.toLower()) {
+        const Ids key{e.task, m_level == VizDetailLevel::task ? EntryScan::NoId : e.subTask,
+                      m_level == VizDetailLevel::taskSubtaskActivity ? e.activity : EntryScan::NoId};
+        const auto [it, added] = m_byKey.try_emplace(key, int(m_keys.size()));
+        if (added) {
+            SegmentKey k;
+            k.taskId = m_scan.id(e.task);
+            if (m_level != VizDetailLevel::task && e.subTask != EntryScan::NoId) k.subTaskId = m_scan.id(e.subTask);
+            if (m_level == VizDetailLevel::taskSubtaskActivity) k.activityId = m_scan.id(e.activity);
+            m_keys.push_back(std::move(k));
+        }
+        n = it->second;
     }
-    return *it;
-}
-
-std::optional<ClippedEntry> EntryFilter::select(const AppointmentModel& entry) const {
-    const qint64 s = std::max(entry.startTime.ms, m_from);
-    const qint64 e = std::min(entry.endTime.ms, m_to);
-    if (!(e > s)) return std::nullopt;
-    if (!m_includeNotClassified && isNotClassified(entry)) return std::nullopt;
-    return ClippedEntry{Instant(s), Instant(e), segmentKeyFor(entry, m_level)};
-}
-
-std::optional<ClippedEntry> selectEntry(const AppointmentModel& entry, VizDetailLevel level, bool includeNotClassified,
-                                        const Lookups& lookups, const QDateTime& rangeStart,
-                                        const QDateTime& rangeEnd) {
-    return EntryFilter(level, includeNotClassified, lookups, rangeStart, rangeEnd).select(entry);
+    m_byIds.emplace(ids, n);
+    return n;
 }
 
 namespace {
-// Adds each clipped entry's minutes to the map of the bucket its local day
-// falls in; bucketOf(day) < 0 or past the end drops the piece.
+// Adds the minutes of each entry's part inside [from, to) to the bucket its
+// local day falls in; bucketOf(day) < 0 or past the end drops the piece.
 template <class BucketOf>
-void addByDay(const EntryList& entries, const EntryFilter& filter, std::vector<SegmentMinutes>& maps,
-              BucketOf&& bucketOf) {
+void addByDay(const EntryScan& entries, SegmentNumbers& numbers, qint64 from, qint64 to,
+              std::vector<NumberedMinutes>& buckets, BucketOf&& bucketOf) {
     const LocalTime& zone = LocalTime::system();
-    for (const auto& entry : entries) {
-        if (!entry) continue;
-        const auto clipped = filter.select(*entry);
-        if (!clipped) continue;
-        forEachLocalDayPiece(zone, clipped->start.ms, clipped->end.ms, [&](const QDate& day, qint64 a, qint64 b) {
+    forEachSelected(entries, numbers, from, to, [&](int segment, qint64 s, qint64 end) {
+        forEachLocalDayPiece(zone, s, end, [&](const QDate& day, qint64 a, qint64 b) {
             const qint64 i = bucketOf(day);
-            if (i >= 0 && i < qint64(maps.size())) maps[size_t(i)].add(clipped->key, pieceMinutes(a, b));
+            if (i >= 0 && i < qint64(buckets.size())) buckets[size_t(i)].add(segment, pieceMinutes(a, b));
         });
-    }
+    });
 }
 }  // namespace
 
-QList<DayStack> buildDailyStacks(const EntryList& entries, VizDetailLevel level, bool includeNotClassified,
+QList<DayStack> buildDailyStacks(const EntryScan& entries, VizDetailLevel level, bool includeNotClassified,
                                  const Lookups& lookups, const QDateTime& rangeStart, const QDateTime& rangeEnd) {
     // Days are addressed by their offset from the first day, so each piece
     // finds its map directly.
     const LocalTime& zone = LocalTime::system();
-    const EntryFilter filter(level, includeNotClassified, lookups, rangeStart, rangeEnd);
+    SegmentNumbers numbers(entries, level, includeNotClassified, lookups);
     const qint64 end = Instant(rangeEnd).ms;
     const QDate first = zone.dateOf(Instant(rangeStart));
     QList<QDate> days;
     for (QDate d = first; zone.dayStart(d) < end; d = d.addDays(1)) days.append(d);
-    std::vector<SegmentMinutes> maps(size_t(days.size()));
-    addByDay(entries, filter, maps, [&](const QDate& day) { return first.daysTo(day); });
+    std::vector<NumberedMinutes> maps(size_t(days.size()));
+    addByDay(entries, numbers, Instant(rangeStart).ms, end, maps, [&](const QDate& day) { return first.daysTo(day); });
 
     QList<DayStack> out;
     out.reserve(days.size());
     for (qsizetype i = 0; i < days.size(); ++i) {
         DayStack stack;
         stack.day = localMidnight(days[i]);
-        stack.segments = segmentsFromMap(level, lookups, maps[size_t(i)]);
+        stack.segments = segmentsFromMap(level, lookups, maps[size_t(i)].toMap(numbers));
         for (const Segment& s : stack.segments) stack.totalMinutes += s.minutes;
         out.append(std::move(stack));
     }
@@ -111,7 +96,7 @@ qint64 periodIndex(const QDate& first, const QDate& d, VizPeriod period) {
 }
 }  // namespace
 
-QList<PeriodStack> buildPeriodStacks(const EntryList& entries, VizDetailLevel level, bool includeNotClassified,
+QList<PeriodStack> buildPeriodStacks(const EntryScan& entries, VizDetailLevel level, bool includeNotClassified,
                                      const Lookups& lookups, VizPeriod period, const QDateTime& rangeStart,
                                      const QDateTime& rangeEnd) {
     const QDateTime firstStart = periodStartOf(rangeStart, period);
@@ -119,9 +104,10 @@ QList<PeriodStack> buildPeriodStacks(const EntryList& entries, VizDetailLevel le
     QList<QDateTime> starts;
     for (QDateTime p = firstStart; !(lastStart < p); p = addPeriod(p, period)) starts.append(p);
     const QDate first = localDateOf(firstStart);
-    std::vector<SegmentMinutes> maps(size_t(starts.size()));
-    const EntryFilter filter(level, includeNotClassified, lookups, rangeStart, rangeEnd);
-    addByDay(entries, filter, maps, [&](const QDate& day) { return periodIndex(first, day, period); });
+    std::vector<NumberedMinutes> maps(size_t(starts.size()));
+    SegmentNumbers numbers(entries, level, includeNotClassified, lookups);
+    addByDay(entries, numbers, Instant(rangeStart).ms, Instant(rangeEnd).ms, maps,
+             [&](const QDate& day) { return periodIndex(first, day, period); });
 
     QList<PeriodStack> out;
     out.reserve(starts.size());
@@ -129,7 +115,7 @@ QList<PeriodStack> buildPeriodStacks(const EntryList& entries, VizDetailLevel le
         PeriodStack stack;
         stack.periodStart = starts[i];
         stack.period = period;
-        stack.segments = segmentsFromMap(level, lookups, maps[size_t(i)]);
+        stack.segments = segmentsFromMap(level, lookups, maps[size_t(i)].toMap(numbers));
         for (const Segment& s : stack.segments) stack.totalMinutes += s.minutes;
         out.append(std::move(stack));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookups.h"
+#include "model/entryscan.h"
 #include "segmentminutes.h"
 #include "vizdates.h"
 #include "viztypes.h"
@@ -8,13 +9,16 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 // The aggregation engine: pure functions that cut time entries at local
 // midnights, clip them to a range, group them by SegmentKey and turn the
-// groups into labelled, coloured stacks. Nothing here reads a store.
+// groups into labelled, coloured stacks. The entries come as a scan (a
+// store's columns read in place, or records); nothing here opens a store.
 
 // Minutes per local day, oldest first.
 using DayMinutes = std::vector<std::pair<QDateTime, double>>;
@@ -22,53 +26,86 @@ using DayMinutes = std::vector<std::pair<QDateTime, double>>;
 // Whole seconds (truncated) of each piece between local midnights, in minutes.
 DayMinutes splitIntoDayMinutes(const QDateTime& from, const QDateTime& to);
 
-// An entry that passed selection and clipping: its span inside the range and
-// its key for the level.
-struct ClippedEntry {
-    Instant start;
-    Instant end;
-    SegmentKey key;
-};
-
-// The selection and clipping of selectEntry, set up once for a pass over many
-// entries.
-class EntryFilter {
+// The segments of one computation over a scan: each distinct (task, sub-task,
+// activity) of the entries is resolved once to a segment number (an index
+// into per-segment arrays) and to whether selection leaves it out: unless
+// includeNotClassified, an entry whose activity reads as "Not Classified"
+// (any letter case, surrounding spaces, or missing) is left out.
+class SegmentNumbers {
 public:
-    EntryFilter(VizDetailLevel level, bool includeNotClassified, const Lookups& lookups, const QDateTime& rangeStart,
-                const QDateTime& rangeEnd)
-        : m_level(level),
-          m_includeNotClassified(includeNotClassified),
-          m_lookups(lookups),
-          m_from(Instant(rangeStart).ms),
-          m_to(Instant(rangeEnd).ms) {}
-    std::optional<ClippedEntry> select(const AppointmentModel& entry) const;
+    SegmentNumbers(const EntryScan& scan, VizDetailLevel level, bool includeNotClassified, const Lookups& lookups)
+        : m_scan(scan), m_level(level), m_includeNotClassified(includeNotClassified), m_lookups(lookups) {}
+    // The entry's segment number, or -1 when it is left out as "Not Classified".
+    int of(const EntryRow& e);
+    int count() const { return int(m_keys.size()); }
+    const SegmentKey& key(int n) const { return m_keys[size_t(n)]; }
 
 private:
-    bool isNotClassified(const AppointmentModel& entry) const;
+    struct Ids {
+        quint32 task, sub, activity;
+        bool operator==(const Ids&) const = default;
+    };
+    struct IdsHash {
+        size_t operator()(const Ids& k) const {
+            return size_t((quint64(k.task) << 32 | k.sub) * 0x9E3779B97F4A7C15ull) ^ k.activity;
+        }
+    };
+    const EntryScan& m_scan;
     VizDetailLevel m_level;
     bool m_includeNotClassified;
     const Lookups& m_lookups;
-    qint64 m_from;
-    qint64 m_to;
-    mutable QHash<std::pair<QString, QString>, bool> m_notClassified;
+    std::unordered_map<Ids, int, IdsHash> m_byIds;  // per entry's ids: number or -1
+    std::unordered_map<Ids, int, IdsHash> m_byKey;  // per key at the level: number
+    std::vector<SegmentKey> m_keys;
 };
 
-// Keeps the entry when it overlaps [rangeStart, rangeEnd), its clipped span is
-// not empty and, unless includeNotClassified, its activity does not read as
-// "Not Classified" (any letter case, surrounding spaces, or missing).
-std::optional<ClippedEntry> selectEntry(const AppointmentModel& entry, VizDetailLevel level, bool includeNotClassified,
-                                        const Lookups& lookups, const QDateTime& rangeStart, const QDateTime& rangeEnd);
+// Calls f(segment, start, end) for the part inside [from, to) of each entry
+// that overlaps it and is selected, in key order.
+template <class F>
+void forEachSelected(const EntryScan& entries, SegmentNumbers& numbers, qint64 from, qint64 to, F&& f) {
+    entries.forEachOverlapping(from, to, [&](const EntryRow& e) {
+        const qint64 s = std::max(e.startMs, from);
+        const qint64 end = std::min(e.endMs, to);
+        if (!(end > s)) return;
+        const int segment = numbers.of(e);
+        if (segment >= 0) f(segment, s, end);
+    });
+}
 
-SegmentKey segmentKeyFor(const AppointmentModel& entry, VizDetailLevel level);
+// Minutes per segment number, in the order the numbers were first met.
+class NumberedMinutes {
+public:
+    void add(int segment, double minutes) {
+        if (size_t(segment) >= m_slot.size()) m_slot.resize(size_t(segment) + 1, -1);
+        int& slot = m_slot[size_t(segment)];
+        if (slot < 0) {
+            slot = int(m_sums.size());
+            m_order.push_back(segment);
+            m_sums.push_back(minutes);
+            return;
+        }
+        m_sums[size_t(slot)] += minutes;
+    }
+    SegmentMinutes toMap(const SegmentNumbers& numbers) const {
+        SegmentMinutes out;
+        for (size_t i = 0; i < m_order.size(); ++i) out.add(numbers.key(m_order[i]), m_sums[i]);
+        return out;
+    }
+
+private:
+    std::vector<int> m_slot;
+    std::vector<int> m_order;
+    std::vector<double> m_sums;
+};
 
 // One stack per calendar day from rangeStart (a local midnight) up to
 // rangeEnd (exclusive), oldest first.
-QList<DayStack> buildDailyStacks(const EntryList& entries, VizDetailLevel level, bool includeNotClassified,
+QList<DayStack> buildDailyStacks(const EntryScan& entries, VizDetailLevel level, bool includeNotClassified,
                                  const Lookups& lookups, const QDateTime& rangeStart, const QDateTime& rangeEnd);
 
 // One stack per week (from Monday) or month touching [rangeStart, rangeEnd),
 // oldest first.
-QList<PeriodStack> buildPeriodStacks(const EntryList& entries, VizDetailLevel level, bool includeNotClassified,
+QList<PeriodStack> buildPeriodStacks(const EntryScan& entries, VizDetailLevel level, bool includeNotClassified,
                                      const Lookups& lookups, VizPeriod period, const QDateTime& rangeStart,
                                      const QDateTime& rangeEnd);
 

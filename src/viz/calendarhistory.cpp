@@ -36,28 +36,30 @@ QDate historyPageForward(QDate displayDate, QDate earliest, QDate today) {
     return std::max(std::min(displayDate.addDays(7), today), earliest);
 }
 
-QList<HistoryItem> buildDataSourceForRange(const EntryList& entries, const TaskList& tasks,
+QList<HistoryItem> buildDataSourceForRange(const EntryScan& entries, const TaskList& tasks,
                                            const QDateTime& earliestDay, const QDateTime& dayAfterToday) {
     const Lookups lookups = Lookups::fromTasks(tasks);
     const QString notClassified = QStringLiteral("Not Classified");
     const Instant from(earliestDay), to(dayAfterToday);
     QList<HistoryItem> items;
-    for (const auto& e : entries) {
-        if (!e || !(e->startTime < to) || !(e->endTime > from)) continue;
-        const TaskCategory* task = lookups.task(e->taskId);
+    entries.forEachOverlapping(from.ms, to.ms, [&](const EntryRow& e) {
+        if (!(e.startMs < to.ms) || !(e.endMs > from.ms)) return;
+        const QString& taskId = entries.id(e.task);
+        const TaskCategory* task = lookups.task(taskId);
         QStringList parts{task ? task->name : QStringLiteral("Unknown task")};
-        if (task && e->subTaskId) {
-            const std::optional<QString> sub = lookups.subTaskName(e->taskId, e->subTaskId);
+        if (task && e.subTask != EntryScan::NoId) {
+            const std::optional<QString> sub = lookups.subTaskName(taskId, entries.id(e.subTask));
             if (sub && !sub->trimmed().isEmpty()) parts.append(sub->trimmed());
         }
-        QString activity = task ? lookups.activityLabel(e->taskId, e->activityId).trimmed() : notClassified;
+        QString activity = task ? lookups.activityLabel(taskId, entries.id(e.activity)).trimmed() : notClassified;
         if (activity.isEmpty()) activity = notClassified;
         if (activity != notClassified) parts.append(activity);
-        if (e->note && !e->note->trimmed().isEmpty())
-            parts.append(QStringLiteral("\u201C%1\u201D").arg(e->note->trimmed()));
-        items.append(HistoryItem{e->startTime, e->endTime, parts.join(QStringLiteral(" \u2022 ")),
+        const std::optional<QString> note = entries.note(e);
+        if (note && !note->trimmed().isEmpty()) parts.append(QStringLiteral("\u201C%1\u201D").arg(note->trimmed()));
+        items.append(HistoryItem{Instant(e.startMs, e.startUtc), Instant(e.endMs, e.endUtc),
+                                 parts.join(QStringLiteral(" \u2022 ")),
                                  task ? quint32(task->color) : UnknownTaskColor});
-    }
+    });
     return items;
 }
 
@@ -82,15 +84,14 @@ QDate historyOpeningDay(const QSet<QDate>& withTime, QDate first, QDate last) {
 }
 }  // namespace
 
-HistoryFocus historyFocus(const EntryList& entries, QDate first, QDate last) {
+HistoryFocus historyFocus(const EntryScan& entries, QDate first, QDate last) {
     const LocalTime& zone = LocalTime::system();
     const qint64 from = zone.dayStart(first), to = zone.dayStart(last.addDays(1));
     double earliest = 24, latest = 0;
     QSet<QDate> withTime;
-    for (const auto& e : entries) {
-        if (!e) continue;
-        const qint64 s = std::max(e->startTime.ms, from), end = std::min(e->endTime.ms, to);
-        if (end <= s) continue;
+    entries.forEachOverlapping(from, to, [&](const EntryRow& e) {
+        const qint64 s = std::max(e.startMs, from), end = std::min(e.endMs, to);
+        if (end <= s) return;
         for (QDate d = zone.dateOf(s); d <= zone.dateOf(end - 1); d = d.addDays(1)) withTime.insert(d);
         // Hours on the wall clock of the first and last piece of the clipped
         // span; a piece that runs past midnight reaches 24, the next starts at 0.
@@ -98,7 +99,7 @@ HistoryFocus historyFocus(const EntryList& entries, QDate first, QDate last) {
         earliest = std::min(earliest, oneDay ? zone.msOfDay(s) / 3600000.0 : 0.0);
         const double endHour = zone.msOfDay(end) == 0 ? 24.0 : zone.msOfDay(end) / 3600000.0;
         latest = std::max(latest, oneDay ? endHour : 24.0);
-    }
+    });
     HistoryFocus focus;
     focus.displayDate = first;
     if (earliest > latest) return focus;  // nothing recorded in the span

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookups.h"
+#include "model/entryscan.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -42,7 +43,7 @@ struct HistoryItem {
 // subject joins the task name (or "Unknown task"), the trimmed sub-task
 // name, the activity unless it reads "Not Classified", and the trimmed note
 // in quotation marks, with " • ".
-QList<HistoryItem> buildDataSourceForRange(const EntryList& entries, const TaskList& tasks,
+QList<HistoryItem> buildDataSourceForRange(const EntryScan& entries, const TaskList& tasks,
                                            const QDateTime& earliestDay, const QDateTime& dayAfterToday);
 
 // Where the calendar history opens to show the entries of a span of days
@@ -57,4 +58,4 @@ struct HistoryFocus {
     DayTimeWindow window = DayTimeWindow::sixToNine;
     double scrollHour = 6;
 };
-HistoryFocus historyFocus(const EntryList& entries, QDate first, QDate last);
+HistoryFocus historyFocus(const EntryScan& entries, QDate first, QDate last);

@@ -176,7 +176,7 @@ void ChartCumulativeHours::loadAndBuild() {
     m_model.beginLoad();
     redraw();
     guarded([this] {
-        const VizRecords records = readVizRecords(m_stores);
+        const VizScan records = readVizScan(m_stores);
         m_model.loadAndBuild(records.tasks, records.entries);
     });
     redraw();
@@ -205,7 +205,7 @@ void ChartCumulativeHours::chooseRange(const QDate& start, const QDate& end) {
 void ChartCumulativeHours::setToggle(const QString& key, bool on) {
     m_model.setToggle(key, on);
     redraw();
-    guarded([this] { m_model.buildSeries(readVizRecords(m_stores).entries); });
+    guarded([this] { m_model.buildSeries(readVizScan(m_stores).entries); });
     redraw();
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 const QString CumulativeHoursModel::NoSubTaskKey = QStringLiteral("__NO_SUBTASK__");
 
@@ -119,7 +121,7 @@ void CumulativeHoursModel::rebuildNameMaps() {
     for (const ActivityTag& a : (*it)->activities) m_activityLabels.insert(a.id, a.label);
 }
 
-void CumulativeHoursModel::loadAndBuild(const TaskList& tasks, const EntryList& entries) {
+void CumulativeHoursModel::loadAndBuild(const TaskList& tasks, const EntryScan& entries) {
     m_tasksById.clear();
     for (const auto& t : tasks)
         if (t) m_tasksById.insert(t->id, t);
@@ -134,16 +136,31 @@ void CumulativeHoursModel::loadAndBuild(const TaskList& tasks, const EntryList& 
         const QDate d = zone.dateOf(t);
         return first <= d && d <= last;
     };
-    QSet<QString> taskSet, subSet, activitySet;
-    for (const auto& e : entries) {
-        if (!e || !inRange(e->startTime)) continue;
-        taskSet.insert(e->taskId);
-        if (selectedTaskId && e->taskId == *selectedTaskId) {
-            const QString subKey = e->subTaskId.value_or(NoSubTaskKey);
-            subSet.insert(subKey);
-            if (selectedSubTaskId && subKey == *selectedSubTaskId) activitySet.insert(e->activityId);
-        }
+    // Which ids occur, by their numbers in the scan; the texts are collected after.
+    const size_t ids = entries.idCount();
+    std::vector<char> taskSeen(ids), subSeen(ids), activitySeen(ids);
+    bool noSubSeen = false;
+    const auto subKeyOf = [&](quint32 sub) { return sub == EntryScan::NoId ? NoSubTaskKey : entries.id(sub); };
+    if (range) {
+        entries.forEachOverlapping(zone.dayStart(first), zone.dayStart(last.addDays(1)), [&](const EntryRow& e) {
+            if (!inRange(Instant(e.startMs))) return;
+            taskSeen[e.task] = 1;
+            if (selectedTaskId && entries.id(e.task) == *selectedTaskId) {
+                if (e.subTask == EntryScan::NoId)
+                    noSubSeen = true;
+                else
+                    subSeen[e.subTask] = 1;
+                if (selectedSubTaskId && subKeyOf(e.subTask) == *selectedSubTaskId) activitySeen[e.activity] = 1;
+            }
+        });
     }
+    QSet<QString> taskSet, subSet, activitySet;
+    for (quint32 i = 0; i < ids; ++i) {
+        if (taskSeen[i]) taskSet.insert(entries.id(i));
+        if (subSeen[i]) subSet.insert(entries.id(i));
+        if (activitySeen[i]) activitySet.insert(entries.id(i));
+    }
+    if (noSubSeen) subSet.insert(NoSubTaskKey);
     auto sorted = [](const QSet<QString>& set, auto label) {
         QList<QString> keys(set.begin(), set.end());
         std::sort(keys.begin(), keys.end(), [&](const QString& x, const QString& y) {
@@ -175,22 +192,23 @@ void CumulativeHoursModel::loadAndBuild(const TaskList& tasks, const EntryList& 
     loading = false;
 }
 
-std::optional<QString> CumulativeHoursModel::seriesKey(const AppointmentModel& e) const {
+std::optional<QString> CumulativeHoursModel::seriesKey(const QString& taskId, const std::optional<QString>& subTaskId,
+                                                       const QString& activityId) const {
     switch (viewMode) {
-    case 1: return e.taskId;
+    case 1: return taskId;
     case 2:
-        if (selectedTaskId && e.taskId == *selectedTaskId) return e.subTaskId.value_or(NoSubTaskKey);
+        if (selectedTaskId && taskId == *selectedTaskId) return subTaskId.value_or(NoSubTaskKey);
         return std::nullopt;
     case 3:
-        if (selectedTaskId && selectedSubTaskId && e.taskId == *selectedTaskId &&
-            e.subTaskId.value_or(NoSubTaskKey) == *selectedSubTaskId)
-            return e.activityId;
+        if (selectedTaskId && selectedSubTaskId && taskId == *selectedTaskId &&
+            subTaskId.value_or(NoSubTaskKey) == *selectedSubTaskId)
+            return activityId;
         return std::nullopt;
     default: return std::nullopt;
     }
 }
 
-void CumulativeHoursModel::buildSeries(const EntryList& entries) {
+void CumulativeHoursModel::buildSeries(const EntryScan& entries) {
     m_singleSpots.clear();
     m_multiSeries.clear();
     if (!range) {
@@ -202,23 +220,32 @@ void CumulativeHoursModel::buildSeries(const EntryList& entries) {
     DailyHours overall;
     std::vector<std::pair<QString, DailyHours>> perKey;
     QHash<QString, size_t> index;
-    for (const auto& e : entries) {
-        if (!e) continue;
-        const QDate day = zone.dateOf(e->startTime);
-        if (day < a || day > b) continue;
-        const double h = hoursBetween(e->startTime, e->endTime);
-        if (!(h > 0)) continue;
+    // Each distinct (task, sub-task, activity) finds its series once: -1 for none.
+    std::map<std::tuple<quint32, quint32, quint32>, qint64> seriesOf;
+    entries.forEachOverlapping(zone.dayStart(a), zone.dayStart(b.addDays(1)), [&](const EntryRow& e) {
+        const QDate day = zone.dateOf(e.startMs);
+        if (day < a || day > b) return;
+        const double h = hoursBetween(Instant(e.startMs), Instant(e.endMs));
+        if (!(h > 0)) return;
         overall[day] += h;
-        if (viewMode == 0) continue;
-        const std::optional<QString> key = seriesKey(*e);
-        if (!key) continue;
-        auto it = index.constFind(*key);
-        if (it == index.constEnd()) {
-            it = index.insert(*key, perKey.size());
-            perKey.emplace_back(*key, DailyHours());
+        if (viewMode == 0) return;
+        const auto [found, added] = seriesOf.try_emplace({e.task, e.subTask, e.activity}, -1);
+        if (added) {
+            const std::optional<QString> key =
+                seriesKey(entries.id(e.task),
+                          e.subTask == EntryScan::NoId ? std::nullopt : std::optional<QString>(entries.id(e.subTask)),
+                          entries.id(e.activity));
+            if (key) {
+                auto it = index.constFind(*key);
+                if (it == index.constEnd()) {
+                    it = index.insert(*key, perKey.size());
+                    perKey.emplace_back(*key, DailyHours());
+                }
+                found->second = qint64(*it);
+            }
         }
-        perKey[*it].second[day] += h;
-    }
+        if (found->second >= 0) perKey[size_t(found->second)].second[day] += h;
+    });
     double top = 0;
     if (viewMode == 0) {
         m_singleSpots = cumulativeFromDaily(overall, a, b);

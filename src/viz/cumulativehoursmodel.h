@@ -2,6 +2,7 @@
 
 #include "chartcsv.h"
 #include "lookups.h"
+#include "model/entryscan.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -65,10 +66,10 @@ public:
 
     void beginLoad();
     // Key lists, selections, toggles and series from all records.
-    void loadAndBuild(const TaskList& tasks, const EntryList& entries);
+    void loadAndBuild(const TaskList& tasks, const EntryScan& entries);
     void failLoad(const QString& reason);
     // Recomputes the points only (after a toggle).
-    void buildSeries(const EntryList& entries);
+    void buildSeries(const EntryScan& entries);
     void setToggle(const QString& key, bool on);
 
     bool isOn(const QString& key) const;
@@ -115,7 +116,8 @@ public:
 private:
     QHash<QString, bool>& togglesOf(int view);
     const QHash<QString, bool>& togglesOf(int view) const;
-    std::optional<QString> seriesKey(const AppointmentModel& entry) const;
+    std::optional<QString> seriesKey(const QString& taskId, const std::optional<QString>& subTaskId,
+                                     const QString& activityId) const;
     void rebuildNameMaps();
 
     QHash<QString, std::shared_ptr<const TaskCategory>> m_tasksById;

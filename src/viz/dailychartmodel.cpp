@@ -6,14 +6,12 @@
 #include "model/datetext.h"
 #include "vizdates.h"
 
-QDate earliestDateOrToday(const EntryList& entries, QDate today) {
-    std::optional<Instant> earliest;
-    for (const auto& e : entries)
-        if (e && (!earliest || e->startTime < *earliest)) earliest = e->startTime;
+QDate earliestDateOrToday(const EntryScan& entries, QDate today) {
+    const std::optional<Instant> earliest = entries.earliestStart();
     return earliest ? LocalTime::system().dateOf(*earliest) : today;
 }
 
-DailyChartContent DailyChartModel::compute(const EntryList& entries, const TaskList& tasks, QDate today) {
+DailyChartContent DailyChartModel::compute(const EntryScan& entries, const TaskList& tasks, QDate today) {
     DailyChartContent out;
     out.range = m_range.resolve(earliestDateOrToday(entries, today), today);
     const Lookups lookups = Lookups::fromTasks(tasks);

@@ -3,6 +3,7 @@
 #include "chartcsv.h"
 #include "dailyrange.h"
 #include "lookups.h"
+#include "model/entryscan.h"
 #include "seriesvisibility.h"
 #include "stackedbars.h"
 #include "viztypes.h"
@@ -11,7 +12,7 @@
 #include <QString>
 
 // The local day of the earliest entry's start, or today without entries.
-QDate earliestDateOrToday(const EntryList& entries, QDate today);
+QDate earliestDateOrToday(const EntryScan& entries, QDate today);
 
 enum class DailyChartKind { stackedHours, proportions };
 
@@ -39,9 +40,9 @@ public:
     SeriesVisibility series;
 
     // Clamps the range to the data and today, then aggregates every entry.
-    DailyChartContent compute(const EntryList& entries, const TaskList& tasks, QDate today);
+    DailyChartContent compute(const EntryScan& entries, const TaskList& tasks, QDate today);
     // The earliest day, as the paging buttons need it.
-    static QDate earliest(const EntryList& entries, QDate today) { return earliestDateOrToday(entries, today); }
+    static QDate earliest(const EntryScan& entries, QDate today) { return earliestDateOrToday(entries, today); }
 
     // The numbers of what a compute drew, one CSV row per day and segment.
     static ChartCsv csv(const DailyChartContent& content) { return dailyChartCsv(content.stacks); }

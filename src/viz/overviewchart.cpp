@@ -9,7 +9,7 @@
 
 #include <QtMath>
 
-OverviewContent computeOverview(OverviewPeriodsState& state, const EntryList& entries, const TaskList& tasks,
+OverviewContent computeOverview(OverviewPeriodsState& state, const EntryScan& entries, const TaskList& tasks,
                                 const QDateTime& now, double scale, const SeriesVisibility& series) {
     OverviewContent out;
     const QDate today = localDateOf(now);

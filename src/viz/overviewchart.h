@@ -2,6 +2,7 @@
 
 #include "chartcsv.h"
 #include "lookups.h"
+#include "model/entryscan.h"
 #include "overviewperiodsstate.h"
 #include "seriesvisibility.h"
 #include "stackedbars.h"
@@ -24,7 +25,7 @@ struct OverviewContent {
 // periods; scale is the text scale of the window width (it widens the room
 // kept for the axis labels).
 // series are the legend's hidden series.
-OverviewContent computeOverview(OverviewPeriodsState& state, const EntryList& entries, const TaskList& tasks,
+OverviewContent computeOverview(OverviewPeriodsState& state, const EntryScan& entries, const TaskList& tasks,
                                 const QDateTime& now, double scale = 1.0,
                                 const SeriesVisibility& series = SeriesVisibility());
 

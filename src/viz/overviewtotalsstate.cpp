@@ -24,14 +24,12 @@ QString OverviewTotalsState::presetLabel(Preset preset) {
 OverviewTotalsState::OverviewTotalsState(const QDateTime& now)
     : startDate(localDateOf(now).addDays(-27)), endDate(localDateOf(now)) {}
 
-void OverviewTotalsState::applyPreset(Preset preset, const EntryList& entries, const QDateTime& now) {
+void OverviewTotalsState::applyPreset(Preset preset, const EntryScan& entries, const QDateTime& now) {
     const QDate today = localDateOf(now);
     endDate = today;
     if (preset == Preset::allTime) {
-        const AppointmentModel* first = nullptr;
-        for (const auto& e : entries)
-            if (e && (!first || e->startTime < first->startTime)) first = e.get();
-        startDate = first ? LocalTime::system().dateOf(first->startTime) : today.addDays(-27);
+        const std::optional<Instant> first = entries.earliestStart();
+        startDate = first ? LocalTime::system().dateOf(*first) : today.addDays(-27);
         return;
     }
     const int days = preset == Preset::last7 ? 7 : preset == Preset::last28 ? 28 : preset == Preset::last12w ? 84 : 168;
@@ -50,7 +48,7 @@ void OverviewTotalsState::chooseEnd(const QDate& date, const QDateTime& now) {
     if (date.isValid() && date >= startDate && date <= lastEndDate(now)) endDate = date;
 }
 
-TotalsView OverviewTotalsState::compute(const EntryList& entries, const Lookups& lookups) const {
+TotalsView OverviewTotalsState::compute(const EntryScan& entries, const Lookups& lookups) const {
     TotalsView view;
     const QDateTime from = localMidnight(startDate);
     const QDateTime to = localMidnight(endDate.addDays(1));

@@ -41,14 +41,14 @@ public:
     QDate startDate;
     QDate endDate;  // inclusive
 
-    void applyPreset(Preset preset, const EntryList& entries, const QDateTime& now);
+    void applyPreset(Preset preset, const EntryScan& entries, const QDateTime& now);
     // A picked date is kept only inside its picker's limits.
     void chooseStart(const QDate& date);
     void chooseEnd(const QDate& date, const QDateTime& now);
     static QDate firstStartDate();  // 1 January 2000
     QDate lastEndDate(const QDateTime& now) const;
 
-    TotalsView compute(const EntryList& entries, const Lookups& lookups) const;
+    TotalsView compute(const EntryScan& entries, const Lookups& lookups) const;
 };
 
 // Text scale of the screen for a window of that width.

@@ -166,8 +166,8 @@ QDate VizCalendarHistoryPage::today() const { return localDateOf(m_ctx.clock.now
 void VizCalendarHistoryPage::showDisplayDate() { m_controller->setDisplayDate(m_displayDate); }
 
 void VizCalendarHistoryPage::showSpan(QDate first, QDate last) {
-    VizRecords records;
-    if (!runShowingError([&] { records = readVizRecords(m_ctx.stores); })) return;
+    VizScan records;
+    if (!runShowingError([&] { records = readVizScan(m_ctx.stores); })) return;
     const HistoryFocus focus = historyFocus(records.entries, first, last);
     m_displayDate = focus.displayDate;
     m_window = focus.window;
@@ -214,8 +214,8 @@ void VizCalendarHistoryPage::showDetails(const CalendarHit& hit) {
 }
 
 void VizCalendarHistoryPage::redraw() {
-    VizRecords records;
-    if (!runShowingError([&] { records = readVizRecords(m_ctx.stores); })) return;
+    VizScan records;
+    if (!runShowingError([&] { records = readVizScan(m_ctx.stores); })) return;
     const QDate now = today();
     m_earliest = earliestDateOrToday(records.entries, now);
     const HistoryBounds bounds = historyBounds(m_earliest, now);

@@ -131,7 +131,7 @@ QDate VizDailyChartPage::today() const { return localDateOf(m_ctx.clock.now()); 
 
 void VizDailyChartPage::redraw() {
     const bool read = runShowingError([this] {
-        const VizRecords records = readVizRecords(m_ctx.stores);
+        const VizScan records = readVizScan(m_ctx.stores);
         m_content = m_model.compute(records.entries, records.tasks, today());
     });
     if (!read) return;

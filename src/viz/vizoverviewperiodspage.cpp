@@ -173,7 +173,7 @@ QString VizOverviewPeriodsPage::exportBaseName() const {
 
 void VizOverviewPeriodsPage::redraw() {
     const bool read = runShowingError([this] {
-        const VizRecords records = readVizRecords(m_ctx.stores);
+        const VizScan records = readVizScan(m_ctx.stores);
         m_content = computeOverview(m_state, records.entries, records.tasks, m_ctx.clock.now(), m_scale, m_series);
     });
     if (!read) return;

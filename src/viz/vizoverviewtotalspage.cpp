@@ -146,7 +146,7 @@ QPushButton* VizOverviewTotalsPage::presetButton(Preset preset) const {
 
 void VizOverviewTotalsPage::redraw() {
     const bool read = runShowingError([this] {
-        const VizRecords records = readVizRecords(m_ctx.stores);
+        const VizScan records = readVizScan(m_ctx.stores);
         m_view = m_state.compute(records.entries, Lookups::fromTasks(records.tasks));
     });
     // Nothing to rank without the records: an empty span, and the snack bar says why.
@@ -170,8 +170,8 @@ void VizOverviewTotalsPage::redraw() {
 }
 
 void VizOverviewTotalsPage::applyPreset(Preset preset) {
-    EntryList entries;
-    if (preset == Preset::allTime) runShowingError([&] { entries = readVizRecords(m_ctx.stores).entries; });
+    EntryScan entries;
+    if (preset == Preset::allTime) runShowingError([&] { entries = EntryScan(entryStore(m_ctx.stores)); });
     m_state.applyPreset(preset, entries, m_ctx.clock.now());
     redraw();
 }

@@ -7,6 +7,13 @@
 
 Store& entryStore(StoreManager& stores) { return stores.open(storenames::AppointmentsBox); }
 
+VizScan readVizScan(StoreManager& stores) {
+    VizScan data;
+    data.tasks = TypedStore<TaskCategory>(&stores.open(storenames::TaskCategories)).values();
+    data.entries = EntryScan(stores.open(storenames::AppointmentsBox));
+    return data;
+}
+
 VizRecords readVizRecords(StoreManager& stores) {
     VizRecords data;
     data.tasks = TypedStore<TaskCategory>(&stores.open(storenames::TaskCategories)).values();

@@ -2,21 +2,19 @@
 
 #include "platform/daypieces.h"
 
-TotalsResult buildWindowTotals(const EntryList& entries, VizDetailLevel level, bool includeNotClassified,
+TotalsResult buildWindowTotals(const EntryScan& entries, VizDetailLevel level, bool includeNotClassified,
                                const Lookups& lookups, const QDateTime& rangeStart, const QDateTime& rangeEnd,
                                int topN) {
     const LocalTime& zone = LocalTime::system();
-    const EntryFilter filter(level, includeNotClassified, lookups, rangeStart, rangeEnd);
-    SegmentMinutes map;
-    for (const auto& entry : entries) {
-        if (!entry) continue;
-        const auto clipped = filter.select(*entry);
-        if (!clipped) continue;
+    SegmentNumbers numbers(entries, level, includeNotClassified, lookups);
+    NumberedMinutes totals;
+    const qint64 from = Instant(rangeStart).ms, to = Instant(rangeEnd).ms;
+    forEachSelected(entries, numbers, from, to, [&](int segment, qint64 s, qint64 end) {
         double m = 0;
-        forEachLocalDayPiece(zone, clipped->start.ms, clipped->end.ms,
-                             [&](const QDate&, qint64 a, qint64 b) { m += pieceMinutes(a, b); });
-        if (m > 0) map.add(clipped->key, m);
-    }
+        forEachLocalDayPiece(zone, s, end, [&](const QDate&, qint64 a, qint64 b) { m += pieceMinutes(a, b); });
+        if (m > 0) totals.add(segment, m);
+    });
+    const SegmentMinutes map = totals.toMap(numbers);
     const QList<Segment> segments = segmentsFromMap(level, lookups, map);
 
     TotalsResult result;

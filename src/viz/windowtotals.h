@@ -17,7 +17,7 @@ struct TotalsResult {
 };
 
 // Totals per SegmentKey over [rangeStart, rangeEnd); topN < 1 keeps every row.
-TotalsResult buildWindowTotals(const EntryList& entries, VizDetailLevel level, bool includeNotClassified,
+TotalsResult buildWindowTotals(const EntryScan& entries, VizDetailLevel level, bool includeNotClassified,
                                const Lookups& lookups, const QDateTime& rangeStart, const QDateTime& rangeEnd,
                                int topN);
 
