@@ -30,11 +30,9 @@ bool CsvExportService::exportCsv(CsvKind kind, StoreManager& stores, const Clock
     const ExportTarget target{QStringLiteral("Save CSV"), suggestedName(baseName(kind), clock.now()), FileFilter,
                               QStringLiteral("CSV export failed: ")};
     return exportToFile(target, files, messages, [&] {
-        StoreSnapshot snapshot;
-        if (kind == CsvKind::taskLookup)
-            snapshot.tasks = stores.openTyped<TaskCategory>(storenames::TaskCategories).values();
-        else
-            snapshot = StoreSnapshot::fromStores(stores, false);
-        return CsvReports::buildCsv(kind, snapshot.tasks, snapshot.entries);
+        const TaskList tasks = stores.openTyped<TaskCategory>(storenames::TaskCategories).values();
+        if (kind == CsvKind::taskLookup) return CsvReports::taskLookupCsv(tasks);
+        // The entries are read from the store's columns in place.
+        return CsvReports::buildCsv(kind, tasks, EntryScan(stores.open(storenames::AppointmentsBox)));
     });
 }

@@ -4,91 +4,175 @@
 #include "platform/daypieces.h"
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 // Whole minutes from a to b, the remainder dropped (toward zero).
 qint64 wholeMinutes(qint64 a, qint64 b) { return (b - a) / 60000; }
-qint64 wholeMinutes(Instant a, Instant b) { return wholeMinutes(a.ms, b.ms); }
 
-QDate weekStartOf(const LocalTime& zone, Instant t) {
-    const QDate d = zone.dateOf(t);
+QDate weekStartOf(const LocalTime& zone, qint64 ms) {
+    const QDate d = zone.dateOf(ms);
     return d.addDays(-(d.dayOfWeek() - 1));
 }
 
-struct GroupKey {
-    QDate day;
-    QString taskId;
-    QString subTaskId;
-    QString activityId;
-    friend bool operator==(const GroupKey& a, const GroupKey& b) {
-        return a.day == b.day && a.taskId == b.taskId && a.subTaskId == b.subTaskId && a.activityId == b.activityId;
+// The names of a scan's ids and their CSV fields, each worked out on first
+// use, and each name's rank among the names in use, so rows sort by numbers.
+class IdTexts {
+public:
+    enum Kind { Task, Sub, Activity };
+    IdTexts(const EntryScan& scan, const CsvReports::Lookup& lookup) : m_scan(scan), m_lookup(lookup) {
+        const size_t n = scan.idCount();
+        m_idField.resize(n);
+        for (auto& v : m_name) v.resize(n);
+        for (auto& v : m_nameField) v.resize(n);
+        for (auto& v : m_rank) v.assign(n, -1);
     }
-};
-size_t qHash(const GroupKey& k, size_t seed = 0) {
-    return qHashMulti(seed, k.day.toJulianDay(), k.taskId, k.subTaskId, k.activityId);
-}
+    const QByteArray& idField(quint32 n) {
+        if (n == EntryScan::NoId) return m_empty;
+        if (!m_idField[n]) m_idField[n] = CsvWriter::encode(m_scan.id(n));
+        return *m_idField[n];
+    }
+    const QString& name(Kind k, quint32 n) {
+        if (n == EntryScan::NoId) return m_emptyText;
+        std::optional<QString>& name = m_name[k][n];
+        if (!name) {
+            const CsvReports::OrderedMap& map = k == Task  ? m_lookup.tasks
+                                                : k == Sub ? m_lookup.subTasks
+                                                           : m_lookup.activities;
+            name = map.value(m_scan.id(n));
+        }
+        return *name;
+    }
+    const QByteArray& nameField(Kind k, quint32 n) {
+        if (n == EntryScan::NoId) return m_empty;
+        if (!m_nameField[k][n]) m_nameField[k][n] = CsvWriter::encode(name(k, n));
+        return *m_nameField[k][n];
+    }
+    // Ranks the names of the ids given (NoId has the empty name) in the
+    // order QString::compare puts them; equal names share a rank.
+    void rank(Kind k, const std::vector<quint32>& ids) {
+        std::vector<QString> names{m_emptyText};
+        for (const quint32 n : ids) names.push_back(name(k, n));
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        const auto rankOf = [&](const QString& t) {
+            return int(std::lower_bound(names.begin(), names.end(), t,
+                                        [](const QString& a, const QString& b) { return a.compare(b) < 0; }) -
+                       names.begin());
+        };
+        m_noIdRank[k] = rankOf(m_emptyText);
+        for (const quint32 n : ids) m_rank[k][n] = rankOf(name(k, n));
+    }
+    int rankOf(Kind k, quint32 n) const { return n == EntryScan::NoId ? m_noIdRank[k] : m_rank[k][n]; }
 
-// One row of the grouped exports (week start or day, ids, names, minutes).
+private:
+    const EntryScan& m_scan;
+    const CsvReports::Lookup& m_lookup;
+    std::vector<std::optional<QByteArray>> m_idField;
+    std::vector<std::optional<QString>> m_name[3];
+    std::vector<std::optional<QByteArray>> m_nameField[3];
+    std::vector<int> m_rank[3];
+    int m_noIdRank[3] = {0, 0, 0};
+    const QByteArray m_empty;
+    const QString m_emptyText;
+};
+
+// One row of the grouped exports: week start or day, and the ids as numbers
+// (sub-task and activity NoId when not detailed; an empty sub-task id is none).
 struct TotalRow {
-    GroupKey key;
-    QString taskName;
-    QString subTaskName;
-    QString activityLabel;
-    qint64 minutes = 0;
+    qint64 day;  // Julian day
+    quint32 task, sub, activity;
+    qint64 minutes;
 };
 
 class RowGroups {
 public:
-    explicit RowGroups(const CsvReports::Lookup& lookup) : m_lookup(lookup) {}
-    void add(const QDate& day, const AppointmentModel& e, bool detailed, qint64 minutes) {
-        GroupKey key{day, e.taskId, detailed ? e.subTaskId.value_or(QString()) : QString(),
-                     detailed ? e.activityId : QString()};
-        auto it = m_index.constFind(key);
-        if (it != m_index.constEnd()) {
-            m_rows[*it].minutes += minutes;
-            return;
+    RowGroups(const EntryScan& scan, bool detailed) : m_scan(scan), m_detailed(detailed) {}
+    void add(qint64 day, const EntryRow& e, qint64 minutes) {
+        quint32 sub = EntryScan::NoId, activity = EntryScan::NoId;
+        if (m_detailed) {
+            sub = e.subTask != EntryScan::NoId && !m_scan.id(e.subTask).isEmpty() ? e.subTask : EntryScan::NoId;
+            activity = e.activity;
         }
-        TotalRow row{key, m_lookup.tasks.value(key.taskId), QString(), QString(), minutes};
-        if (detailed) {
-            row.subTaskName = key.subTaskId.isEmpty() ? QString() : m_lookup.subTasks.value(key.subTaskId);
-            row.activityLabel = m_lookup.activities.value(key.activityId);
-        }
-        m_index.insert(key, m_rows.size());
-        m_rows.push_back(std::move(row));
+        const Key key{day, e.task, sub, activity};
+        const auto [it, added] = m_index.try_emplace(key, m_rows.size());
+        if (added)
+            m_rows.push_back(TotalRow{day, e.task, sub, activity, minutes});
+        else
+            m_rows[it->second].minutes += minutes;
     }
     // By day, task name, sub-task name and activity label (UTF-16 code units).
-    std::vector<TotalRow> sorted() {
-        std::stable_sort(m_rows.begin(), m_rows.end(), [](const TotalRow& a, const TotalRow& b) {
-            if (a.key.day != b.key.day) return a.key.day < b.key.day;
-            if (int c = QString::compare(a.taskName, b.taskName)) return c < 0;
-            if (int c = QString::compare(a.subTaskName, b.subTaskName)) return c < 0;
-            return QString::compare(a.activityLabel, b.activityLabel) < 0;
+    std::vector<TotalRow> sorted(IdTexts& texts) {
+        std::vector<char> used[3];
+        for (auto& u : used) u.assign(m_scan.idCount(), 0);
+        for (const TotalRow& r : m_rows) {
+            used[IdTexts::Task][r.task] = 1;
+            if (r.sub != EntryScan::NoId) used[IdTexts::Sub][r.sub] = 1;
+            if (r.activity != EntryScan::NoId) used[IdTexts::Activity][r.activity] = 1;
+        }
+        for (int k = 0; k < 3; ++k) {
+            std::vector<quint32> ids;
+            for (quint32 n = 0; n < quint32(used[k].size()); ++n)
+                if (used[k][n]) ids.push_back(n);
+            texts.rank(IdTexts::Kind(k), ids);
+        }
+        struct Ranked {
+            qint64 day;
+            int task, sub, activity;
+            size_t row;
+        };
+        std::vector<Ranked> ranked;
+        ranked.reserve(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            const TotalRow& r = m_rows[i];
+            ranked.push_back(Ranked{r.day, texts.rankOf(IdTexts::Task, r.task), texts.rankOf(IdTexts::Sub, r.sub),
+                                    texts.rankOf(IdTexts::Activity, r.activity), i});
+        }
+        std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+            return std::tie(a.day, a.task, a.sub, a.activity) < std::tie(b.day, b.task, b.sub, b.activity);
         });
-        return std::move(m_rows);
+        std::vector<TotalRow> out;
+        out.reserve(m_rows.size());
+        for (const Ranked& r : ranked) out.push_back(m_rows[r.row]);
+        return out;
     }
 
 private:
-    const CsvReports::Lookup& m_lookup;
+    struct Key {
+        qint64 day;
+        quint32 task, sub, activity;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            quint64 h = quint64(k.day) * 0x9E3779B97F4A7C15ull;
+            h ^= (quint64(k.task) << 32 | k.sub) + 0x7F4A7C15u + (h << 6) + (h >> 2);
+            h ^= quint64(k.activity) * 0xBF58476D1CE4E5B9ull + (h << 6) + (h >> 2);
+            return size_t(h);
+        }
+    };
+    const EntryScan& m_scan;
+    bool m_detailed;
     std::vector<TotalRow> m_rows;
-    QHash<GroupKey, size_t> m_index;
+    std::unordered_map<Key, size_t, KeyHash> m_index;
 };
 
 // The whole minutes of every piece of an entry between local midnights,
 // summed per day and task (and sub-task and activity when detailed); pieces
 // under a minute count for nothing.
-std::vector<TotalRow> dailyTotals(const TaskList& tasks, const EntryList& entries, bool detailed) {
-    const CsvReports::Lookup l = CsvReports::Lookup::build(tasks);
-    RowGroups groups(l);
+std::vector<TotalRow> dailyTotals(const EntryScan& entries, IdTexts& texts, bool detailed) {
+    RowGroups groups(entries, detailed);
     const LocalTime& zone = LocalTime::system();
-    for (const auto& e : entries) {
-        if (!e) continue;
-        forEachLocalDayPiece(zone, e->startTime.ms, e->endTime.ms, [&](const QDate& day, qint64 start, qint64 end) {
+    entries.forEach([&](const EntryRow& e) {
+        forEachLocalDayPiece(zone, e.startMs, e.endMs, [&](const QDate& day, qint64 start, qint64 end) {
             const qint64 minutes = wholeMinutes(start, end);
-            if (minutes > 0) groups.add(day, *e, detailed, minutes);
+            if (minutes > 0) groups.add(day.toJulianDay(), e, minutes);
         });
-    }
-    return groups.sorted();
+    });
+    return groups.sorted(texts);
 }
 
 QStringList detailedColumns(const QString& first) {
@@ -103,16 +187,20 @@ QStringList detailedColumns(const QString& first) {
             QStringLiteral("hours")};
 }
 
-QByteArray writeDetailedRows(const QString& firstColumn, std::vector<TotalRow> rows, bool withTime) {
+QByteArray writeDetailedRows(const QString& firstColumn, const std::vector<TotalRow>& rows, IdTexts& texts,
+                             bool withTime) {
     CsvWriter out(qsizetype(rows.size()));
     out.line(detailedColumns(firstColumn));
     for (const TotalRow& r : rows) {
+        const QDate day = QDate::fromJulianDay(r.day);
         if (withTime)
-            out.dateTime(Instant(LocalTime::system().dayStart(r.key.day)));
+            out.dateTime(Instant(LocalTime::system().dayStart(day)));
         else
-            out.date(r.key.day);
-        out.field(r.key.taskId).field(r.taskName).field(r.key.subTaskId).field(r.subTaskName);
-        out.field(r.key.activityId).field(r.activityLabel).number(r.minutes).hours(r.minutes).endLine();
+            out.date(day);
+        out.encoded(texts.idField(r.task)).encoded(texts.nameField(IdTexts::Task, r.task));
+        out.encoded(texts.idField(r.sub)).encoded(texts.nameField(IdTexts::Sub, r.sub));
+        out.encoded(texts.idField(r.activity)).encoded(texts.nameField(IdTexts::Activity, r.activity));
+        out.number(r.minutes).hours(r.minutes).endLine();
     }
     return out.bytes();
 }
@@ -150,61 +238,66 @@ QByteArray CsvReports::taskLookupCsv(const TaskList& tasks) {
     return out.bytes();
 }
 
-QByteArray CsvReports::rawTimeLogCsv(const TaskList& tasks, const EntryList& entries) {
+QByteArray CsvReports::rawTimeLogCsv(const TaskList& tasks, const EntryScan& entries) {
     const Lookup l = Lookup::build(tasks);
-    std::vector<std::pair<qint64, const AppointmentModel*>> order;
+    IdTexts texts(entries, l);
+    std::vector<EntryRow> order;
     order.reserve(size_t(entries.size()));
-    for (const auto& e : entries)
-        if (e) order.emplace_back(e->startTime.ms, e.get());
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    entries.forEach([&](const EntryRow& e) {
+        if (wholeMinutes(e.startMs, e.endMs) > 0) order.push_back(e);
+    });
+    const auto byStart = [](const EntryRow& a, const EntryRow& b) { return a.startMs < b.startMs; };
+    if (!std::is_sorted(order.begin(), order.end(), byStart)) std::stable_sort(order.begin(), order.end(), byStart);
 
     CsvWriter out(qsizetype(order.size()));
     out.line({QStringLiteral("start_local"), QStringLiteral("end_local"), QStringLiteral("duration_minutes"),
               QStringLiteral("task_id"), QStringLiteral("task_name"), QStringLiteral("subtask_id"),
               QStringLiteral("subtask_name"), QStringLiteral("activity_id"), QStringLiteral("activity_label"),
               QStringLiteral("note")});
-    for (const auto& [ms, e] : order) {
-        const qint64 minutes = wholeMinutes(e->startTime, e->endTime);
-        if (minutes <= 0) continue;
-        out.dateTime(e->startTime).dateTime(e->endTime).number(minutes);
-        out.field(e->taskId).field(l.tasks.value(e->taskId));
-        if (e->subTaskId)
-            out.field(*e->subTaskId).field(l.subTasks.value(*e->subTaskId));
-        else
-            out.field(QString()).field(QString());
-        out.field(e->activityId).field(l.activities.value(e->activityId));
-        out.field(e->note.value_or(QString())).endLine();
+    for (const EntryRow& e : order) {
+        const qint64 minutes = wholeMinutes(e.startMs, e.endMs);
+        out.dateTime(Instant(e.startMs)).dateTime(Instant(e.endMs)).number(minutes);
+        out.encoded(texts.idField(e.task)).encoded(texts.nameField(IdTexts::Task, e.task));
+        out.encoded(texts.idField(e.subTask)).encoded(texts.nameField(IdTexts::Sub, e.subTask));
+        out.encoded(texts.idField(e.activity)).encoded(texts.nameField(IdTexts::Activity, e.activity));
+        out.field(entries.note(e).value_or(QString())).endLine();
     }
     return out.bytes();
 }
 
-QByteArray CsvReports::weeklyTotalsCsv(const TaskList& tasks, const EntryList& entries) {
+QByteArray CsvReports::weeklyTotalsCsv(const TaskList& tasks, const EntryScan& entries) {
     const Lookup l = Lookup::build(tasks);
-    RowGroups groups(l);
+    IdTexts texts(entries, l);
+    RowGroups groups(entries, true);
     const LocalTime& zone = LocalTime::system();
-    for (const auto& e : entries) {
-        if (!e) continue;
-        const qint64 minutes = wholeMinutes(e->startTime, e->endTime);
-        if (minutes > 0) groups.add(weekStartOf(zone, e->startTime), *e, true, minutes);
-    }
-    return writeDetailedRows(QStringLiteral("week_start_local"), groups.sorted(), true);
+    entries.forEach([&](const EntryRow& e) {
+        const qint64 minutes = wholeMinutes(e.startMs, e.endMs);
+        if (minutes > 0) groups.add(weekStartOf(zone, e.startMs).toJulianDay(), e, minutes);
+    });
+    return writeDetailedRows(QStringLiteral("week_start_local"), groups.sorted(texts), texts, true);
 }
 
-QByteArray CsvReports::dailyTotalsDetailedCsv(const TaskList& tasks, const EntryList& entries) {
-    return writeDetailedRows(QStringLiteral("date_local"), dailyTotals(tasks, entries, true), false);
+QByteArray CsvReports::dailyTotalsDetailedCsv(const TaskList& tasks, const EntryScan& entries) {
+    const Lookup l = Lookup::build(tasks);
+    IdTexts texts(entries, l);
+    return writeDetailedRows(QStringLiteral("date_local"), dailyTotals(entries, texts, true), texts, false);
 }
 
-QByteArray CsvReports::dailyTotalsByTaskCsv(const TaskList& tasks, const EntryList& entries) {
-    const std::vector<TotalRow> rows = dailyTotals(tasks, entries, false);
+QByteArray CsvReports::dailyTotalsByTaskCsv(const TaskList& tasks, const EntryScan& entries) {
+    const Lookup l = Lookup::build(tasks);
+    IdTexts texts(entries, l);
+    const std::vector<TotalRow> rows = dailyTotals(entries, texts, false);
     CsvWriter out(qsizetype(rows.size()));
     out.line({QStringLiteral("date_local"), QStringLiteral("task_id"), QStringLiteral("task_name"),
               QStringLiteral("minutes"), QStringLiteral("hours")});
-    for (const TotalRow& r : rows)
-        out.date(r.key.day).field(r.key.taskId).field(r.taskName).number(r.minutes).hours(r.minutes).endLine();
+    for (const TotalRow& r : rows) {
+        out.date(QDate::fromJulianDay(r.day)).encoded(texts.idField(r.task));
+        out.encoded(texts.nameField(IdTexts::Task, r.task)).number(r.minutes).hours(r.minutes).endLine();
+    }
     return out.bytes();
 }
 
-QByteArray CsvReports::buildCsv(CsvKind kind, const TaskList& tasks, const EntryList& entries) {
+QByteArray CsvReports::buildCsv(CsvKind kind, const TaskList& tasks, const EntryScan& entries) {
     switch (kind) {
     case CsvKind::taskLookup: return taskLookupCsv(tasks);
     case CsvKind::rawTimeLog: return rawTimeLogCsv(tasks, entries);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/entryscan.h"
 #include "storesnapshot.h"
 
 #include <QByteArray>
@@ -9,7 +10,8 @@
 
 enum class CsvKind { taskLookup, rawTimeLog, weeklyTotals, dailyTotalsDetailed, dailyTotalsByTask };
 
-// The text of the five CSV reports, built from records alone: UTF-8 without
+// The text of the five CSV reports, built from a scan of the entries (a
+// store's columns, or records): UTF-8 without
 // byte-order mark, LF after every line, whole minutes, hours with three
 // decimals, dates in local time.
 class CsvReports {
@@ -37,9 +39,9 @@ public:
     };
 
     static QByteArray taskLookupCsv(const TaskList& tasks);
-    static QByteArray rawTimeLogCsv(const TaskList& tasks, const EntryList& entries);
-    static QByteArray weeklyTotalsCsv(const TaskList& tasks, const EntryList& entries);
-    static QByteArray dailyTotalsDetailedCsv(const TaskList& tasks, const EntryList& entries);
-    static QByteArray dailyTotalsByTaskCsv(const TaskList& tasks, const EntryList& entries);
-    static QByteArray buildCsv(CsvKind kind, const TaskList& tasks, const EntryList& entries);
+    static QByteArray rawTimeLogCsv(const TaskList& tasks, const EntryScan& entries);
+    static QByteArray weeklyTotalsCsv(const TaskList& tasks, const EntryScan& entries);
+    static QByteArray dailyTotalsDetailedCsv(const TaskList& tasks, const EntryScan& entries);
+    static QByteArray dailyTotalsByTaskCsv(const TaskList& tasks, const EntryScan& entries);
+    static QByteArray buildCsv(CsvKind kind, const TaskList& tasks, const EntryScan& entries);
 };

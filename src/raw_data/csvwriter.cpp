@@ -1,6 +1,7 @@
 #include "csvwriter.h"
 
 #include <QTime>
+#include <cstring>
 
 void appendZeroPadded(QByteArray& out, qint64 value, int width) {
     char buf[24];
@@ -38,13 +39,35 @@ CsvWriter& CsvWriter::field(const QString& s) {
     return *this;
 }
 
+QByteArray CsvWriter::encode(const QString& s) {
+    CsvWriter w;
+    w.field(s);
+    return w.m_bytes;
+}
+
+CsvWriter& CsvWriter::encoded(const QByteArray& fieldBytes) {
+    separate();
+    m_bytes += fieldBytes;
+    return *this;
+}
+
 CsvWriter& CsvWriter::date(const QDate& d) {
     separate();
+    const qsizetype at = m_bytes.size();
+    if (m_hasLastDate && d == m_lastDate) {
+        m_bytes.append(m_lastDateText, 10);
+        return *this;
+    }
     appendZeroPadded(m_bytes, d.year(), 4);
     m_bytes += '-';
     appendZeroPadded(m_bytes, d.month(), 2);
     m_bytes += '-';
     appendZeroPadded(m_bytes, d.day(), 2);
+    m_hasLastDate = m_bytes.size() - at == 10;
+    if (m_hasLastDate) {
+        m_lastDate = d;
+        std::memcpy(m_lastDateText, m_bytes.constData() + at, 10);
+    }
     return *this;
 }
 

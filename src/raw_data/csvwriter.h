@@ -21,6 +21,10 @@ public:
     explicit CsvWriter(qsizetype rows = 0);
 
     CsvWriter& field(const QString& s);
+    // A field's bytes as field(s) writes them, to be written many times
+    // through encoded().
+    static QByteArray encode(const QString& s);
+    CsvWriter& encoded(const QByteArray& fieldBytes);
     // "yyyy-MM-dd"
     CsvWriter& date(const QDate& d);
     // "yyyy-MM-dd HH:mm" on the local wall clock
@@ -41,4 +45,8 @@ private:
     const LocalTime& m_zone = LocalTime::system();
     QByteArray m_bytes;
     bool m_first = true;
+    // The last date written and its text: rows come grouped by day.
+    bool m_hasLastDate = false;
+    QDate m_lastDate;
+    char m_lastDateText[10] = {};
 };
