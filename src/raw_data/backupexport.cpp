@@ -1,6 +1,8 @@
 #include "backupjson.h"
 #include "fileexport.h"
+#include "model/entryscan.h"
 #include "model/recordfields.h"
+#include "model/storenames.h"
 #include "platform/clock.h"
 #include "platform/localzone.h"
 #include "rawbackupservice.h"
@@ -17,7 +19,6 @@ namespace {
 namespace rf = recordfields;
 
 Json optionalNumber(const std::optional<int>& i) { return i ? Json(*i) : Json(nullptr); }
-Json optionalText(const std::optional<QString>& s) { return s ? Json(utf8(*s)) : Json(nullptr); }
 
 Json subTaskToMap(const SubTaskItem& s) {
     Json o = Json::object();
@@ -51,15 +52,80 @@ Json taskCategoryToMap(const TaskCategory& t) {
     return o;
 }
 
-Json appointmentToMap(const AppointmentModel& a) {
-    Json o = Json::object();
-    o[rf::entry::startTime.name] = utf8(isoDateTime(a.startTime));
-    o[rf::entry::endTime.name] = utf8(isoDateTime(a.endTime));
-    o[rf::entry::taskId.name] = utf8(a.taskId);
-    o[rf::entry::subTaskId.name] = optionalText(a.subTaskId);
-    o[rf::entry::activityId.name] = utf8(a.activityId);
-    o[rf::entry::note.name] = optionalText(a.note);
-    return o;
+// A JSON string as the document's dump writes it: UTF-8 as itself, only the
+// quote, the backslash and control characters escaped.
+void appendJsonText(QByteArray& out, const QString& s) {
+    const QByteArray bytes = s.toUtf8();
+    out += '"';
+    for (const char c : bytes) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[(c >> 4) & 0xF];
+                out += hex[c & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+// The time entries as the "appointments" array, written straight from the
+// scan at the document's indentation: no JSON tree for the many entries.
+QByteArray appointmentsJson(const EntryScan& entries) {
+    if (entries.size() == 0) return QByteArrayLiteral("[]");
+    // Each id's quoted text, made once.
+    std::vector<QByteArray> ids(entries.idCount());
+    const auto id = [&](quint32 n) -> const QByteArray& {
+        if (ids[n].isEmpty()) appendJsonText(ids[n], entries.id(n));
+        return ids[n];
+    };
+    const auto member = [](QByteArray& out, const char* name) {
+        out += "      \"";
+        out += name;
+        out += "\": ";
+    };
+    QByteArray out;
+    out.reserve(qsizetype(entries.size()) * 230);
+    out += '[';
+    bool first = true;
+    entries.forEach([&](const EntryRow& e) {
+        out += first ? "\n    {\n" : ",\n    {\n";
+        first = false;
+        member(out, rf::entry::startTime.name);
+        appendJsonText(out, isoDateTime(Instant(e.startMs, e.startUtc)));
+        out += ",\n";
+        member(out, rf::entry::endTime.name);
+        appendJsonText(out, isoDateTime(Instant(e.endMs, e.endUtc)));
+        out += ",\n";
+        member(out, rf::entry::taskId.name);
+        out += id(e.task);
+        out += ",\n";
+        member(out, rf::entry::subTaskId.name);
+        out += e.subTask == EntryScan::NoId ? QByteArrayLiteral("null") : id(e.subTask);
+        out += ",\n";
+        member(out, rf::entry::activityId.name);
+        out += id(e.activity);
+        out += ",\n";
+        member(out, rf::entry::note.name);
+        if (const std::optional<QString> note = entries.note(e))
+            appendJsonText(out, *note);
+        else
+            out += "null";
+        out += "\n    }";
+    });
+    out += "\n  ]";
+    return out;
 }
 
 // To-do and meeting records: the stored map with the id rule and the
@@ -103,27 +169,46 @@ QString safeStamp(const QDateTime& now) {
 }
 }  // namespace
 
-QByteArray RawBackupService::buildBackup(const StoreSnapshot& content, const QDateTime& exportedAt) {
+namespace {
+QByteArray buildBackupFrom(const TaskList& taskList, const EntryScan& entryScan, const KeyedValues& todos,
+                           const KeyedValues& meetings, const QDateTime& exportedAt) {
     Json doc = Json::object();
     doc["schemaVersion"] = 2;
     // Written in local time, as every date-time the backup holds.
     doc["exportedAt"] = utf8(isoDateTime(Instant(exportedAt.toMSecsSinceEpoch())));
     Json tasks = Json::array();
-    for (const auto& t : content.tasks)
+    for (const auto& t : taskList)
         if (t) tasks.push_back(taskCategoryToMap(*t));
     doc["taskCategories"] = std::move(tasks);
-    Json entries = Json::array();
-    for (const auto& e : content.entries)
-        if (e) entries.push_back(appointmentToMap(*e));
-    doc["appointments"] = std::move(entries);
-    doc["todos"] = exportRecords(content.todos, RecordKind::todo);
-    doc["meetings"] = exportRecords(content.meetings, RecordKind::meeting);
+    // A place holder, replaced by the entries written as text.
+    doc["appointments"] = "";
+    doc["todos"] = exportRecords(todos, RecordKind::todo);
+    doc["meetings"] = exportRecords(meetings, RecordKind::meeting);
     const std::string text = doc.dump(2, ' ', false);
-    return QByteArray(text.data(), qsizetype(text.size()));
+    // The first member at the top level's indentation named so: every quote
+    // inside a text before it is escaped.
+    static const std::string holder = "\n  \"appointments\": \"\"";
+    const size_t at = text.find(holder);
+    const size_t valueAt = at + holder.size() - 2;
+    QByteArray out;
+    const QByteArray entries = appointmentsJson(entryScan);
+    out.reserve(qsizetype(text.size()) + entries.size());
+    out.append(text.data(), qsizetype(valueAt));
+    out += entries;
+    out.append(text.data() + valueAt + 2, qsizetype(text.size() - valueAt - 2));
+    return out;
+}
+}  // namespace
+
+QByteArray RawBackupService::buildBackup(const StoreSnapshot& content, const QDateTime& exportedAt) {
+    return buildBackupFrom(content.tasks, EntryScan(content.entries), content.todos, content.meetings, exportedAt);
 }
 
 QByteArray RawBackupService::buildBackup(StoreManager& stores, const QDateTime& exportedAt) {
-    return buildBackup(StoreSnapshot::fromStores(stores, true), exportedAt);
+    const TaskList tasks = stores.openTyped<TaskCategory>(storenames::TaskCategories).values();
+    const EntryScan entries(stores.open(storenames::AppointmentsBox));
+    return buildBackupFrom(tasks, entries, stores.open(storenames::TodoItems).entries(),
+                           stores.open(storenames::MeetingItems).entries(), exportedAt);
 }
 
 QString RawBackupService::suggestedFileName(const QDateTime& now) {
