@@ -25,6 +25,8 @@ using seeded::firstDay;
 using seeded::lastDay;
 using Data = seeded::Data;
 const Data& data() { return seeded::data(); }
+// What a screen's redraw computes from: a scan of the store's columns.
+EntryScan scan() { return EntryScan(seeded::entryStore()); }
 
 QDateTime midnight(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 
@@ -40,7 +42,7 @@ void BM_Floor_ReadStartAndEnd(benchmark::State& state) {
 void BM_DailyStacks_90Days(benchmark::State& state) {
     const Data& d = data();
     for (auto _ : state)
-        benchmark::DoNotOptimize(buildDailyStacks(d.entries, VizDetailLevel::taskSubtaskActivity, true, d.lookups,
+        benchmark::DoNotOptimize(buildDailyStacks(scan(), VizDetailLevel::taskSubtaskActivity, true, d.lookups,
                                                   midnight(lastDay.addDays(-89)), midnight(lastDay.addDays(1))));
 }
 
@@ -48,7 +50,7 @@ void BM_PeriodStacks_52Weeks(benchmark::State& state) {
     const Data& d = data();
     const QDate monday = lastDay.addDays(-(lastDay.dayOfWeek() - 1));
     for (auto _ : state)
-        benchmark::DoNotOptimize(buildPeriodStacks(d.entries, VizDetailLevel::taskSubtask, true, d.lookups,
+        benchmark::DoNotOptimize(buildPeriodStacks(scan(), VizDetailLevel::taskSubtask, true, d.lookups,
                                                    VizPeriod::week, midnight(monday.addDays(-7 * 51)),
                                                    midnight(monday.addDays(7))));
 }
@@ -57,7 +59,7 @@ void BM_PeriodStacks_52Months(benchmark::State& state) {
     const Data& d = data();
     const QDate first(lastDay.year(), lastDay.month(), 1);
     for (auto _ : state)
-        benchmark::DoNotOptimize(buildPeriodStacks(d.entries, VizDetailLevel::taskSubtask, true, d.lookups,
+        benchmark::DoNotOptimize(buildPeriodStacks(scan(), VizDetailLevel::taskSubtask, true, d.lookups,
                                                    VizPeriod::month, midnight(first.addMonths(-51)),
                                                    midnight(first.addMonths(1))));
 }
@@ -65,7 +67,7 @@ void BM_PeriodStacks_52Months(benchmark::State& state) {
 void BM_WindowTotals_Year(benchmark::State& state) {
     const Data& d = data();
     for (auto _ : state)
-        benchmark::DoNotOptimize(buildWindowTotals(d.entries, VizDetailLevel::taskSubtaskActivity, false, d.lookups,
+        benchmark::DoNotOptimize(buildWindowTotals(scan(), VizDetailLevel::taskSubtaskActivity, false, d.lookups,
                                                    midnight(lastDay.addDays(-364)), midnight(lastDay.addDays(1)), 10));
 }
 
@@ -82,7 +84,7 @@ void BM_Screen_Overview52(benchmark::State& state) {
         s.choosePeriod(period, screenNow);
         s.choosePreset(OverviewRangePreset::allTimePaged, screenNow);
         s.periodWindow = PeriodWindow::p52;
-        benchmark::DoNotOptimize(computeOverview(s, d.entries, d.tasks, screenNow));
+        benchmark::DoNotOptimize(computeOverview(s, scan(), d.tasks, screenNow));
     }
 }
 
@@ -94,7 +96,7 @@ void BM_Screen_CumulativeYear(benchmark::State& state) {
         CumulativeHoursModel m(screenNow);
         m.chooseView(view);
         m.chooseRange(DateRange{midnight(lastDay.addDays(-364)), screenNow});
-        m.loadAndBuild(d.tasks, d.entries);
+        m.loadAndBuild(d.tasks, scan());
         benchmark::DoNotOptimize(m.visibleLines());
     }
 }
@@ -103,8 +105,9 @@ void BM_Screen_WorkloadAllTime(benchmark::State& state) {
     const Data& d = data();
     for (auto _ : state) {
         OverviewTotalsState s(screenNow);
-        s.applyPreset(OverviewTotalsState::Preset::allTime, d.entries, screenNow);
-        benchmark::DoNotOptimize(s.compute(d.entries, Lookups::fromTasks(d.tasks)));
+        const EntryScan entries = scan();
+        s.applyPreset(OverviewTotalsState::Preset::allTime, entries, screenNow);
+        benchmark::DoNotOptimize(s.compute(entries, Lookups::fromTasks(d.tasks)));
     }
 }
 
@@ -112,7 +115,7 @@ void BM_Csv(benchmark::State& state) {
     const Data& d = data();
     const auto kind = CsvKind(state.range(0));
     state.SetLabel(CsvExportService::baseName(kind).toStdString());
-    for (auto _ : state) benchmark::DoNotOptimize(CsvReports::buildCsv(kind, d.tasks, d.entries));
+    for (auto _ : state) benchmark::DoNotOptimize(CsvReports::buildCsv(kind, d.tasks, scan()));
 }
 }  // namespace
 
@@ -134,7 +137,7 @@ BENCHMARK(BM_Csv)
 
 int main(int argc, char** argv) {
     bench::initialize(&argc, argv);
-    data();  // build the entries outside the measurements
+    seeded::entryStore();  // build the entries outside the measurements
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

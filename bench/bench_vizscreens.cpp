@@ -23,6 +23,8 @@ using seeded::firstDay;
 using seeded::lastDay;
 using Data = seeded::Data;
 const Data& data() { return seeded::data(); }
+// What a screen's redraw computes from: a scan of the store's columns.
+EntryScan scan() { return EntryScan(seeded::entryStore()); }
 
 void BM_Floor_ReadStartAndEnd(benchmark::State& state) {
     const Data& d = data();
@@ -44,15 +46,16 @@ void BM_DailyChartRecompute(benchmark::State& state) {
         model.range().choosePreset(ChartRangePreset::allTime, lastDay);
         model.range().chooseWindow(AllTimeWindow::days90);
     }
-    for (auto _ : state) benchmark::DoNotOptimize(model.compute(d.entries, d.tasks, lastDay));
+    for (auto _ : state) benchmark::DoNotOptimize(model.compute(scan(), d.tasks, lastDay));
 }
 
 void BM_CalendarHistoryItems(benchmark::State& state) {
     const Data& d = data();
     for (auto _ : state) {
-        const QDate earliest = earliestDateOrToday(d.entries, lastDay);
+        const EntryScan entries = scan();
+        const QDate earliest = earliestDateOrToday(entries, lastDay);
         benchmark::DoNotOptimize(
-            buildDataSourceForRange(d.entries, d.tasks, localMidnight(earliest), localMidnight(lastDay.addDays(1))));
+            buildDataSourceForRange(entries, d.tasks, localMidnight(earliest), localMidnight(lastDay.addDays(1))));
     }
 }
 }  // namespace
@@ -68,7 +71,7 @@ BENCHMARK(BM_DailyChartRecompute)
 BENCHMARK(BM_CalendarHistoryItems)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     bench::initialize(&argc, argv);
-    data();  // build the entries outside the measurements
+    seeded::entryStore();  // build the entries outside the measurements
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -4,12 +4,16 @@
 // with a sub-task, in start order like a store filled as time went by.
 #include "model/appointmentmodel.h"
 #include "model/recordlists.h"
+#include "model/recordtypes.h"
+#include "model/storenames.h"
 #include "model/taskcategory.h"
 #include "raw_data/taskdefaults.h"
+#include "store/storemanager.h"
 #include "viz/lookups.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <QTime>
 #include <algorithm>
 #include <memory>
@@ -54,5 +58,30 @@ inline const Data& data() {
         return out;
     }();
     return d;
+}
+
+// The same entries in a time-entry store (keys 0, 1, … in start order), held
+// in columns as the screens read them; in a temporary folder for the
+// program's life.
+inline const Store& entryStore() {
+    struct Holder {
+        QTemporaryDir dir;
+        StoreManager manager{dir.path()};
+        Holder() {
+            registerRecordTypes(manager.registry());
+            Store& store = manager.open(storenames::AppointmentsBox);
+            std::vector<Store::Pair> batch;
+            for (const auto& e : data().entries) {
+                batch.emplace_back(StoreKey(qint64(batch.size()) + store.length()), Value(e));
+                if (batch.size() == 1000) {
+                    store.putAll(batch);
+                    batch.clear();
+                }
+            }
+            store.putAll(batch);
+        }
+    };
+    static Holder holder;
+    return holder.manager.open(storenames::AppointmentsBox);
 }
 }  // namespace seeded
