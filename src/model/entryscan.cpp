@@ -4,6 +4,7 @@
 
 EntryScan::EntryScan(const Store& store) : m_columns(store.columns()) {
     m_base = m_columns ? m_columns->textCount() : 0;
+    if (m_columns && store.length() == m_columns->size()) return;  // nothing outside the columns
     EntryColumns::Row before = 0;
     store.forEachMerged([&](EntryColumns::Row r) { before = r + 1; },
                         [&](const StoreKey&, const Value& v) { addRecord(v.toRecordOf<AppointmentModel>(), before); });

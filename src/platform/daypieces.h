@@ -25,6 +25,40 @@ void forEachLocalDayPiece(const LocalTime& zone, qint64 from, qint64 to, F&& f) 
     }
 }
 
+// forEachLocalDayPiece over many spans that mostly lie on the day of the span
+// before (entries in start order): the last day met whose offset does not
+// change keeps its bounds, so a span inside it is one piece for two
+// comparisons instead of two searches of the zone's table.
+class LocalDayPieces {
+public:
+    explicit LocalDayPieces(const LocalTime& zone) : m_zone(zone) {}
+    template <class F>
+    void forEach(qint64 from, qint64 to, F&& f) {
+        if (!(from < to)) return;
+        if (from >= m_start && to <= m_end) {
+            f(m_day, from, to);
+            return;
+        }
+        forEachLocalDayPiece(m_zone, from, to, f);
+        remember(from);
+    }
+
+private:
+    void remember(qint64 ms) {
+        const QDate day = m_zone.dateOf(ms);
+        const qint64 start = m_zone.dayStart(day), end = m_zone.dayStart(day.addDays(1));
+        // With one offset all day, every instant in it falls on that date.
+        if (start <= ms && ms < end && m_zone.offsetAt(start) == m_zone.offsetAt(end - 1)) {
+            m_day = day;
+            m_start = start;
+            m_end = end;
+        }
+    }
+    const LocalTime& m_zone;
+    QDate m_day;
+    qint64 m_start = 1, m_end = 0;  // no day yet
+};
+
 // Whole seconds (each piece truncated on its own) of [from, to) in minutes, the
 // way every chart and report counts an entry's time.
 inline double pieceMinutes(qint64 from, qint64 to) { return double((to - from) / 1000) / 60.0; }

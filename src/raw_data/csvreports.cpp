@@ -90,7 +90,9 @@ struct TotalRow {
 
 class RowGroups {
 public:
-    RowGroups(const EntryScan& scan, bool detailed) : m_scan(scan), m_detailed(detailed) {}
+    RowGroups(const EntryScan& scan, bool detailed) : m_scan(scan), m_detailed(detailed) {
+        m_index.reserve(size_t(scan.size()));  // about one group per entry at the most
+    }
     void add(qint64 day, const EntryRow& e, qint64 minutes) {
         quint32 sub = EntryScan::NoId, activity = EntryScan::NoId;
         if (m_detailed) {
@@ -165,9 +167,9 @@ private:
 // under a minute count for nothing.
 std::vector<TotalRow> dailyTotals(const EntryScan& entries, IdTexts& texts, bool detailed) {
     RowGroups groups(entries, detailed);
-    const LocalTime& zone = LocalTime::system();
+    LocalDayPieces pieces(LocalTime::system());
     entries.forEach([&](const EntryRow& e) {
-        forEachLocalDayPiece(zone, e.startMs, e.endMs, [&](const QDate& day, qint64 start, qint64 end) {
+        pieces.forEach(e.startMs, e.endMs, [&](const QDate& day, qint64 start, qint64 end) {
             const qint64 minutes = wholeMinutes(start, end);
             if (minutes > 0) groups.add(day.toJulianDay(), e, minutes);
         });

@@ -50,10 +50,17 @@ namespace {
 template <class BucketOf>
 void addByDay(const EntryScan& entries, SegmentNumbers& numbers, qint64 from, qint64 to,
               std::vector<NumberedMinutes>& buckets, BucketOf&& bucketOf) {
-    const LocalTime& zone = LocalTime::system();
+    LocalDayPieces pieces(LocalTime::system());
+    // Entries come about in start order: the last day's bucket is kept.
+    QDate lastDay;
+    qint64 lastBucket = -1;
     forEachSelected(entries, numbers, from, to, [&](int segment, qint64 s, qint64 end) {
-        forEachLocalDayPiece(zone, s, end, [&](const QDate& day, qint64 a, qint64 b) {
-            const qint64 i = bucketOf(day);
+        pieces.forEach(s, end, [&](const QDate& day, qint64 a, qint64 b) {
+            if (day != lastDay) {
+                lastDay = day;
+                lastBucket = bucketOf(day);
+            }
+            const qint64 i = lastBucket;
             if (i >= 0 && i < qint64(buckets.size())) buckets[size_t(i)].add(segment, pieceMinutes(a, b));
         });
     });

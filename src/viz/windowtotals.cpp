@@ -5,13 +5,13 @@
 TotalsResult buildWindowTotals(const EntryScan& entries, VizDetailLevel level, bool includeNotClassified,
                                const Lookups& lookups, const QDateTime& rangeStart, const QDateTime& rangeEnd,
                                int topN) {
-    const LocalTime& zone = LocalTime::system();
+    LocalDayPieces pieces(LocalTime::system());
     SegmentNumbers numbers(entries, level, includeNotClassified, lookups);
     NumberedMinutes totals;
     const qint64 from = Instant(rangeStart).ms, to = Instant(rangeEnd).ms;
     forEachSelected(entries, numbers, from, to, [&](int segment, qint64 s, qint64 end) {
         double m = 0;
-        forEachLocalDayPiece(zone, s, end, [&](const QDate&, qint64 a, qint64 b) { m += pieceMinutes(a, b); });
+        pieces.forEach(s, end, [&](const QDate&, qint64 a, qint64 b) { m += pieceMinutes(a, b); });
         if (m > 0) totals.add(segment, m);
     });
     const SegmentMinutes map = totals.toMap(numbers);
