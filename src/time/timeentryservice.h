@@ -40,16 +40,9 @@ struct TimeEntryWorkingSet {
 
 // The day calendar's link to the stores: loads, repairs, labels and saves
 // time entries. "taskCategories" and "appointmentsBox" must be open. No
-// operation catches store errors; after a failure before the reload the
-// working set keeps its previous lists.
+// operation catches store errors; after a failed write the working set keeps
+// its previous lists.
 namespace timeentry {
-
-// A save that wrote its entry and then failed in the reload that followed: the
-// entry is stored (and in the working set), so it must not be saved again.
-class EntrySavedError : public AppError {
-public:
-    using AppError::AppError;
-};
 
 inline const QString LabelSeparator = QStringLiteral(" \u2022 ");
 inline const QString UnknownTask = QStringLiteral("Unknown Task");

@@ -420,14 +420,6 @@ void TimeManagementCalendarPage::stopTimer() {
     redraw();
     try {
         timeentry::saveAppointmentAndRefresh(m_ctx.stores, m_ws, m_ctx.clock);
-    } catch (const timeentry::EntrySavedError& e) {
-        // The entry is stored; only what followed failed. Resuming would book
-        // the span twice.
-        m_recorder.discardStopped();
-        syncSource();
-        redraw();
-        showSnackBar(e.message(), 4000);
-        return;
     } catch (const AppError& e) {
         // Nothing was written: the span keeps running from its start, so
         // stopping again saves it once the store accepts it.
