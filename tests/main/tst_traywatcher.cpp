@@ -1,4 +1,5 @@
 #include "main/traywatcher.h"
+#include "support/xvfb.h"
 
 #include <QDir>
 #include <QProcess>
@@ -127,17 +128,10 @@ private slots:
     // gets the app's icon, and so does the tray when it stops and starts
     // again.
     void appFollowsTheTrayOnX11() {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-            QSKIP("Xvfb is not installed (scripts/setup installs it)");
-        QProcess x;
-        x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
-        QVERIFY(x.waitForStarted(10000));
-        while (!x.canReadLine()) QVERIFY(x.waitForReadyRead(10000));
-        const QByteArray display = ":" + x.readLine().trimmed();
-        auto closeX = qScopeGuard([&x] {
-            x.terminate();
-            x.waitForFinished(5000);
-        });
+        if (!XvfbDisplay::available()) QSKIP("Xvfb is not installed (scripts/setup installs it)");
+        XvfbDisplay x;
+        const QByteArray display = x.display();
+        QVERIFY(!display.isEmpty());
         xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
         QVERIFY(c && !xcb_connection_has_error(c));
         auto disconnect = qScopeGuard([c] { xcb_disconnect(c); });

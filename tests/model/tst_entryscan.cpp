@@ -2,6 +2,7 @@
 #include "model/recordtypes.h"
 #include "model/storenames.h"
 #include "store/storemanager.h"
+#include "support/registeredstores.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,13 +69,12 @@ bool numbersMatchTexts(const EntryScan& scan) {
 class TestEntryScan : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<StoreManager> m_manager;
+    std::unique_ptr<RegisteredStores> m_manager;
 
 private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_manager = std::make_unique<StoreManager>(m_dir->path());
-        registerRecordTypes(m_manager->registry());
+        m_manager = std::make_unique<RegisteredStores>(m_dir->path());
     }
     void cleanup() { m_manager.reset(); }
 

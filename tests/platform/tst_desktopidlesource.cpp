@@ -1,4 +1,5 @@
 #include "platform/desktopidlesource.h"
+#include "support/xvfb.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
@@ -106,17 +107,10 @@ private slots:
     // The X server's idle time grows while nothing happens and starts again
     // from zero at input (a pointer moved by xdotool).
     void x11ScreenSaverExtension() {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-            QSKIP("Xvfb is not installed (scripts/setup installs it)");
-        QProcess x;
-        x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"});
-        QVERIFY(x.waitForStarted(10000));
-        while (!x.canReadLine()) QVERIFY(x.waitForReadyRead(10000));
-        const QByteArray display = ":" + x.readLine().trimmed();
-        auto closeX = qScopeGuard([&x] {
-            x.terminate();
-            x.waitForFinished(5000);
-        });
+        if (!XvfbDisplay::available()) QSKIP("Xvfb is not installed (scripts/setup installs it)");
+        XvfbDisplay x;
+        const QByteArray display = x.display();
+        QVERIFY(!display.isEmpty());
         const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
         if (xdotool.isEmpty()) QSKIP("xdotool is not installed (the screenshot tools need it too)");
         const QList<qint64> idle = idleBeforeAndAfterInput(display, xdotool);

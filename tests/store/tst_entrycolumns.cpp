@@ -2,6 +2,7 @@
 #include "model/recordtypes.h"
 #include "model/storenames.h"
 #include "store/storemanager.h"
+#include "support/registeredstores.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -83,20 +84,18 @@ QList<qint64> overlapOf(const Store& s, qint64 from, qint64 to) {
 class TestEntryColumns : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<StoreManager> m_manager;
+    std::unique_ptr<RegisteredStores> m_manager;
 
     Store& reopen(const QString& name) {
         m_manager.reset();
-        m_manager = std::make_unique<StoreManager>(m_dir->path());
-        registerRecordTypes(m_manager->registry());
+        m_manager = std::make_unique<RegisteredStores>(m_dir->path());
         return m_manager->open(name);
     }
 
 private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_manager = std::make_unique<StoreManager>(m_dir->path());
-        registerRecordTypes(m_manager->registry());
+        m_manager = std::make_unique<RegisteredStores>(m_dir->path());
     }
     void cleanup() { m_manager.reset(); }
 
