@@ -54,6 +54,14 @@ class TestComingBack : public QObject {
         timer->start(20);
     }
 
+    // The task the recordings book to: Research, with the activity Writing.
+    static void addResearch(StoreManager& stores) {
+        stores.openTyped<TaskCategory>("taskCategories")
+            .add(std::make_shared<TaskCategory>("Research", QStringLiteral("task-r"), 0xFF4CAF50u, std::nullopt,
+                                                QList<ActivityTag>{ActivityTag("Writing", QStringLiteral("act-w"))},
+                                                0));
+    }
+
 private slots:
     // Recording "Research • Writing" since 09:12; the app last ran at 11:40.
     // Either it starts again days later (the start-up question), or the
@@ -85,10 +93,7 @@ private slots:
         QFETCH(bool, entrySaved);
         QTemporaryDir dir;
         RegisteredStores stores(dir.path());
-        stores.openTyped<TaskCategory>("taskCategories")
-            .add(std::make_shared<TaskCategory>("Research", QStringLiteral("task-r"), 0xFF4CAF50u, std::nullopt,
-                                                QList<ActivityTag>{ActivityTag("Writing", QStringLiteral("act-w"))},
-                                                0));
+        addResearch(stores);
         auto entries = stores.openTyped<AppointmentModel>("appointmentsBox");
         const ActiveRecording r{start,      "task-r", std::nullopt, QStringLiteral("act-w"), "Research • Writing",
                                 0xFF4CAF50u};
@@ -161,10 +166,7 @@ private slots:
         QFETCH(int, startedMin);
         QTemporaryDir dir;
         RegisteredStores stores(dir.path());
-        stores.openTyped<TaskCategory>("taskCategories")
-            .add(std::make_shared<TaskCategory>("Research", QStringLiteral("task-r"), 0xFF4CAF50u, std::nullopt,
-                                                QList<ActivityTag>{ActivityTag("Writing", QStringLiteral("act-w"))},
-                                                0));
+        addResearch(stores);
         auto entries = stores.openTyped<AppointmentModel>("appointmentsBox");
         ManualClock clock(start);
         RecordingController recorder(&clock, std::make_unique<ManualTicker>());
