@@ -38,7 +38,9 @@ qint64 EntryColumns::find(qint64 key) const {
 }
 
 EntryColumns::Row EntryColumns::place(qint64 key, bool* wasLive) {
-    const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+    // Replay and every add bring a new highest key: no search for those.
+    const auto it =
+        m_keys.empty() || key > m_keys.back() ? m_keys.end() : std::lower_bound(m_keys.begin(), m_keys.end(), key);
     const size_t r = size_t(it - m_keys.begin());
     if (it != m_keys.end() && *it == key) {
         *wasLive = !(m_flags[r] & Dead);
@@ -51,7 +53,22 @@ EntryColumns::Row EntryColumns::place(qint64 key, bool* wasLive) {
     }
     *wasLive = false;
     ++m_live;
-    if (r != m_keys.size()) m_indexBuilt = false;  // rows after it move
+    if (r == m_keys.size()) {
+        m_keys.push_back(key);
+        m_start.push_back(0);
+        m_end.push_back(0);
+        m_flags.push_back(0);
+        m_task.push_back(0);
+        m_sub.push_back(0);
+        m_activity.push_back(0);
+        m_noteOffset.push_back(0);
+        m_noteLength.push_back(0);
+        m_offset.push_back(-1);
+        m_length.push_back(0);
+        if (!m_handed.empty()) m_handed.emplace_back();
+        return Row(r);
+    }
+    m_indexBuilt = false;  // rows after it move
     m_keys.insert(m_keys.begin() + qsizetype(r), key);
     m_start.insert(m_start.begin() + qsizetype(r), 0);
     m_end.insert(m_end.begin() + qsizetype(r), 0);
@@ -87,10 +104,17 @@ void EntryColumns::store(Row r, const Decoded& d, qint64 offset, quint32 length)
 }
 
 bool EntryColumns::intern(std::string_view bytes, quint32* id) {
-    const auto it = m_textIds.find(bytes);
-    if (it != m_textIds.end()) {
-        *id = it->second;
-        return true;
+    const quint64 hash = textHash(bytes);
+    const size_t mask = m_idSlots.size() - 1;
+    size_t slot = m_idSlots.empty() ? 0 : size_t(hash) & mask;
+    if (!m_idSlots.empty()) {
+        for (; m_idSlots[slot] != 0; slot = (slot + 1) & mask) {
+            const quint32 candidate = m_idSlots[slot] - 1;
+            if (m_textBytes[candidate] == bytes) {
+                *id = candidate;
+                return true;
+            }
+        }
     }
     QString text;
     try {
@@ -100,8 +124,42 @@ bool EntryColumns::intern(std::string_view bytes, quint32* id) {
     }
     *id = quint32(m_texts.size());
     m_texts.push_back(std::move(text));
-    m_textIds.emplace(std::string(bytes), *id);
+    m_textBytes.emplace_back(bytes);
+    if (m_texts.size() * 2 > m_idSlots.size()) {
+        rebuildIdSlots();
+    } else {
+        m_idSlots[slot] = *id + 1;
+    }
     return true;
+}
+
+quint64 EntryColumns::textHash(std::string_view bytes) {
+    // Eight bytes at a time: ids are a few dozen bytes, looked up three times a frame.
+    quint64 h = 0x9E3779B97F4A7C15ull ^ bytes.size();
+    const char* p = bytes.data();
+    size_t n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    quint64 w = 0;
+    std::memcpy(&w, p, n);
+    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 29);
+}
+
+void EntryColumns::rebuildIdSlots() {
+    size_t count = 16;
+    while (count < m_texts.size() * 4) count *= 2;
+    m_idSlots.assign(count, 0);
+    const size_t mask = m_idSlots.size() - 1;
+    for (quint32 id = 0; id < quint32(m_textBytes.size()); ++id) {
+        size_t slot = size_t(textHash(m_textBytes[id])) & mask;
+        while (m_idSlots[slot] != 0) slot = (slot + 1) & mask;
+        m_idSlots[slot] = id + 1;
+    }
 }
 
 quint32 EntryColumns::intern(const QString& text) {
@@ -269,7 +327,8 @@ void EntryColumns::clear() {
     m_flags.clear();
     m_live = m_dead = 0;
     m_texts.clear();
-    m_textIds.clear();
+    m_textBytes.clear();
+    m_idSlots.clear();
     m_notes.clear();
     m_indexBuilt = false;
     m_byStart.clear();

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class Value;
@@ -108,10 +107,6 @@ public:
 
 private:
     enum Flag : quint8 { StartUtc = 1, EndUtc = 2, HasSub = 4, HasNote = 8, Dead = 128 };
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     struct Decoded {
         qint64 start, end;
         quint8 flags;
@@ -148,7 +143,12 @@ private:
     int m_dead = 0;
 
     std::vector<QString> m_texts;
-    std::unordered_map<std::string, quint32, Hash, std::equal_to<>> m_textIds;
+    // The ids' UTF-8 bytes, and an open-addressed table of id + 1 by their
+    // hash (0 for an empty slot; a power of two, at most half full).
+    std::vector<std::string> m_textBytes;
+    std::vector<quint32> m_idSlots;
+    static quint64 textHash(std::string_view bytes);
+    void rebuildIdSlots();
     std::string m_notes;  // UTF-8, appended; replaced notes stay until clear
 
     // Rows by start instant, and the running maximum of their ends, built on

@@ -3,20 +3,6 @@
 #include "textpool.h"
 #include "valuecodec.h"
 
-#include <zlib.h>
-
-quint32 crc32Of(const char* data, qint64 size) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    const auto* p = reinterpret_cast<const Bytef*>(data);
-    while (size > 0) {
-        const uInt chunk = uInt(qMin<qint64>(size, 1 << 30));
-        crc = crc32(crc, p, chunk);
-        p += chunk;
-        size -= chunk;
-    }
-    return quint32(crc);
-}
-
 void encodeFrame(ByteBuffer& out, const TypeRegistry& registry, const StoreKey& key, const Value* value) {
     const qint64 start = out.size();
     out.appendU32(0);

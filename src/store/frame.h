@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "bytebuffer.h"
+#include "crc32.h"
 #include "value.h"
 
 #include <QByteArray>
@@ -20,9 +21,6 @@ struct Frame {
     Value value;
     quint32 length = 0;
 };
-
-// The CRC-32 (ISO-HDLC, as zlib computes it) of a byte range.
-quint32 crc32Of(const char* data, qint64 size);
 
 // Appends one frame (a deletion when value is not given) to the buffer.
 void encodeFrame(ByteBuffer& out, const TypeRegistry& registry, const StoreKey& key, const Value* value);

@@ -9,7 +9,6 @@
 #include "fileops.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCoreApplication>
@@ -18,7 +17,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 const QString Store::FileExtension = QStringLiteral("plum");
 const QString Store::CompactionExtension = QStringLiteral("plumc");
@@ -31,35 +32,40 @@ constexpr qint64 CompactionBufferSize = 64000;
 // A staging file is written in pieces of about this size.
 constexpr qint64 StagingChunk = 1 << 20;
 
-// A read-only view of a whole file for the replay. Mapping serves the bytes
-// straight from the page cache: a large store is neither copied into the heap
-// nor faulted in page by page. Where mapping fails the file is read instead.
-class FileBytes {
+// Reads a store file front to back in pieces for the replay. A piece stays in
+// the processor's cache while its frames are decoded, and nothing is mapped:
+// faulting in a mapping of a large file costs several times a read of it on
+// virtual machines, and a copy of the whole file would double the memory.
+class FrameReader {
 public:
-    FileBytes(int fd, qint64 size, const QString& path) {
-        if (size <= 0) return;
-        void* p = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-        if (p != MAP_FAILED) {
-            m_map = p;
-            m_size = size;
-            return;
-        }
-        m_copy = QByteArray(qsizetype(size), Qt::Uninitialized);
-        m_copy.truncate(qsizetype(readAt(fd, m_copy.data(), m_copy.size(), 0, path)));
-    }
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
-    ~FileBytes() {
-        if (m_map) ::munmap(m_map, size_t(m_size));
-    }
+    FrameReader(int fd, qint64 fileSize, const QString& path) : m_fd(fd), m_fileSize(fileSize), m_path(path) {}
 
-    const char* data() const { return m_map ? static_cast<const char*>(m_map) : m_copy.constData(); }
-    qint64 size() const { return m_map ? m_size : m_copy.size(); }
+    // Makes the `need` bytes from pos (pos never moving back) readable at
+    // at(pos), as far as the file has them; returns how many bytes from pos
+    // are readable.
+    qint64 available(qint64 pos, qint64 need) {
+        const qint64 have = m_base + m_filled - pos;
+        if (have >= need || m_base + m_filled >= m_fileSize) return have;
+        // Keep the bytes from pos, then fill the rest of the buffer.
+        std::memmove(m_buffer.data(), m_buffer.data() + (pos - m_base), size_t(have));
+        m_base = pos;
+        m_filled = have;
+        const qint64 capacity = std::max<qint64>(Piece, need);
+        if (qint64(m_buffer.size()) < capacity) m_buffer.resize(size_t(capacity));
+        const qint64 wanted = std::min(capacity, m_fileSize - m_base) - m_filled;
+        m_filled += readAt(m_fd, m_buffer.data() + m_filled, wanted, m_base + m_filled, m_path);
+        return m_filled;
+    }
+    const char* at(qint64 pos) const { return m_buffer.data() + (pos - m_base); }
 
 private:
-    void* m_map = nullptr;
-    qint64 m_size = 0;
-    QByteArray m_copy;
+    static constexpr qint64 Piece = 256 * 1024;
+    int m_fd;
+    qint64 m_fileSize;
+    const QString& m_path;
+    std::vector<char> m_buffer;
+    qint64 m_base = 0;  // the file offset of the buffer's first byte
+    qint64 m_filled = 0;
 };
 }  // namespace
 
@@ -118,33 +124,41 @@ void Store::openFile() {
 
 void Store::replay() {
     const QString file = filePath();
-    // The store's lock keeps other copies of the program from changing the file while it is mapped.
-    const FileBytes data(m_fd, m_writeOffset, file);
+    const qint64 size = m_writeOffset;
+    FrameReader in(m_fd, size, file);
 
     TextPool pool;
     qint64 p = 0;
-    const qint64 size = data.size();
     while (p < size) {
+        // The whole frame, as far as its length field is believable; a
+        // damaged one fails its checks below.
+        qint64 have = in.available(p, 4);
+        if (have >= 4) {
+            const quint32 length = qFromLittleEndian<quint32>(in.at(p));
+            if (length > 4 && qint64(length) <= size - p) have = in.available(p, length);
+        }
+        const char* frameBytes = in.at(p);
         if (m_columns) {
             // The frames the program writes go straight into the columns;
             // anything else takes the generic decoder below.
-            const std::optional<quint32> length = checkFrame(data.data(), size, p);
+            const std::optional<quint32> length = checkFrame(frameBytes, have, 0);
             if (!length) break;
-            const auto* body = reinterpret_cast<const unsigned char*>(data.data() + p + 4);
+            const auto* body = reinterpret_cast<const unsigned char*>(frameBytes + 4);
             const qint64 bodySize = qint64(*length) - 8;
             if (bodySize > 5 && body[0] == 0) {
                 const qint64 key = qFromLittleEndian<quint32>(body + 1);
                 const EntryColumns::Taken taken =
                     m_columns->takeEncoded(key, reinterpret_cast<const char*>(body + 5), bodySize - 5, p, *length);
                 if (taken != EntryColumns::Taken::NotMine) {
-                    if (taken == EntryColumns::Taken::Replaced || m_index.erase(StoreKey(key))) ++m_deadEntries;
+                    if (taken == EntryColumns::Taken::Replaced || (!m_index.empty() && m_index.erase(StoreKey(key))))
+                        ++m_deadEntries;
                     if (key > m_counter) m_counter = key;
                     p += *length;
                     continue;
                 }
             }
         }
-        std::optional<Frame> frame = decodeFrame(data.data(), size, p, m_registry, false, &pool);
+        std::optional<Frame> frame = decodeFrame(frameBytes, have, 0, m_registry, false, &pool);
         if (!frame) break;
         applyFrame(frame->key, frame->deleted ? nullptr : &frame->value, p, frame->length);  // takes the value
         p += frame->length;

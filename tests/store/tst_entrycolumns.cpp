@@ -103,6 +103,7 @@ private slots:
     void overlapQueries();
     void recordsAreMadeOnDemandAndShared();
     void randomOperationsMatchTheGenericPath();
+    void manyDistinctIdsKeepTheirTexts();
 };
 
 void TestEntryColumns::overlapQueries_data() {
@@ -262,6 +263,24 @@ void TestEntryColumns::randomOperationsMatchTheGenericPath() {
     a = &reopen(storenames::AppointmentsBox);
     b = &m_manager->open(mirror);
     QCOMPARE(describe(*a), describe(*b));
+}
+
+// Ids are interned in a table that grows as new texts arrive: thousands of
+// distinct ones (and texts sharing long prefixes) must each come back as written,
+// from the running store and after a replay.
+void TestEntryColumns::manyDistinctIdsKeepTheirTexts() {
+    Store& s = m_manager->open(storenames::AppointmentsBox);
+    std::vector<Store::Pair> pairs;
+    for (int i = 0; i < 5000; ++i) {
+        const QString task = QStringLiteral("task-with-a-long-shared-prefix-%1").arg(i);
+        pairs.emplace_back(StoreKey(i), Value(entry(i, i + 1, task, QStringLiteral("sub-%1").arg(i % 7))));
+    }
+    s.putAll(pairs);
+    const QStringList written = describe(s);
+    QCOMPARE(written.size(), 5000);
+    QVERIFY(written[4321].contains(QStringLiteral("|task-with-a-long-shared-prefix-4321|")) ||
+            written[4321].contains(QStringLiteral(" task-with-a-long-shared-prefix-4321|")));
+    QCOMPARE(describe(reopen(storenames::AppointmentsBox)), written);
 }
 
 QTEST_GUILESS_MAIN(TestEntryColumns)

@@ -8,7 +8,9 @@
 #include "store/frame.h"
 #include "store/typeregistry.h"
 
+#include <zlib.h>
 #include <QTest>
+#include <random>
 
 Q_DECLARE_METATYPE(StoreKey)
 Q_DECLARE_METATYPE(Value)
@@ -78,6 +80,7 @@ private slots:
     void writerRefusals();
     void registryRules();
     void batchBufferGrowth();
+    void checksumMatchesZlib();
 };
 
 void TestFrameFormat::goldenFrames_data() {
@@ -306,6 +309,22 @@ void TestFrameFormat::batchBufferGrowth() {
     QCOMPARE(b.capacity(), qint64(16384));
     QCOMPARE(b.size(), qint64(4097));
     QCOMPARE(b.data()[4096], 'y');
+}
+
+// The frame checksum folds 16-byte blocks and finishes with tables: every
+// length around the block and table boundaries, at every alignment, and a long
+// buffer must give what zlib gives.
+void TestFrameFormat::checksumMatchesZlib() {
+    std::mt19937 random(7);
+    QByteArray bytes(1 << 20, Qt::Uninitialized);
+    for (char& c : bytes) c = char(random());
+    const auto* p = reinterpret_cast<const Bytef*>(bytes.constData());
+    for (int length = 0; length <= 300; ++length)
+        for (int offset = 0; offset < 16; ++offset)
+            QVERIFY2(crc32Of(bytes.constData() + offset, length) == quint32(crc32(0, p + offset, uInt(length))),
+                     qPrintable(QStringLiteral("length %1 at offset %2").arg(length).arg(offset)));
+    QCOMPARE(crc32Of(bytes.constData() + 3, bytes.size() - 3), quint32(crc32(0, p + 3, uInt(bytes.size() - 3))));
+    QCOMPARE(crc32Of("123456789", 9), 0xCBF43926u);  // the published check value
 }
 
 QTEST_GUILESS_MAIN(TestFrameFormat)
