@@ -63,6 +63,15 @@ QList<HistoryItem> buildDataSourceForRange(const EntryScan& entries, const TaskL
     return items;
 }
 
+QList<HistoryItem> buildShownItems(const EntryScan& entries, const TaskList& tasks, QDate firstShown, QDate lastShown,
+                                   QDate earliest, QDate today) {
+    // An entry overlaps both spans exactly when it overlaps their intersection.
+    if (!firstShown.isValid() || !lastShown.isValid()) return {};
+    const QDate first = std::max(firstShown, earliest), last = std::min(lastShown, today);
+    if (last < first) return {};
+    return buildDataSourceForRange(entries, tasks, localMidnight(first), localMidnight(last.addDays(1)));
+}
+
 namespace {
 // The first week that lies mostly inside the span (as a week belongs to the
 // month that holds its Thursday) and has time in it, at its first day with
