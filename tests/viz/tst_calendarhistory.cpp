@@ -66,12 +66,13 @@ void TestCalendarHistory::subjects() {
         withNote(entry("2026-03-09 09:00", "2026-03-09 10:00", "tA", QStringLiteral("gone"), "w"), "   "),
         entry("2026-03-09 11:00", "2026-03-09 12:00", "tA", std::nullopt, "blank"),
         entry("2026-03-09 13:00", "2026-03-09 14:00", "deleted", QStringLiteral("s1"), "w"),
-        entry("2026-03-01 08:00", "2026-03-02 00:00", "tB", std::nullopt, "tB-nc"),  // ends at the earliest day
-        entry("2026-03-11 00:00", "2026-03-11 01:00", "tB", std::nullopt, "tB-nc"),  // starts after today
+        entry("2026-03-01 08:00", "2026-03-02 00:00", "tB", std::nullopt, "tB-nc"),          // ends at the earliest day
+        entry("2026-03-11 00:00", "2026-03-11 01:00", "tB", std::nullopt, "tB-nc"),          // starts after today
+        entry("2026-03-08 10:00", "2026-03-08 11:00", "tA", QStringLiteral("s1"), "tA-nc"),  // as the first, no note
     };
     const QList<HistoryItem> items =
         buildDataSourceForRange(entries, tasks, at("2026-03-02 00:00"), at("2026-03-11 00:00"));
-    QCOMPARE(items.size(), 4);
+    QCOMPARE(items.size(), 5);
     QCOMPARE(items[0].subject, QStringLiteral("Alpha \u2022 Grant X \u2022 \u201Cship it\u201D"));
     QCOMPARE(items[0].start, at("2026-03-09 22:00"));  // not cut at midnight
     QCOMPARE(items[0].end, at("2026-03-10 02:00"));
@@ -80,6 +81,8 @@ void TestCalendarHistory::subjects() {
     QCOMPARE(items[2].subject, QStringLiteral("Alpha"));
     QCOMPARE(items[3].subject, QStringLiteral("Unknown task"));
     QCOMPARE(items[3].color, 0xFF9E9E9Eu);
+    QCOMPARE(items[4].subject, QStringLiteral("Alpha \u2022 Grant X"));
+    QCOMPARE(items[4].color, 0xFF1E88E5u);
 }
 
 namespace {
