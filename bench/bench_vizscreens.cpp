@@ -1,7 +1,7 @@
 // One full recompute of each visualisation screen's model (range, stacks,
 // bars, legend, axis maximum and every tooltip text, or the calendar's
-// items) over 100,000 entries spread across five years, against the floor of
-// one pass that only reads every entry's start and end.
+// bounds and shown items) over 100,000 entries spread across five years,
+// against the floor of one pass that only reads every entry's start and end.
 // Run: build/bench/bench_vizscreens
 #include "raw_data/taskdefaults.h"
 #include "viz/calendarhistory.h"
@@ -49,7 +49,21 @@ void BM_DailyChartRecompute(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(model.compute(scan(), d.tasks, lastDay));
 }
 
+// What the calendar history computes when it opens or redraws: the earliest
+// day for its bounds and the items of the week on screen (today's).
 void BM_CalendarHistoryItems(benchmark::State& state) {
+    const Data& d = data();
+    const QDate monday = lastDay.addDays(1 - lastDay.dayOfWeek());
+    for (auto _ : state) {
+        const EntryScan entries = scan();
+        const QDate earliest = earliestDateOrToday(entries, lastDay);
+        benchmark::DoNotOptimize(buildShownItems(entries, d.tasks, monday, monday.addDays(6), earliest, lastDay));
+    }
+}
+
+// The items of every entry from the earliest day to today, what the screen
+// built on each redraw before it held only the shown week.
+void BM_CalendarHistoryItemsAllDays(benchmark::State& state) {
     const Data& d = data();
     for (auto _ : state) {
         const EntryScan entries = scan();
@@ -69,6 +83,7 @@ BENCHMARK(BM_DailyChartRecompute)
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalendarHistoryItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarHistoryItemsAllDays)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     bench::initialize(&argc, argv);
     seeded::entryStore();  // build the entries outside the measurements

@@ -3,6 +3,7 @@
 #include "aggregation.h"
 #include "vizdates.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -40,10 +41,19 @@ QList<HistoryItem> buildDataSourceForRange(const EntryScan& entries, const TaskL
                                            const QDateTime& earliestDay, const QDateTime& dayAfterToday) {
     const Lookups lookups = Lookups::fromTasks(tasks);
     const QString notClassified = QStringLiteral("Not Classified");
+    const QString separator = QStringLiteral(" \u2022 ");
     const Instant from(earliestDay), to(dayAfterToday);
-    QList<HistoryItem> items;
-    entries.forEachOverlapping(from.ms, to.ms, [&](const EntryRow& e) {
-        if (!(e.startMs < to.ms) || !(e.endMs > from.ms)) return;
+    // Entries repeat a few task, sub-task and activity combinations: each
+    // subject without its note is made once.
+    struct Face {
+        QString subject;
+        quint32 color;
+    };
+    QHash<std::pair<quint64, quint32>, Face> faces;
+    const auto faceOf = [&](const EntryRow& e) -> const Face& {
+        const std::pair<quint64, quint32> key{(quint64(e.task) << 32) | e.subTask, e.activity};
+        auto it = faces.constFind(key);
+        if (it != faces.constEnd()) return *it;
         const QString& taskId = entries.id(e.task);
         const TaskCategory* task = lookups.task(taskId);
         QStringList parts{task ? task->name : QStringLiteral("Unknown task")};
@@ -54,13 +64,28 @@ QList<HistoryItem> buildDataSourceForRange(const EntryScan& entries, const TaskL
         QString activity = task ? lookups.activityLabel(taskId, entries.id(e.activity)).trimmed() : notClassified;
         if (activity.isEmpty()) activity = notClassified;
         if (activity != notClassified) parts.append(activity);
+        return *faces.insert(key, Face{parts.join(separator), task ? quint32(task->color) : UnknownTaskColor});
+    };
+    QList<HistoryItem> items;
+    entries.forEachOverlapping(from.ms, to.ms, [&](const EntryRow& e) {
+        if (!(e.startMs < to.ms) || !(e.endMs > from.ms)) return;
+        const Face& face = faceOf(e);
+        QString subject = face.subject;
         const std::optional<QString> note = entries.note(e);
-        if (note && !note->trimmed().isEmpty()) parts.append(QStringLiteral("\u201C%1\u201D").arg(note->trimmed()));
-        items.append(HistoryItem{Instant(e.startMs, e.startUtc), Instant(e.endMs, e.endUtc),
-                                 parts.join(QStringLiteral(" \u2022 ")),
-                                 task ? quint32(task->color) : UnknownTaskColor});
+        if (note && !note->trimmed().isEmpty())
+            subject += separator + QStringLiteral("\u201C%1\u201D").arg(note->trimmed());
+        items.append(HistoryItem{Instant(e.startMs, e.startUtc), Instant(e.endMs, e.endUtc), subject, face.color});
     });
     return items;
+}
+
+QList<HistoryItem> buildShownItems(const EntryScan& entries, const TaskList& tasks, QDate firstShown, QDate lastShown,
+                                   QDate earliest, QDate today) {
+    // An entry overlaps both spans exactly when it overlaps their intersection.
+    if (!firstShown.isValid() || !lastShown.isValid()) return {};
+    const QDate first = std::max(firstShown, earliest), last = std::min(lastShown, today);
+    if (last < first) return {};
+    return buildDataSourceForRange(entries, tasks, localMidnight(first), localMidnight(last.addDays(1)));
 }
 
 namespace {

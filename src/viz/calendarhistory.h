@@ -46,6 +46,13 @@ struct HistoryItem {
 QList<HistoryItem> buildDataSourceForRange(const EntryScan& entries, const TaskList& tasks,
                                            const QDateTime& earliestDay, const QDateTime& dayAfterToday);
 
+// The items the calendar draws on the shown days [firstShown, lastShown]:
+// those of buildDataSourceForRange over [earliest, today] that overlap the
+// shown days, built for those days alone, since a redraw must not cost a
+// text per entry of every year on record.
+QList<HistoryItem> buildShownItems(const EntryScan& entries, const TaskList& tasks, QDate firstShown, QDate lastShown,
+                                   QDate earliest, QDate today);
+
 // Where the calendar history opens to show the entries of a span of days
 // (a chart's day, week or month): on the span's first week that lies mostly
 // inside it and has recorded time, at its first day with time (so a month

@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -103,9 +104,12 @@ VizCalendarHistoryPage::VizCalendarHistoryPage(AppContext& context, QWidget* par
     m_view->setParent(body);
     contentLayout()->addWidget(body);
 
-    // The middle visible date becomes the display date, without a redraw.
+    // The middle visible date becomes the display date, without a redraw;
+    // only the new week's items are built.
     connect(m_controller, &CalendarController::visibleDatesChanged, this, [this](const QList<QDate>& dates) {
-        if (!dates.isEmpty()) m_displayDate = dates[dates.size() / 2];
+        if (dates.isEmpty()) return;
+        m_displayDate = dates[dates.size() / 2];
+        if (!m_redrawing && (dates.first() != m_itemsFirst || dates.last() != m_itemsLast)) showItems();
     });
     watchEntryStore(m_ctx.stores, this, [this] { redraw(); });
     redraw();
@@ -216,6 +220,8 @@ void VizCalendarHistoryPage::showDetails(const CalendarHit& hit) {
 void VizCalendarHistoryPage::redraw() {
     VizScan records;
     if (!runShowingError([&] { records = readVizScan(m_ctx.stores); })) return;
+    // The items are built once, below, for the week the bounds leave on screen.
+    const QScopedValueRollback<bool> redrawing(m_redrawing, true);
     const QDate now = today();
     m_earliest = earliestDateOrToday(records.entries, now);
     const HistoryBounds bounds = historyBounds(m_earliest, now);
@@ -231,9 +237,23 @@ void VizCalendarHistoryPage::redraw() {
     m_controller->setVisibleHours(dayTimeWindowStartHour(m_window), dayTimeWindowEndHour(m_window));
     m_windowBox->setCurrentIndex(int(m_window));
 
+    showItems(records);
+}
+
+void VizCalendarHistoryPage::showItems() {
+    VizScan records;
+    if (!runShowingError([&] { records = readVizScan(m_ctx.stores); })) return;
+    showItems(records);
+}
+
+void VizCalendarHistoryPage::showItems(const VizScan& records) {
+    const QList<QDate> shown = m_controller->visibleDates();
+    if (shown.isEmpty()) return;
+    m_itemsFirst = shown.first();
+    m_itemsLast = shown.last();
+    const QList<HistoryItem> history =
+        buildShownItems(records.entries, records.tasks, m_itemsFirst, m_itemsLast, m_earliest, today());
     CalendarItems items;
-    const QList<HistoryItem> history = buildDataSourceForRange(
-        records.entries, records.tasks, localMidnight(m_earliest), localMidnight(now.addDays(1)));
     items.reserve(history.size());
     for (const HistoryItem& h : history)
         items.append(CalendarItem{h.start, h.end, h.subject, h.color, std::nullopt, QString()});

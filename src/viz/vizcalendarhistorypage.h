@@ -15,10 +15,12 @@ class QMessageBox;
 struct CalendarHit;
 class QToolButton;
 struct AppContext;
+struct VizScan;
 
 // A read-only week calendar of every recorded entry, paged seven days at a
 // time between the earliest entry's day and today, with a choice of visible
-// hours. Redraws when the time entries change. Nothing on it edits: Enter on
+// hours. Holds the items of the shown week only, built again when the week
+// changes. Redraws when the time entries change. Nothing on it edits: Enter on
 // an entry (the keyboard's way through the week) shows its details.
 class VizCalendarHistoryPage : public Page {
     Q_OBJECT
@@ -50,10 +52,17 @@ private:
     QWidget* buildWindowRow();
     QDate today() const;
     void showDisplayDate();
+    // Builds the items of the shown week (from a fresh read of the stores).
+    void showItems();
+    void showItems(const VizScan& records);
 
     AppContext& m_ctx;
     QDate m_displayDate;
     QDate m_earliest;
+    // The days the data source holds items for; another week needs its own.
+    QDate m_itemsFirst;
+    QDate m_itemsLast;
+    bool m_redrawing = false;
     DayTimeWindow m_window = DayTimeWindow::sixToNine;
     CalendarController* m_controller;
     CalendarDataSource* m_source;

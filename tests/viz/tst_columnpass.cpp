@@ -62,6 +62,8 @@ QStringList everything(const EntryScan& entries, const TaskList& tasks) {
         }
     }
     out << describe(buildDataSourceForRange(entries, tasks, at(FirstDay.addDays(20)), at(FirstDay.addDays(30))));
+    out << describe(buildShownItems(entries, tasks, FirstDay.addDays(22), FirstDay.addDays(28), FirstDay.addDays(3),
+                                    FirstDay.addDays(26)));
     for (const CsvKind kind :
          {CsvKind::rawTimeLog, CsvKind::weeklyTotals, CsvKind::dailyTotalsDetailed, CsvKind::dailyTotalsByTask})
         out << QString::fromUtf8(CsvReports::buildCsv(kind, tasks, entries));

@@ -8,6 +8,7 @@
 #include "vizmenufixture.h"
 
 #include "platform/applocale.h"
+#include "platform/localzone.h"
 #include "ui/calendar/calendarcontroller.h"
 #include "ui/calendar/calendardatasource.h"
 #include "ui/calendar/calendarview.h"
@@ -22,12 +23,34 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 const QDate Today(2026, 3, 11);  // a Wednesday
 
 struct Fixture : VizMenuFixture {
     Fixture() : VizMenuFixture(Today) {}
 };
+
+// The starts of the entries the history shows in the week of day: those
+// that overlap its days up to today, in order.
+QList<qint64> startsOfWeek(TypedStore<AppointmentModel> entries, QDate day) {
+    const QDate monday = day.addDays(1 - day.dayOfWeek());
+    const qint64 from = localMidnight(monday).toMSecsSinceEpoch();
+    const qint64 to = localMidnight(std::min(monday.addDays(6), Today).addDays(1)).toMSecsSinceEpoch();
+    QList<qint64> out;
+    for (const auto& e : entries.values())
+        if (e->startTime.ms < to && e->endTime.ms > from) out.append(e->startTime.ms);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+QList<qint64> startsShown(const VizCalendarHistoryPage* page) {
+    QList<qint64> out;
+    for (const CalendarItem& item : page->dataSource()->items()) out.append(item.start.ms);
+    std::sort(out.begin(), out.end());
+    return out;
+}
 }  // namespace
 
 class TestVizPages : public QObject {
@@ -81,8 +104,10 @@ void TestVizPages::calendarHistory() {
     QCOMPARE(c->minimumDate(), earliest);
     QCOMPARE(c->visibleStartHour(), 6.0);
     QCOMPARE(c->visibleEndHour(), 21.0);
+    // The items are those of the week on screen, built again for each week.
     const qsizetype count = page->dataSource()->items().size();
-    QCOMPARE(count, qsizetype(fx.entries().length()));
+    QVERIFY(count > 0);
+    QCOMPARE(startsShown(page), startsOfWeek(fx.entries(), Today));
 
     page->forwardButton7()->click();
     QCOMPARE(c->effectiveDate(), Today);
@@ -90,8 +115,12 @@ void TestVizPages::calendarHistory() {
     QCOMPARE(c->effectiveDate(), Today.addDays(-7));
     // The screen follows the middle of the visible week.
     QCOMPARE(page->displayDate(), QDate(2026, 3, 5));
+    QCOMPARE(startsShown(page), startsOfWeek(fx.entries(), Today.addDays(-7)));
+    c->forward();  // the calendar's own paging (Right)
+    QCOMPARE(startsShown(page), startsOfWeek(fx.entries(), Today));
     for (int i = 0; i < 20; ++i) page->backButton7()->click();
     QCOMPARE(c->effectiveDate(), earliest);
+    QCOMPARE(startsShown(page), startsOfWeek(fx.entries(), earliest));
 
     page->windowBox()->setCurrentIndex(2);
     emit page->windowBox()->activated(2);
@@ -99,6 +128,9 @@ void TestVizPages::calendarHistory() {
     QCOMPARE(c->visibleEndHour(), 24.0);
 
     // A new entry of a deleted task shows in grey after the store changes.
+    for (int i = 0; i < 20; ++i) page->forwardButton7()->click();
+    QCOMPARE(c->effectiveDate(), Today);
+    QCOMPARE(page->dataSource()->items().size(), count);
     const QDateTime s(Today, QTime(8, 0));
     fx.entries().add(std::make_shared<AppointmentModel>(s, s.addSecs(3600), QStringLiteral("gone"), std::nullopt,
                                                         QStringLiteral("x"), QStringLiteral(" a note ")));
