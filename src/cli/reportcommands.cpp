@@ -192,7 +192,7 @@ int runCsv(const QStringList& args) {
     int status = Done;
     const auto stores = readStores(storeDir(o), status);
     if (!stores) return status;
-    return writeOutput(CsvReports::buildCsv(*kind, stores->tasks, stores->entries), o);
+    return writeOutput(CsvReports::buildCsv(*kind, stores->tasks, stores->entryScan()), o);
 }
 
 int runBackup(const QStringList& args) {
@@ -274,7 +274,7 @@ int runSummary(const QStringList& args) {
     const QDateTime start = localMidnight(*from);
     const QDateTime endExclusive = localMidnight(to->addDays(1));
     const TotalsResult r =
-        buildWindowTotals(stores->entries, levels.value(levelName), !o.has(QStringLiteral("--no-not-classified")),
+        buildWindowTotals(stores->entryScan(), levels.value(levelName), !o.has(QStringLiteral("--no-not-classified")),
                           Lookups::fromTasks(stores->tasks), start, endExclusive, top);
     const qint64 days = from->daysTo(*to) + 1;
     const double average = days > 0 && r.totalMinutes > 0 ? r.totalMinutes / double(days) : 0;

@@ -201,7 +201,7 @@ QByteArray buildBackupFrom(const TaskList& taskList, const EntryScan& entryScan,
 }  // namespace
 
 QByteArray RawBackupService::buildBackup(const StoreSnapshot& content, const QDateTime& exportedAt) {
-    return buildBackupFrom(content.tasks, EntryScan(content.entries), content.todos, content.meetings, exportedAt);
+    return buildBackupFrom(content.tasks, content.entryScan(), content.todos, content.meetings, exportedAt);
 }
 
 QByteArray RawBackupService::buildBackup(StoreManager& stores, const QDateTime& exportedAt) {

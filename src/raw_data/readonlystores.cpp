@@ -3,7 +3,6 @@
 #include "model/recordtypes.h"
 #include "model/storenames.h"
 #include "store/apperror.h"
-#include "store/frame.h"
 #include "store/store.h"
 #include "store/storemanager.h"
 #include "store/typeregistry.h"
@@ -12,7 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <map>
+#include <memory>
 
 namespace {
 // Which file was read: a change of all stores renames new files over the old
@@ -49,49 +48,37 @@ QString committedFile(const QString& directory, const QString& storeName, const 
     return path;
 }
 
-KeyedValues readFile(const QString& path, const TypeRegistry& registry, std::vector<FileIdentity>* read) {
-    if (!QFileInfo::exists(path)) {
-        if (read) read->push_back(identityOf(path));
-        return {};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    if (read) {
-        FileIdentity id{path};
-        struct stat st;
-        if (::fstat(file.handle(), &st) == 0) {
-            id.device = st.st_dev;
-            id.inode = st.st_ino;
-        }
-        read->push_back(id);
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw AppError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+// The store file, and which file it was: identified before it is read, so a
+// replacement after that shows as a changed identity afterwards.
+std::unique_ptr<Store> readFile(const QString& path, const QString& storeName, const TypeRegistry& registry,
+                                std::vector<FileIdentity>* read) {
+    if (read) read->push_back(identityOf(path));
+    return Store::readFile(path, storeName, registry);
+}
 
-    std::map<StoreKey, Value> live = replayFrames(data, registry).live;
-    return KeyedValues(std::make_move_iterator(live.begin()), std::make_move_iterator(live.end()));
+[[noreturn]] void wrongKind(const QString& storeName, const StoreKey& key, const Value& value) {
+    throw AppError(QStringLiteral("Store \"%1\" holds a %2 under key %3 where a record of its type belongs.")
+                       .arg(storeName, value.kindName(), key.toString()));
 }
 
 template <class T>
-QList<std::shared_ptr<T>> recordsOf(const KeyedValues& values, const QString& storeName) {
+QList<std::shared_ptr<T>> recordsOf(const Store& store, const QString& storeName) {
     QList<std::shared_ptr<T>> out;
-    out.reserve(qsizetype(values.size()));
-    for (const auto& [k, v] : values) {
+    out.reserve(store.length());
+    store.forEach([&](const StoreKey& k, const Value& v) {
         auto record = v.template toRecordOf<T>();
-        if (!record)
-            throw AppError(QStringLiteral("Store \"%1\" holds a %2 under key %3 where a record of its type belongs.")
-                               .arg(storeName, v.kindName(), k.toString()));
+        if (!record) wrongKind(storeName, k, v);
         out.append(std::move(record));
-    }
+    });
     return out;
 }
 }  // namespace
 
 KeyedValues ReadOnlyStores::readStore(const QString& directory, const QString& storeName,
                                       const TypeRegistry& registry) {
-    return readFile(committedFile(directory, storeName, StoreManager::readCommitMarker(directory)), registry, nullptr);
+    return readFile(committedFile(directory, storeName, StoreManager::readCommitMarker(directory)), storeName, registry,
+                    nullptr)
+        ->entries();
 }
 
 StoreSnapshot ReadOnlyStores::load(const QString& directory) {
@@ -105,13 +92,18 @@ StoreSnapshot ReadOnlyStores::load(const QString& directory) {
         const std::optional<QStringList> committed = StoreManager::readCommitMarker(directory);
         std::vector<FileIdentity> read;
         auto readStoreOf = [&](const QString& name) {
-            return readFile(committedFile(directory, name, committed), registry, &read);
+            return readFile(committedFile(directory, name, committed), name, registry, &read);
         };
         StoreSnapshot s;
-        s.tasks = recordsOf<TaskCategory>(readStoreOf(storenames::TaskCategories), storenames::TaskCategories);
-        s.entries = recordsOf<AppointmentModel>(readStoreOf(storenames::AppointmentsBox), storenames::AppointmentsBox);
-        s.todos = readStoreOf(storenames::TodoItems);
-        s.meetings = readStoreOf(storenames::MeetingItems);
+        s.tasks = recordsOf<TaskCategory>(*readStoreOf(storenames::TaskCategories), storenames::TaskCategories);
+        // The time entries stay in the columns they were read into.
+        std::shared_ptr<const Store> entries = readStoreOf(storenames::AppointmentsBox);
+        entries->forEachUncolumned([&](const StoreKey& k, const Value& v) {
+            if (!v.toRecordOf<AppointmentModel>()) wrongKind(storenames::AppointmentsBox, k, v);
+        });
+        s.entryStore = std::move(entries);
+        s.todos = readStoreOf(storenames::TodoItems)->entries();
+        s.meetings = readStoreOf(storenames::MeetingItems)->entries();
 
         bool unchanged = identityOf(marker) == markerBefore;
         for (const FileIdentity& id : read) unchanged = unchanged && identityOf(id.path) == id;

@@ -20,6 +20,7 @@ public:
     // read.
     static KeyedValues readStore(const QString& directory, const QString& storeName, const TypeRegistry& registry);
     // The four stores of the folder (the typed ones checked to hold records of
-    // their types), all from the same side of a change running meanwhile.
+    // their types), all from the same side of a change running meanwhile. The
+    // time entries stay in columns (StoreSnapshot::entryStore).
     static StoreSnapshot load(const QString& directory);
 };

@@ -25,7 +25,9 @@ std::vector<StoreManager::Content> StoreSnapshot::storeContents() const {
     out[0].storeName = storenames::TaskCategories;
     for (const auto& t : tasks) out[0].pairs.emplace_back(StoreKey(qint64(out[0].pairs.size())), Value(t));
     out[1].storeName = storenames::AppointmentsBox;
-    for (const auto& e : entries) out[1].pairs.emplace_back(StoreKey(qint64(out[1].pairs.size())), Value(e));
+    auto addEntry = [&](const Value& e) { out[1].pairs.emplace_back(StoreKey(qint64(out[1].pairs.size())), e); };
+    for (const auto& e : entries) addEntry(Value(e));
+    if (entryStore) entryStore->forEach([&](const StoreKey&, const Value& e) { addEntry(e); });
     out[2].storeName = storenames::TodoItems;
     out[2].pairs = todos;
     out[3].storeName = storenames::MeetingItems;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "model/appointmentmodel.h"
+#include "model/entryscan.h"
 #include "model/recordlists.h"
 #include "model/taskcategory.h"
+#include "store/store.h"
 #include "store/storekey.h"
 #include "store/storemanager.h"
 #include "store/typedstore.h"
@@ -12,8 +14,6 @@
 #include <memory>
 #include <utility>
 #include <vector>
-
-class Store;
 
 using KeyedValues = std::vector<std::pair<StoreKey, Value>>;
 
@@ -25,6 +25,14 @@ struct StoreSnapshot {
     EntryList entries;
     KeyedValues todos;
     KeyedValues meetings;
+    // Store files read without opening the stores keep their time entries in
+    // this closed store's columns, and `entries` stays empty.
+    std::shared_ptr<const Store> entryStore;
+
+    // The time entries, from the store read or else from `entries`; valid
+    // while the snapshot lives.
+    EntryScan entryScan() const { return entryStore ? EntryScan(*entryStore) : EntryScan(entries); }
+    int entryCount() const { return entryStore ? entryStore->length() : int(entries.size()); }
 
     // Opens the two typed stores (and, when asked, "todoItems" and
     // "meetingItems") through the manager and copies their values.

@@ -321,6 +321,12 @@ void EntryColumns::dropTombstones() {
     m_indexBuilt = false;
 }
 
+void EntryColumns::reserve(size_t rows) {
+    for (auto* v : {&m_start, &m_end, &m_offset, &m_keys}) v->reserve(rows);
+    for (auto* v : {&m_task, &m_sub, &m_activity, &m_noteOffset, &m_noteLength, &m_length}) v->reserve(rows);
+    m_flags.reserve(rows);
+}
+
 void EntryColumns::clear() {
     for (auto* v : {&m_start, &m_end, &m_offset, &m_keys}) v->clear();
     for (auto* v : {&m_task, &m_sub, &m_activity, &m_noteOffset, &m_noteLength, &m_length}) v->clear();
@@ -331,6 +337,7 @@ void EntryColumns::clear() {
     m_idSlots.clear();
     m_notes.clear();
     m_indexBuilt = false;
+    m_queried = false;
     m_byStart.clear();
     m_maxEnd.clear();
     m_handed.clear();
@@ -388,10 +395,22 @@ void EntryColumns::ensureIndex() const {
     if (m_indexBuilt) return;
     m_byStart.clear();
     m_byStart.reserve(size_t(m_live));
-    for (Row r = 0; r < Row(m_keys.size()); ++r)
-        if (!(m_flags[r] & Dead)) m_byStart.push_back(r);
-    // Rows are in key order, so a stable sort leaves equal starts by key.
-    std::stable_sort(m_byStart.begin(), m_byStart.end(), [this](Row a, Row b) { return m_start[a] < m_start[b]; });
+    bool sorted = true;
+    for (Row r = 0; r < Row(m_keys.size()); ++r) {
+        if (m_flags[r] & Dead) continue;
+        sorted = sorted && (m_byStart.empty() || m_start[m_byStart.back()] <= m_start[r]);
+        m_byStart.push_back(r);
+    }
+    // Entries are mostly added in the order they happen, so the rows (in key
+    // order) are often in start order already; else sort (start, row) pairs,
+    // which leaves equal starts by key.
+    if (!sorted) {
+        std::vector<std::pair<qint64, Row>> pairs;
+        pairs.reserve(m_byStart.size());
+        for (const Row r : m_byStart) pairs.emplace_back(m_start[r], r);
+        std::sort(pairs.begin(), pairs.end());
+        for (size_t i = 0; i < pairs.size(); ++i) m_byStart[i] = pairs[i].second;
+    }
     m_maxEnd.resize(m_byStart.size());
     qint64 running = std::numeric_limits<qint64>::min();
     for (size_t i = 0; i < m_byStart.size(); ++i) {
@@ -451,6 +470,19 @@ void EntryColumns::indexRemove(Row r) {
 std::vector<EntryColumns::Row> EntryColumns::overlapping(qint64 from, qint64 to) const {
     std::vector<Row> out;
     if (to <= from) return out;
+    if (!m_indexBuilt && !m_queried) {
+        // A single question (the command line asks one) costs less as one
+        // pass than as the index; the index is built for the second.
+        m_queried = true;
+        std::vector<std::pair<qint64, Row>> hits;
+        forEachRow([&](Row r) {
+            if (m_start[r] < to && spanEnd(m_start[r], m_end[r]) > from) hits.emplace_back(m_start[r], r);
+        });
+        std::sort(hits.begin(), hits.end());
+        out.reserve(hits.size());
+        for (const auto& h : hits) out.push_back(h.second);
+        return out;
+    }
     ensureIndex();
     // Before `first` every span ends at or before `from`; from `last` on every
     // span starts at or after `to`.

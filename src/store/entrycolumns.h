@@ -56,6 +56,8 @@ public:
     // Removes a key; returns the record object handed out for it, if any is alive.
     bool remove(qint64 key, std::shared_ptr<StoreRecord>* removed);
     void clear();
+    // Room for this many rows, so a replay does not copy the columns as they grow.
+    void reserve(size_t rows);
 
     int size() const { return m_live; }
     bool contains(qint64 key) const { return find(key) >= 0; }
@@ -154,6 +156,7 @@ private:
     // Rows by start instant, and the running maximum of their ends, built on
     // the first query and kept up to date by each change after it.
     mutable bool m_indexBuilt = false;
+    mutable bool m_queried = false;
     mutable std::vector<Row> m_byStart;
     mutable std::vector<qint64> m_maxEnd;
 

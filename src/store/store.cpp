@@ -78,11 +78,36 @@ Store::Store(const QString& name, const QString& directory, const TypeRegistry& 
     try {
         lockAndSettle();
         openFile();
-        replay();
+        replay(filePath(), true);
     } catch (...) {
         close();
         throw;
     }
+}
+
+Store::Store(ReadOnly, const QString& file, const QString& name, const TypeRegistry& registry)
+    : m_name(name.toLower()), m_directory(QFileInfo(file).absolutePath()), m_registry(registry) {
+    if (const EntryLayout* layout = registry.entryLayoutFor(m_name))
+        m_columns = std::make_unique<EntryColumns>(*layout);
+    m_fd = ::open(native(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) {
+        if (errno == ENOENT) return;
+        fail(QStringLiteral("Cannot read"), file, errno);
+    }
+    try {
+        struct stat st;
+        if (::fstat(m_fd, &st) != 0) fail(QStringLiteral("Cannot read"), file, errno);
+        m_writeOffset = st.st_size;
+        replay(file, false);
+    } catch (...) {
+        close();
+        throw;
+    }
+    close();
+}
+
+std::unique_ptr<Store> Store::readFile(const QString& file, const QString& name, const TypeRegistry& registry) {
+    return std::unique_ptr<Store>(new Store(ReadOnly{}, file, name, registry));
 }
 
 Store::~Store() { close(); }
@@ -122,10 +147,13 @@ void Store::openFile() {
     m_writeOffset = st.st_size;
 }
 
-void Store::replay() {
-    const QString file = filePath();
+void Store::replay(const QString& file, bool repair) {
     const qint64 size = m_writeOffset;
     FrameReader in(m_fd, size, file);
+    // Hardly any entry's frame is shorter than this. Room reserved beyond
+    // what the rows use is never touched, so it costs no memory.
+    constexpr qint64 ShortEntryFrame = 64;
+    if (m_columns) m_columns->reserve(size_t(size / ShortEntryFrame));
 
     TextPool pool;
     qint64 p = 0;
@@ -163,7 +191,9 @@ void Store::replay() {
         applyFrame(frame->key, frame->deleted ? nullptr : &frame->value, p, frame->length);  // takes the value
         p += frame->length;
     }
-    if (p < m_writeOffset) {
+    if (p < m_writeOffset && !repair) {
+        m_writeOffset = p;
+    } else if (p < m_writeOffset) {
         std::fprintf(stderr, "Recovering corrupted box.\n");
         if (::ftruncate(m_fd, off_t(p)) != 0) fail(QStringLiteral("Cannot truncate"), file, errno);
         m_writeOffset = p;

@@ -40,6 +40,14 @@ public:
           const QString& lockOwner = QString());
     ~Store() override;
 
+    // The content of one store file, read without opening the store for
+    // change: no lock is taken and nothing is created, written, truncated or
+    // renamed, so it is safe while another program holds the store. A damaged
+    // or half-written tail ends the replay; an absent file reads as empty. The
+    // result is closed: every change fails, every read is served from memory.
+    // `name` picks the layout (the time entries' columns).
+    static std::unique_ptr<Store> readFile(const QString& file, const QString& name, const TypeRegistry& registry);
+
     const QString& name() const { return m_name; }
     QString filePath() const;
     QString compactionPath() const;
@@ -164,10 +172,15 @@ private:
         const Value* value;  // null for a deletion
     };
 
+    struct ReadOnly {};
+    Store(ReadOnly, const QString& file, const QString& name, const TypeRegistry& registry);
+
     void ensureOpen() const;
     void lockAndSettle();
     void openFile();
-    void replay();
+    // Replays the file from its start up to m_writeOffset; a damaged tail is
+    // cut off the file unless the store only reads.
+    void replay(const QString& file, bool repair);
     void writeBatch(const std::vector<Change>& changes);
     void applyFrame(const StoreKey& key, Value* value, qint64 offset, quint32 length);
     // Puts a value into the in-memory index (columns or generic), counting a

@@ -79,7 +79,9 @@ void TestRawBackup::roundTripMemberForMember() {
     const QByteArray bytes = backupOf(a.stores);
     QTemporaryDir dirB;
     RegisteredStores b(dirB.path());
-    fillStores(b, StoreSnapshot{{std::make_shared<TaskCategory>(QStringLiteral("Old"))}, {}, {}, {}});
+    StoreSnapshot old;
+    old.tasks = {std::make_shared<TaskCategory>(QStringLiteral("Old"))};
+    fillStores(b, old);
 
     const auto outcome = RawBackupService::restoreBackup(b, bytes);
     QVERIFY2(outcome.ok, qPrintable(outcome.message));

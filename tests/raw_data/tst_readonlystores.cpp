@@ -40,8 +40,8 @@ void TestReadOnlyStores::readsWhileTheStoresAreOpenAndChangesNothing() {
     const StoreSnapshot s = ReadOnlyStores::load(dir.path());
     QCOMPARE(s.tasks.size(), 2);
     QCOMPARE(s.tasks[0]->name, QStringLiteral("Teaching, lectures"));
-    QCOMPARE(s.entries.size(), 3);
-    QVERIFY(s.entries[2]->startTime.utc);
+    QCOMPARE(s.entryCount(), 3);
+    QVERIFY(s.entryStore->get(StoreKey(2)).toRecordOf<AppointmentModel>()->startTime.utc);
     QCOMPARE(s.todos.size(), size_t(4));      // the deleted key is gone
     QCOMPARE(s.todos[0].first, StoreKey(7));  // integer keys first, as in the store
     QCOMPARE(s.meetings.size(), size_t(1));
@@ -61,7 +61,7 @@ void TestReadOnlyStores::stopsAtADamagedTailWithoutRepairingIt() {
     f.write("\x40\x00\x00\x00half a frame");
     f.close();
     const QByteArray damaged = bytesOf(file);
-    QCOMPARE(ReadOnlyStores::load(dir.path()).entries.size(), 3);
+    QCOMPARE(ReadOnlyStores::load(dir.path()).entryCount(), 3);
     QCOMPARE(bytesOf(file), damaged);
 }
 
@@ -81,7 +81,7 @@ void TestReadOnlyStores::readsAnInterruptedCompaction() {
 void TestReadOnlyStores::missingFolderContentReadsEmpty() {
     QTemporaryDir dir;
     const StoreSnapshot s = ReadOnlyStores::load(dir.path());
-    QVERIFY(s.tasks.isEmpty() && s.entries.isEmpty() && s.todos.empty() && s.meetings.empty());
+    QVERIFY(s.tasks.isEmpty() && s.entryCount() == 0 && s.todos.empty() && s.meetings.empty());
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -124,10 +124,10 @@ void TestReadOnlyStores::readsOneSideOfAChangeOfAllStores() {
     if (committed) {
         QCOMPARE(s.tasks.size(), 1);
         QCOMPARE(s.tasks[0]->name, QStringLiteral("Only"));
-        QVERIFY(s.entries.isEmpty() && s.todos.empty() && s.meetings.empty());
+        QVERIFY(s.entryCount() == 0 && s.todos.empty() && s.meetings.empty());
     } else {
         QCOMPARE(s.tasks.size(), 2);
-        QCOMPARE(s.entries.size(), 3);
+        QCOMPARE(s.entryCount(), 3);
         QCOMPARE(s.meetings.size(), size_t(1));
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), files);

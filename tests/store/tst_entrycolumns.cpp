@@ -135,8 +135,10 @@ void TestEntryColumns::overlapQueries() {
     for (const auto& [a, b] : spans) s.add(entry(a, b));
     const qint64 f = Base + from * Minute, t = Base + to * Minute;
     QCOMPARE(overlapOf(s, f, t), keys);
-    // The same after a reopen (columns filled from the file) ...
+    // The same after a reopen (columns filled from the file): the first
+    // question is answered by one pass, the next ones by the index ...
     Store& r = reopen(storenames::AppointmentsBox);
+    QCOMPARE(overlapOf(r, f, t), keys);
     QCOMPARE(overlapOf(r, f, t), keys);
     // ... and kept up to date by later changes: every entry moved a day on
     // and back again, one at a time, then the first one removed.
