@@ -1,7 +1,9 @@
 #include "model/appointmentmodel.h"
 #include "model/recordtypes.h"
 #include "model/storenames.h"
+#include "store/apperror.h"
 #include "store/storemanager.h"
+#include "store/typeregistry.h"
 #include "support/registeredstores.h"
 
 #include <QFile>
@@ -104,6 +106,7 @@ private slots:
     void recordsAreMadeOnDemandAndShared();
     void randomOperationsMatchTheGenericPath();
     void manyDistinctIdsKeepTheirTexts();
+    void replayReadsFramesAcrossPieces();
 };
 
 void TestEntryColumns::overlapQueries_data() {
@@ -282,6 +285,34 @@ void TestEntryColumns::manyDistinctIdsKeepTheirTexts() {
     QCOMPARE(written.size(), 5000);
     QVERIFY(written[4321].contains(QStringLiteral("|task-with-a-long-shared-prefix-4321|")) ||
             written[4321].contains(QStringLiteral(" task-with-a-long-shared-prefix-4321|")));
+    QCOMPARE(describe(reopen(storenames::AppointmentsBox)), written);
+}
+
+// The file is read in pieces: frames that straddle a piece's end, a frame far
+// longer than a piece and values outside the columns must all come back, both
+// when the store opens and when the file is only read.
+void TestEntryColumns::replayReadsFramesAcrossPieces() {
+    Store& s = m_manager->open(storenames::AppointmentsBox);
+    std::vector<Store::Pair> pairs;
+    for (int i = 0; i < 3000; ++i) {
+        const int noteLength = i == 1500 ? 700'000 : (i * 37) % 1500;
+        if (i % 500 == 7) {
+            pairs.emplace_back(StoreKey(i), Value(QString(noteLength, QLatin1Char('g'))));  // not an entry
+            continue;
+        }
+        pairs.emplace_back(StoreKey(i), Value(entry(i, i + 5, QStringLiteral("t%1").arg(i % 9), std::nullopt,
+                                                    QString(noteLength, QChar(u'\u00e9')))));
+    }
+    s.putAll(pairs);
+    QVERIFY(s.writeOffset() > 4 * 256 * 1024);
+    const QStringList written = describe(s);
+    QCOMPARE(written.size(), 3000);
+    TypeRegistry registry;
+    registerRecordTypes(registry);
+    const auto read = Store::readFile(s.filePath(), storenames::AppointmentsBox, registry);
+    QCOMPARE(describe(*read), written);
+    QVERIFY(!read->isOpen());
+    QVERIFY_THROWS_EXCEPTION(AppError, read->add(Value(entry(0, 1))));  // only reads
     QCOMPARE(describe(reopen(storenames::AppointmentsBox)), written);
 }
 
