@@ -139,18 +139,33 @@ std::unique_ptr<StoreManager> openForChange(const QString& dir, const QString& c
     return stores;
 }
 
-int writeOutput(const QByteArray& bytes, const Options& o) {
-    if (!o.values.contains(QStringLiteral("--out"))) {
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        std::fflush(stdout);
-        return Done;
+// The standard output as a sink: blocks go out as they are made.
+class StdoutSink final : public ByteSink {
+    void deliver(const char* data, qsizetype size) override {
+        if (std::fwrite(data, 1, size_t(size), stdout) != size_t(size))
+            throw AppError(QStringLiteral("Cannot write the standard output."));
     }
+};
+
+// What write makes, to the file of --out or else to the standard output.
+int writeOutput(const ByteWriter& write, const Options& o) {
     try {
-        writeWholeFile(o.value(QStringLiteral("--out")), bytes);
+        if (!o.values.contains(QStringLiteral("--out"))) {
+            StdoutSink sink;
+            write(sink);
+            sink.flush();
+            if (std::fflush(stdout) != 0) throw AppError(QStringLiteral("Cannot write the standard output."));
+            return Done;
+        }
+        writeWholeFile(o.value(QStringLiteral("--out")), write);
     } catch (const AppError& e) {
         return fail(BadInput, e.message());
     }
     return Done;
+}
+
+int writeOutput(const QByteArray& bytes, const Options& o) {
+    return writeOutput([&](ByteSink& sink) { sink.write(bytes); }, o);
 }
 
 std::optional<CsvKind> csvKindOf(const QString& name) {
@@ -201,13 +216,13 @@ int runBackup(const QStringList& args) {
     int status = Done;
     const auto stores = readStores(storeDir(o), status);
     if (!stores) return status;
-    QByteArray bytes;
+    ByteWriter write;
     try {
-        bytes = RawBackupService::buildBackup(*stores, SystemClock().now());
+        write = RawBackupService::prepareBackup(*stores, SystemClock().now());
     } catch (const AppError& e) {
         return fail(Failed, QStringLiteral("Export failed: ") + e.message());
     }
-    return writeOutput(bytes, o);
+    return writeOutput(write, o);
 }
 
 int runRestore(const QStringList& args) {

@@ -10,6 +10,8 @@
 #include "store/storemanager.h"
 #include "store/valuejson.h"
 
+#include <memory>
+
 using namespace backupjson;
 
 const QString RawBackupService::ImportedMessage = QStringLiteral(
@@ -80,52 +82,55 @@ void appendJsonText(QByteArray& out, const QString& s) {
     out += '"';
 }
 
-// The time entries as the "appointments" array, written straight from the
-// scan at the document's indentation: no JSON tree for the many entries.
-QByteArray appointmentsJson(const EntryScan& entries) {
-    if (entries.size() == 0) return QByteArrayLiteral("[]");
+// The time entries as the "appointments" array, written row by row from the
+// scan at the document's indentation: no JSON tree, nor the whole text, for
+// the many entries.
+void writeAppointments(ByteSink& sink, const EntryScan& entries) {
+    QByteArray& out = sink.buffer();
+    if (entries.size() == 0) {
+        out += "[]";
+        return;
+    }
     // Each id's quoted text, made once.
     std::vector<QByteArray> ids(entries.idCount());
     const auto id = [&](quint32 n) -> const QByteArray& {
         if (ids[n].isEmpty()) appendJsonText(ids[n], entries.id(n));
         return ids[n];
     };
-    const auto member = [](QByteArray& out, const char* name) {
+    const auto member = [&out](const char* name) {
         out += "      \"";
         out += name;
         out += "\": ";
     };
-    QByteArray out;
-    out.reserve(qsizetype(entries.size()) * 230);
     out += '[';
     bool first = true;
     entries.forEach([&](const EntryRow& e) {
         out += first ? "\n    {\n" : ",\n    {\n";
         first = false;
-        member(out, rf::entry::startTime.name);
+        member(rf::entry::startTime.name);
         appendJsonText(out, isoDateTime(Instant(e.startMs, e.startUtc)));
         out += ",\n";
-        member(out, rf::entry::endTime.name);
+        member(rf::entry::endTime.name);
         appendJsonText(out, isoDateTime(Instant(e.endMs, e.endUtc)));
         out += ",\n";
-        member(out, rf::entry::taskId.name);
+        member(rf::entry::taskId.name);
         out += id(e.task);
         out += ",\n";
-        member(out, rf::entry::subTaskId.name);
+        member(rf::entry::subTaskId.name);
         out += e.subTask == EntryScan::NoId ? QByteArrayLiteral("null") : id(e.subTask);
         out += ",\n";
-        member(out, rf::entry::activityId.name);
+        member(rf::entry::activityId.name);
         out += id(e.activity);
         out += ",\n";
-        member(out, rf::entry::note.name);
+        member(rf::entry::note.name);
         if (const std::optional<QString> note = entries.note(e))
             appendJsonText(out, *note);
         else
             out += "null";
         out += "\n    }";
+        sink.pieceDone();
     });
     out += "\n  ]";
-    return out;
 }
 
 // To-do and meeting records: the stored map with the id rule and the
@@ -170,8 +175,15 @@ QString safeStamp(const QDateTime& now) {
 }  // namespace
 
 namespace {
-QByteArray buildBackupFrom(const TaskList& taskList, const EntryScan& entryScan, const KeyedValues& todos,
-                           const KeyedValues& meetings, const QDateTime& exportedAt) {
+// The document but its entries: the dump of the rest, and where in it the
+// entries go.
+struct BackupFrame {
+    std::string text;
+    size_t entriesAt = 0;
+};
+
+BackupFrame backupFrame(const TaskList& taskList, const KeyedValues& todos, const KeyedValues& meetings,
+                        const QDateTime& exportedAt) {
     Json doc = Json::object();
     doc["schemaVersion"] = 2;
     // Written in local time, as every date-time the backup holds.
@@ -184,31 +196,52 @@ QByteArray buildBackupFrom(const TaskList& taskList, const EntryScan& entryScan,
     doc["appointments"] = "";
     doc["todos"] = exportRecords(todos, RecordKind::todo);
     doc["meetings"] = exportRecords(meetings, RecordKind::meeting);
-    const std::string text = doc.dump(2, ' ', false);
+    BackupFrame frame;
+    frame.text = doc.dump(2, ' ', false);
     // The first member at the top level's indentation named so: every quote
     // inside a text before it is escaped.
     static const std::string holder = "\n  \"appointments\": \"\"";
-    const size_t at = text.find(holder);
-    const size_t valueAt = at + holder.size() - 2;
-    QByteArray out;
-    const QByteArray entries = appointmentsJson(entryScan);
-    out.reserve(qsizetype(text.size()) + entries.size());
-    out.append(text.data(), qsizetype(valueAt));
-    out += entries;
-    out.append(text.data() + valueAt + 2, qsizetype(text.size() - valueAt - 2));
-    return out;
+    frame.entriesAt = frame.text.find(holder) + holder.size() - 2;
+    return frame;
+}
+
+void writeBackupFrom(ByteSink& sink, const BackupFrame& frame, const EntryScan& entries) {
+    const std::string& text = frame.text;
+    sink.write(text.data(), qsizetype(frame.entriesAt));
+    writeAppointments(sink, entries);
+    // The place holder's two quotes are left out.
+    const size_t restAt = frame.entriesAt + 2;
+    sink.write(text.data() + restAt, qsizetype(text.size() - restAt));
 }
 }  // namespace
 
+ByteWriter RawBackupService::prepareBackup(const StoreSnapshot& content, const QDateTime& exportedAt) {
+    auto frame =
+        std::make_shared<const BackupFrame>(backupFrame(content.tasks, content.todos, content.meetings, exportedAt));
+    return [frame, &content](ByteSink& sink) { writeBackupFrom(sink, *frame, content.entryScan()); };
+}
+
+ByteWriter RawBackupService::prepareBackup(StoreManager& stores, const QDateTime& exportedAt) {
+    const TaskList tasks = stores.openTyped<TaskCategory>(storenames::TaskCategories).values();
+    const Store& entries = stores.open(storenames::AppointmentsBox);
+    auto frame =
+        std::make_shared<const BackupFrame>(backupFrame(tasks, stores.open(storenames::TodoItems).entries(),
+                                                        stores.open(storenames::MeetingItems).entries(), exportedAt));
+    // The entries are scanned as they are written: a scan must not outlive a
+    // change to its store, and a save dialog may lie between.
+    return [frame, &entries](ByteSink& sink) { writeBackupFrom(sink, *frame, EntryScan(entries)); };
+}
+
 QByteArray RawBackupService::buildBackup(const StoreSnapshot& content, const QDateTime& exportedAt) {
-    return buildBackupFrom(content.tasks, content.entryScan(), content.todos, content.meetings, exportedAt);
+    ByteArraySink sink;
+    prepareBackup(content, exportedAt)(sink);
+    return sink.take();
 }
 
 QByteArray RawBackupService::buildBackup(StoreManager& stores, const QDateTime& exportedAt) {
-    const TaskList tasks = stores.openTyped<TaskCategory>(storenames::TaskCategories).values();
-    const EntryScan entries(stores.open(storenames::AppointmentsBox));
-    return buildBackupFrom(tasks, entries, stores.open(storenames::TodoItems).entries(),
-                           stores.open(storenames::MeetingItems).entries(), exportedAt);
+    ByteArraySink sink;
+    prepareBackup(stores, exportedAt)(sink);
+    return sink.take();
 }
 
 QString RawBackupService::suggestedFileName(const QDateTime& now) {
@@ -222,5 +255,5 @@ bool RawBackupService::exportBackup(StoreManager& stores, const Clock& clock, Fi
     const QDateTime now = clock.now();
     const ExportTarget target{QStringLiteral("Save backup"), suggestedFileName(now), FileFilter,
                               QStringLiteral("Export failed: ")};
-    return exportToFile(target, files, messages, [&] { return buildBackup(stores, now); });
+    return exportToFile(target, files, messages, [&] { return prepareBackup(stores, now); });
 }

@@ -8,6 +8,8 @@
 #include "store/apperror.h"
 #include "wholefile.h"
 
+#include <memory>
+
 QString timestampedFileName(const QString& base, const QDateTime& now, const QString& extension) {
     const QDate date = localDateOf(now);
     const QTime time = localTimeOf(now);
@@ -29,11 +31,19 @@ QString failureText(const std::exception& e) {
 
 bool exportToFile(const ExportTarget& target, FileDialogs& files, MessageSink& messages,
                   const std::function<QByteArray()>& build) {
+    return exportToFile(target, files, messages, [&]() -> ByteWriter {
+        auto bytes = std::make_shared<const QByteArray>(build());
+        return [bytes](ByteSink& sink) { sink.write(*bytes); };
+    });
+}
+
+bool exportToFile(const ExportTarget& target, FileDialogs& files, MessageSink& messages,
+                  const std::function<ByteWriter()>& prepare) {
     try {
-        const QByteArray bytes = build();
+        const ByteWriter write = prepare();
         const auto path = files.saveFile(target.dialogTitle, target.suggestedName, target.filter);
         if (!path) return false;
-        writeWholeFile(*path, bytes);
+        writeWholeFile(*path, write);
         return true;
     } catch (const std::exception& e) {
         messages.showMessage(target.failurePrefix + failureText(e));

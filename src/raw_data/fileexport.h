@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bytesink.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -30,3 +32,8 @@ struct ExportTarget {
 // any step shows the prefix and its text and returns false.
 bool exportToFile(const ExportTarget& target, FileDialogs& files, MessageSink& messages,
                   const std::function<QByteArray()>& build);
+// The same for a file written as a stream: prepare makes and checks what it
+// can before the dialog and returns the writer, which runs once a path is
+// chosen. A failure while writing leaves a file that was there as it was.
+bool exportToFile(const ExportTarget& target, FileDialogs& files, MessageSink& messages,
+                  const std::function<ByteWriter()>& prepare);

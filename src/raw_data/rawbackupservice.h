@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bytesink.h"
 #include "storesnapshot.h"
 
 #include <QByteArray>
@@ -27,6 +28,12 @@ public:
     static QByteArray buildBackup(const StoreSnapshot& content, const QDateTime& exportedAt);
     // The same, opening the four stores through the manager.
     static QByteArray buildBackup(StoreManager& stores, const QDateTime& exportedAt);
+    // The same document written as a stream: makes (and checks) all but the
+    // time entries now, failing as buildBackup does before a byte is written,
+    // and returns the writer, which writes the entries row by row from the
+    // store. The content or stores must outlive the writer.
+    static ByteWriter prepareBackup(const StoreSnapshot& content, const QDateTime& exportedAt);
+    static ByteWriter prepareBackup(StoreManager& stores, const QDateTime& exportedAt);
     // "plum_wick_time_backup_" + yyyyMMdd_HHmm of now + ".json".
     static QString suggestedFileName(const QDateTime& now);
     static const QString FileFilter;  // "JSON (*.json)", the dialogs' one file type

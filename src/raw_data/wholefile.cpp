@@ -6,12 +6,46 @@
 #include <QFile>
 #include <QSaveFile>
 
-void writeWholeFile(const QString& path, const QByteArray& bytes) {
+namespace {
+AppError cannotWrite(const QString& path, const QFileDevice& file) {
+    return AppError(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+class SaveFileSink final : public ByteSink {
+public:
+    SaveFileSink(QSaveFile& file, const QString& path, const FileFault& fault)
+        : m_file(file), m_path(path), m_fault(fault) {}
+
+private:
+    void deliver(const char* data, qsizetype size) override {
+        if (m_fault) m_fault(FileStep::Write, m_path);
+        if (m_file.write(data, size) != size) throw cannotWrite(m_path, m_file);
+    }
+    QSaveFile& m_file;
+    const QString& m_path;
+    const FileFault& m_fault;
+};
+}  // namespace
+
+void writeWholeFile(const QString& path, const ByteWriter& write, const FileFault& fault) {
+    // Unless committed, the temporary file goes when this does.
     QSaveFile file(path);
     // A folder without write access for a temporary file still takes the file.
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppError(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (!file.open(QIODevice::WriteOnly)) throw cannotWrite(path, file);
+    SaveFileSink sink(file, path, fault);
+    write(sink);
+    sink.flush();
+    if (fault) {
+        fault(FileStep::Sync, path);
+        fault(FileStep::Rename, path);
+    }
+    // Flushes, syncs and renames over the target.
+    if (!file.commit()) throw cannotWrite(path, file);
+}
+
+void writeWholeFile(const QString& path, const QByteArray& bytes) {
+    writeWholeFile(path, [&](ByteSink& sink) { sink.write(bytes); });
 }
 
 QByteArray readWholeFile(const QString& path) {
