@@ -1,7 +1,9 @@
 // Runs in Europe/London.
 #include "backupfixtures.h"
 #include "raw_data/backupjson.h"
+#include "raw_data/fileexport.h"
 #include "raw_data/rawbackupservice.h"
+#include "raw_data/wholefile.h"
 #include "support/files.h"
 
 #include "platform/clock.h"
@@ -36,6 +38,24 @@ QByteArray nestedRecord(const QByteArray& id, int levels) {
     return "{\"id\": \"" + id + "\", \"deep\": " + QByteArray(levels - 1, '[') + QByteArray(levels - 1, ']') + "}";
 }
 
+// The fixture with enough more entries for the document to span several
+// blocks of a sink; every seventh has a note to escape, every third no
+// sub-task.
+StoreSnapshot largeFixture() {
+    StoreSnapshot s = backupFixture();
+    const QDateTime start = at("2024-01-01 08:00");
+    for (int i = 0; i < 7000; ++i) {
+        const QDateTime from = start.addSecs(qint64(i) * 5400);
+        s.entries.push_back(std::make_shared<AppointmentModel>(
+            from, from.addSecs(3600), "t1", i % 3 ? std::optional<QString>(QStringLiteral("s1")) : std::nullopt, "a1",
+            i % 7 ? std::nullopt : std::optional<QString>(QStringLiteral("R\u00e9sum\u00e9 \"%1\"\n\t").arg(i))));
+    }
+    return s;
+}
+
+// The names in the folder.
+QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
 struct Fixture {
     QTemporaryDir dir;
     RegisteredStores stores{dir.path()};
@@ -60,6 +80,10 @@ private slots:
     void exportFailsOnMistypedMember_data();
     void exportFailsOnMistypedMember();
     void dialogsAndMessages();
+    void streamedBackupReadsBack();
+    void failedStepKeepsOldFile_data();
+    void failedStepKeepsOldFile();
+    void exportFailingMidStreamKeepsOldFile();
     void isoDateTimes_data();
     void isoDateTimes();
     void writtenDateTimesReadBack_data();
@@ -376,6 +400,79 @@ void TestRawBackup::dialogsAndMessages() {
     FakeFileDialogs missing(f.dir.path() + QStringLiteral("/none.json"));
     QVERIFY(!RawBackupService::importBackup(f.stores, missing, sink));
     QVERIFY(sink.messages.last().startsWith(QStringLiteral("Import failed: Cannot read ")));
+}
+
+void TestRawBackup::streamedBackupReadsBack() {
+    const StoreSnapshot content = largeFixture();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("backup.json"));
+    writeWholeFile(path, RawBackupService::prepareBackup(content, exportMoment));
+    const QByteArray written = readFile(path);
+    QVERIFY(written.size() > 4 * ByteSink::BlockSize);
+    QCOMPARE(written, RawBackupService::buildBackup(content, exportMoment));
+    // Read back on its own, so a block lost or repeated in both would show.
+    const RawBackupService::Reading back = RawBackupService::readBackup(written);
+    QVERIFY2(back.content, qPrintable(back.refusal));
+    QCOMPARE(back.content->entries.size(), content.entries.size());
+    for (qsizetype i = 0; i < content.entries.size(); i += 997) {
+        const AppointmentModel& got = *back.content->entries[i];
+        const AppointmentModel& want = *content.entries[i];
+        QCOMPARE(got.startTime.ms, want.startTime.ms);
+        QCOMPARE(got.subTaskId, want.subTaskId);
+        QCOMPARE(got.note, want.note);
+    }
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("backup.json")});
+}
+
+void TestRawBackup::failedStepKeepsOldFile_data() {
+    QTest::addColumn<QString>("which");
+    QTest::newRow("first block") << "first";
+    QTest::newRow("a middle block") << "middle";
+    QTest::newRow("last block") << "last";
+    QTest::newRow("sync") << "sync";
+    QTest::newRow("rename") << "rename";
+}
+
+void TestRawBackup::failedStepKeepsOldFile() {
+    QFETCH(QString, which);
+    const StoreSnapshot content = largeFixture();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("backup.json"));
+    int steps = 0;
+    writeWholeFile(path, RawBackupService::prepareBackup(content, exportMoment), countingSteps(steps));
+    // One write a block, then the sync and the rename.
+    const int blocks = steps - 2;
+    QVERIFY(blocks >= 4);
+    const QMap<QString, int> failing{
+        {"first", 0}, {"middle", blocks / 2}, {"last", blocks - 1}, {"sync", blocks}, {"rename", blocks + 1}};
+    const QByteArray old = "the backup before";
+    writeFile(path, old);
+    QVERIFY_THROWS_EXCEPTION(InjectedFailure,
+                             writeWholeFile(path, RawBackupService::prepareBackup(content, exportMoment),
+                                            failingAt(failing.value(which), false)));
+    QCOMPARE(readFile(path), old);
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("backup.json")});
+}
+
+void TestRawBackup::exportFailingMidStreamKeepsOldFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("backup.json"));
+    const QByteArray old = "the backup before";
+    writeFile(path, old);
+    FakeFileDialogs files(path);
+    RecordingSink messages;
+    const ExportTarget target{QStringLiteral("Save backup"), QStringLiteral("b.json"), RawBackupService::FileFilter,
+                              QStringLiteral("Export failed: ")};
+    const bool written = exportToFile(target, files, messages, []() -> ByteWriter {
+        return [](ByteSink& sink) {
+            for (int i = 0; i < 3; ++i) sink.write(QByteArray(ByteSink::BlockSize, 'x'));
+            throw AppError(QStringLiteral("No space left on device"));
+        };
+    });
+    QVERIFY(!written);
+    QCOMPARE(messages.messages, QStringList{QStringLiteral("Export failed: No space left on device")});
+    QCOMPARE(readFile(path), old);
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("backup.json")});
 }
 
 void TestRawBackup::isoDateTimes_data() {

@@ -6,6 +6,8 @@
 #include "support/clirunner.h"
 #include "support/registeredstores.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -57,6 +59,7 @@ private slots:
     void writingCommandsSayWhoHoldsTheStores_data();
     void writingCommandsSayWhoHoldsTheStores();
     void backupRestoreAndWipe();
+    void backupToAFullOutputFails();
     void restoreAndWipeCancelTheRemindersOfChangedMeetings();
     void killedMidRestoreLeavesOldOrNew();
 };
@@ -153,6 +156,22 @@ void TestReportCli::writingCommandsSayWhoHoldsTheStores() {
     QCOMPARE(QString::fromUtf8(r.err),
              says.arg(QDir::toNativeSeparators(dir.path()), QString::number(QCoreApplication::applicationPid())));
     QCOMPARE(filesOf(dir.path()), before);
+}
+
+void TestReportCli::backupToAFullOutputFails() {
+    if (!QFileInfo(QStringLiteral("/dev/full")).exists()) QSKIP("no /dev/full here");
+    QTemporaryDir dir;
+    {
+        RegisteredStores stores(dir.path());
+        fillStores(stores, backupFixture());
+    }
+    QProcess p;
+    p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    p.start(QStringLiteral(PW_CLI), {"backup", "--dir", dir.path()});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 2);
+    QCOMPARE(p.readAllStandardError(), QByteArray("plumwick-cli: Cannot write the standard output.\n"));
 }
 
 void TestReportCli::backupRestoreAndWipe() {
