@@ -2,6 +2,7 @@
 // years, against the floor of one pass that only reads every entry's start and
 // end. Run: build-<you>/bench/bench_reports
 #include "raw_data/csvexportservice.h"
+#include "raw_data/rawbackupservice.h"
 #include "raw_data/taskdefaults.h"
 #include "viz/aggregation.h"
 #include "viz/cumulativehoursmodel.h"
@@ -117,6 +118,34 @@ void BM_Csv(benchmark::State& state) {
     state.SetLabel(CsvExportService::baseName(kind).toStdString());
     for (auto _ : state) benchmark::DoNotOptimize(CsvReports::buildCsv(kind, d.tasks, scan()));
 }
+
+// A sink that only looks at each block, as a disk that costs nothing.
+class DiscardingSink final : public ByteSink {
+    void deliver(const char* data, qsizetype size) override {
+        benchmark::DoNotOptimize(data);
+        benchmark::DoNotOptimize(size);
+    }
+};
+
+// The backup of the seeded entries: 0 made whole as bytes, 1 streamed.
+void BM_Backup(benchmark::State& state) {
+    const Data& d = data();
+    StoreSnapshot content;
+    content.tasks = d.tasks;
+    content.entries = d.entries;
+    const QDateTime now(lastDay, QTime(12, 0));
+    const bool streamed = state.range(0) == 1;
+    state.SetLabel(streamed ? "streamed" : "bytes");
+    for (auto _ : state) {
+        if (streamed) {
+            DiscardingSink sink;
+            RawBackupService::prepareBackup(content, now)(sink);
+            sink.flush();
+        } else {
+            benchmark::DoNotOptimize(RawBackupService::buildBackup(content, now));
+        }
+    }
+}
 }  // namespace
 
 BENCHMARK(BM_Floor_ReadStartAndEnd)->Unit(benchmark::kMillisecond);
@@ -134,6 +163,7 @@ BENCHMARK(BM_Csv)
     ->Arg(int(CsvKind::dailyTotalsDetailed))
     ->Arg(int(CsvKind::dailyTotalsByTask))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Backup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     bench::initialize(&argc, argv);

@@ -2,13 +2,16 @@
 // generator: open and replay, against the floor of reading the file and
 // checking its CRC-32, and against SQLite (WAL) loading the same records into
 // memory; appending one entry; one compaction; the peak memory of a process
-// that opens the store.
+// that opens the store, and of one that writes the backup of it.
 //
-//   bench_store                    all benchmarks
-//   bench_store --open-rss DIR     (internal) opens the store in DIR, prints peak RSS in kB
+//   bench_store                           all benchmarks
+//   bench_store --open-rss DIR            (internal) opens the store in DIR, prints peak RSS in kB
+//   bench_store --backup-rss DIR FILE     (internal) writes the backup of DIR to FILE, prints peak RSS in kB
 #include "cli/demodata.h"
 #include "model/recordtypes.h"
 #include "model/storenames.h"
+#include "raw_data/rawbackupservice.h"
+#include "raw_data/wholefile.h"
 #include "seededstore.h"
 #include "store/frame.h"
 #include "store/storemanager.h"
@@ -242,6 +245,30 @@ void BM_PeakMemoryOfOpenStore(benchmark::State& state) {
     state.counters["store_file_MiB"] = double(f.fileSize) / (1024 * 1024);
 }
 
+// Peak memory of a fresh process that writes the backup of the store to a
+// file, as the app's export does (the entries streamed from the columns), and
+// how far it lies above the baseline of one that only starts, in MiB.
+void BM_PeakMemoryOfBackup(benchmark::State& state) {
+    Fixture& f = fixture();
+    QTemporaryDir out;
+    auto peakKb = [&](const QStringList& args) -> double {
+        QProcess p;
+        p.start(g_self, args);
+        p.waitForFinished(120000);
+        return p.readAllStandardOutput().trimmed().toDouble();
+    };
+    double withBackup = 0, baseline = 0;
+    for (auto _ : state) {
+        withBackup = peakKb({"--backup-rss", f.storeDir, out.filePath(QStringLiteral("backup.json"))});
+        baseline = peakKb({"--open-rss", QString()});
+    }
+    state.counters["peak_rss_MiB"] = withBackup / 1024;
+    state.counters["above_baseline_MiB"] = (withBackup - baseline) / 1024;
+    state.counters["store_file_MiB"] = double(f.fileSize) / (1024 * 1024);
+    state.counters["backup_file_MiB"] =
+        double(QFileInfo(out.filePath(QStringLiteral("backup.json"))).size()) / (1024 * 1024);
+}
+
 long peakRssKb() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
@@ -258,6 +285,7 @@ BENCHMARK(BM_SqliteWalLoad)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_AppendOne)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Compaction)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PeakMemoryOfOpenStore)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryOfBackup)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     pinLocalTimeZone();
@@ -272,6 +300,14 @@ int main(int argc, char** argv) {
         } else {
             std::printf("%ld\n", peakRssKb());
         }
+        return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--backup-rss") {
+        StoreManager manager(QString::fromLocal8Bit(argv[2]));
+        registerRecordTypes(manager.registry());
+        writeWholeFile(QString::fromLocal8Bit(argv[3]),
+                       RawBackupService::prepareBackup(manager, QDateTime(QDate(2026, 12, 16), QTime(12, 0))));
+        std::printf("%ld\n", peakRssKb());
         return 0;
     }
     g_self = QCoreApplication::applicationFilePath();
