@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -11,9 +12,9 @@ AppError cannotWrite(const QString& path, const QFileDevice& file) {
     return AppError(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
-class SaveFileSink final : public ByteSink {
+class FileSink final : public ByteSink {
 public:
-    SaveFileSink(QSaveFile& file, const QString& path, const FileFault& fault)
+    FileSink(QFileDevice& file, const QString& path, const FileFault& fault)
         : m_file(file), m_path(path), m_fault(fault) {}
 
 private:
@@ -21,19 +22,31 @@ private:
         if (m_fault) m_fault(FileStep::Write, m_path);
         if (m_file.write(data, size) != size) throw cannotWrite(m_path, m_file);
     }
-    QSaveFile& m_file;
+    QFileDevice& m_file;
     const QString& m_path;
     const FileFault& m_fault;
 };
 }  // namespace
 
 void writeWholeFile(const QString& path, const ByteWriter& write, const FileFault& fault) {
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        // A device or pipe (/dev/stdout, a FIFO) is written to: renaming a
+        // file over it would replace it, where the folder lets us.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) throw cannotWrite(path, file);
+        FileSink sink(file, path, fault);
+        write(sink);
+        sink.flush();
+        if (!file.flush()) throw cannotWrite(path, file);
+        return;
+    }
     // Unless committed, the temporary file goes when this does.
     QSaveFile file(path);
     // A folder without write access for a temporary file still takes the file.
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) throw cannotWrite(path, file);
-    SaveFileSink sink(file, path, fault);
+    FileSink sink(file, path, fault);
     write(sink);
     sink.flush();
     if (fault) {

@@ -12,8 +12,15 @@
 #include "support/registeredstores.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 const QDateTime exportMoment = at("2026-03-07 14:05:09").addMSecs(123);
@@ -84,6 +91,7 @@ private slots:
     void failedStepKeepsOldFile_data();
     void failedStepKeepsOldFile();
     void exportFailingMidStreamKeepsOldFile();
+    void pipeIsWrittenInPlace();
     void isoDateTimes_data();
     void isoDateTimes();
     void writtenDateTimesReadBack_data();
@@ -473,6 +481,25 @@ void TestRawBackup::exportFailingMidStreamKeepsOldFile() {
     QCOMPARE(messages.messages, QStringList{QStringLiteral("Export failed: No space left on device")});
     QCOMPARE(readFile(path), old);
     QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("backup.json")});
+}
+
+void TestRawBackup::pipeIsWrittenInPlace() {
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+    QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    // A reader first, so that opening the pipe to write does not wait.
+    const int reader = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    writeWholeFile(QFile::decodeName(path), QByteArray("through the pipe"));
+    char got[64];
+    const ssize_t n = ::read(reader, got, sizeof got);
+    ::close(reader);
+    QCOMPARE(QByteArray(got, n > 0 ? qsizetype(n) : 0), QByteArray("through the pipe"));
+    QVERIFY(!QFileInfo(QFile::decodeName(path)).isFile());
+#else
+    QSKIP("no named pipes here");
+#endif
 }
 
 void TestRawBackup::isoDateTimes_data() {
