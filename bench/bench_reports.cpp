@@ -1,6 +1,7 @@
 // The aggregation and the exports over 100,000 entries spread across five
-// years, against the floor of one pass that only reads every entry's start and
-// end. Run: build-<you>/bench/bench_reports
+// years (--entries=N for another count, over five years per 100,000),
+// against the floor of one pass that only reads every entry's start and end.
+// Run: build/bench/bench_reports [--entries=N]
 #include "raw_data/csvexportservice.h"
 #include "raw_data/rawbackupservice.h"
 #include "raw_data/taskdefaults.h"
@@ -22,7 +23,6 @@
 #include <random>
 
 namespace {
-using seeded::firstDay;
 using seeded::lastDay;
 using Data = seeded::Data;
 const Data& data() { return seeded::data(); }

@@ -1,17 +1,18 @@
 // Start-up to the home screen: the process CPU time and peak memory of the
 // application's start-up sequence (the application shell that main() builds,
 // taking the same steps) over empty stores
-// and over a store of 100,000 time entries made by the demo generator (the
-// entries bench_store uses). Each run is a fresh process on the offscreen
+// and over a store of 100,000 time entries (--entries=N for another count)
+// made by the demo generator (the entries bench_store uses). Each run is a fresh process on the offscreen
 // platform that stops once the home screen has painted. The shell runs
 // without the services that need a session bus (notifications, OS timers,
 // sleep watcher, tray); of the tray, its menu's look at the last used task,
 // which walks the time entries, is made as the tray makes it on creation.
 //
-//   bench_startup [--runs N]     N runs of each (default 7); prints medians and ratios
-//   bench_startup --run DIR      (internal) one start-up over DIR; prints "cpu_ms hwm_kb"
-//   bench_startup --seed DIR     writes the 100,000-entry stores into DIR (for profiling one --run)
+//   bench_startup [--entries=N] [--runs N]   N runs of each (default 7); prints medians and ratios
+//   bench_startup --run DIR                  (internal) one start-up over DIR; prints "cpu_ms hwm_kb"
+//   bench_startup [--entries=N] --seed DIR   writes the seeded stores into DIR (for profiling one --run)
 #include "appidentity.h"
+#include "benchdefaults.h"
 #include "cli/demodata.h"
 #include "main/appshell.h"
 #include "main/homepage.h"
@@ -42,8 +43,6 @@
 #include <vector>
 
 namespace {
-constexpr int EntryCount = seeded::StoreEntryCount;
-
 double cpuMs() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -169,19 +168,22 @@ int compare(int runs) {
             .arg(*std::min_element(v.begin(), v.end()), 0, 'f', 1)
             .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 1);
     };
+    const std::string n = bench::countText(bench::entryCount());
+    const char* count = n.c_str();
     std::printf("Start-up to the home screen: process CPU time and peak memory (VmHWM), medians of %d runs\n", runs);
-    std::printf("  empty stores        %7.1f ms (%s)   %6.1f MiB\n", ce, qPrintable(range(cpuEmpty)), he / mib);
-    std::printf("  100,000 entries     %7.1f ms (%s)   %6.1f MiB\n", cf, qPrintable(range(cpuFull)), hf / mib);
-    std::printf("  CPU time, 100,000 entries / empty:        %.2f x\n", cf / ce);
+    std::printf("  empty stores             %7.1f ms (%s)   %6.1f MiB\n", ce, qPrintable(range(cpuEmpty)), he / mib);
+    std::printf("  %-11s entries     %7.1f ms (%s)   %6.1f MiB\n", count, cf, qPrintable(range(cpuFull)), hf / mib);
+    std::printf("  CPU time, %s entries / empty:        %.2f x\n", count, cf / ce);
     std::printf("  appointments file:                        %.2f MiB (%lld bytes)\n", double(fileSize) / mib,
                 static_cast<long long>(fileSize));
-    std::printf("  (peak 100,000 - peak empty) / file size:  %.2f x\n", (hf - he) / double(fileSize));
-    std::printf("  peak 100,000 / file size:                 %.2f x\n", hf / double(fileSize));
+    std::printf("  (peak %s - peak empty) / file size:  %.2f x\n", count, (hf - he) / double(fileSize));
+    std::printf("  peak %s / file size:                 %.2f x\n", count, hf / double(fileSize));
     return 0;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::takeEntryCount(&argc, argv);
     if (argc >= 3 && qstrcmp(argv[1], "--run") == 0) return runOnce(argc, argv, QString::fromLocal8Bit(argv[2]));
     QCoreApplication app(argc, argv);
     if (argc >= 3 && qstrcmp(argv[1], "--seed") == 0) {

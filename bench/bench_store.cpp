@@ -1,10 +1,10 @@
-// The store engine on a store of 100,000 time entries made by the demo
-// generator: open and replay, against the floor of reading the file and
+// The store engine on a store of 100,000 time entries (--entries=N for
+// another count) made by the demo generator: open and replay, against the floor of reading the file and
 // checking its CRC-32, and against SQLite (WAL) loading the same records into
 // memory; appending one entry; one compaction; the peak memory of a process
 // that opens the store, and of one that writes the backup of it.
 //
-//   bench_store                           all benchmarks
+//   bench_store [--entries=N]             all benchmarks
 //   bench_store --open-rss DIR            (internal) opens the store in DIR, prints peak RSS in kB
 //   bench_store --backup-rss DIR FILE     (internal) writes the backup of DIR to FILE, prints peak RSS in kB
 #include "cli/demodata.h"
@@ -34,14 +34,16 @@
 #include <cstdio>
 
 namespace {
-constexpr int EntryCount = seeded::StoreEntryCount;
-constexpr int DeadForCompaction = 14000;
+int entryCount() { return bench::entryCount(); }
+// The replaced frames the compaction finds: 14 % of the entries (below the
+// ratio that triggers a compaction by itself).
+int deadForCompaction() { return int(qint64(entryCount()) * 14 / 100); }
 
 QString g_self;
 
-// Built once: a directory with the store of 100,000 entries, a copy of it
-// with 14,000 extra replaced frames for the compaction, and an SQLite file
-// with the same records.
+// Built once: a directory with the seeded store, a copy of it with 14 % extra
+// replaced frames for the compaction, and an SQLite file with the same
+// records.
 struct Fixture {
     QTemporaryDir dir;
     QString storeDir;
@@ -58,16 +60,16 @@ struct Fixture {
 
         QDir().mkpath(compactDir);
         {
-            // Replacements written after the live frames: the compaction finds
-            // 14,000 dead entries (below the ratio that triggers it by itself).
+            // Replacements written after the live frames, every fifth key.
             QFile::copy(storeDir + "/appointmentsbox.plum", compactDir + "/appointmentsbox.plum");
             StoreManager m(compactDir);
             registerRecordTypes(m.registry());
             Store& s = m.open(storenames::AppointmentsBox);
             std::vector<Store::Pair> updates;
-            for (int i = 0; i < DeadForCompaction; ++i) {
+            const int dead = deadForCompaction();
+            for (int i = 0; i < dead; ++i) {
                 updates.emplace_back(StoreKey(i * 5), s.get(i * 5));
-                if (updates.size() == 1000) {
+                if (updates.size() == 50000 || i == dead - 1) {
                     s.putAll(updates);
                     updates.clear();
                 }
@@ -127,10 +129,10 @@ void BM_OpenAndReplay(benchmark::State& state) {
         registerRecordTypes(manager.registry());
         auto entries = manager.openTyped<AppointmentModel>(storenames::AppointmentsBox);
         benchmark::DoNotOptimize(entries.length());
-        if (entries.length() != EntryCount) state.SkipWithError("wrong entry count");
+        if (entries.length() != entryCount()) state.SkipWithError("wrong entry count");
     }
     state.SetBytesProcessed(state.iterations() * f.fileSize);
-    state.counters["entries"] = EntryCount;
+    state.counters["entries"] = entryCount();
 }
 
 // Every entry as a record, as the chart screens and exports read them.
@@ -186,7 +188,7 @@ void BM_SqliteWalLoad(benchmark::State& state) {
         }
         sqlite3_finalize(st);
         sqlite3_close(db);
-        if (loaded.size() != size_t(EntryCount)) state.SkipWithError("wrong row count");
+        if (loaded.size() != size_t(entryCount())) state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(loaded.size());
     }
 }
@@ -216,7 +218,7 @@ void BM_Compaction(benchmark::State& state) {
             StoreManager manager(f.compactDir);
             registerRecordTypes(manager.registry());
             Store& s = manager.open(storenames::AppointmentsBox);
-            if (s.deadEntries() != DeadForCompaction) state.SkipWithError("wrong dead count");
+            if (s.deadEntries() != deadForCompaction()) state.SkipWithError("wrong dead count");
             state.ResumeTiming();
             s.compact();
             state.PauseTiming();
@@ -288,6 +290,7 @@ BENCHMARK(BM_PeakMemoryOfOpenStore)->Unit(benchmark::kMillisecond)->Iterations(1
 BENCHMARK(BM_PeakMemoryOfBackup)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
+    bench::takeEntryCount(&argc, argv);
     pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::string(argv[1]) == "--open-rss") {

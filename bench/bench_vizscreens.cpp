@@ -1,8 +1,9 @@
 // One full recompute of each visualisation screen's model (range, stacks,
 // bars, legend, axis maximum and every tooltip text, or the calendar's
-// bounds and shown items) over 100,000 entries spread across five years,
-// against the floor of one pass that only reads every entry's start and end.
-// Run: build/bench/bench_vizscreens
+// bounds and shown items) over 100,000 entries spread across five years
+// (--entries=N for another count, over five years per 100,000), against the
+// floor of one pass that only reads every entry's start and end.
+// Run: build/bench/bench_vizscreens [--entries=N]
 #include "raw_data/taskdefaults.h"
 #include "viz/calendarhistory.h"
 #include "viz/dailychartmodel.h"
@@ -19,7 +20,6 @@
 #include <random>
 
 namespace {
-using seeded::firstDay;
 using seeded::lastDay;
 using Data = seeded::Data;
 const Data& data() { return seeded::data(); }

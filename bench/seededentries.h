@@ -1,7 +1,11 @@
 #pragma once
 // The seeded entries the report and screen benchmarks share: 100,000 entries
-// over five years, mostly working hours, some crossing midnight, about half
-// with a sub-task, in start order like a store filled as time went by.
+// (or the count --entries asks for, see benchdefaults.h) over five years per
+// 100,000, mostly working hours, some crossing midnight, about half with a
+// sub-task, in start order like a store filled as time went by. The span grows
+// with the count, so that a day, a week or a year holds as many entries at
+// every size and only what reads all of them grows.
+#include "benchdefaults.h"
 #include "model/appointmentmodel.h"
 #include "model/recordlists.h"
 #include "model/recordtypes.h"
@@ -22,7 +26,11 @@
 
 namespace seeded {
 inline const QDate lastDay(2026, 12, 31);
-inline const QDate firstDay = lastDay.addYears(-5).addDays(1);
+// 1,826 days (2022-01-01 on) per 100,000 entries.
+inline QDate firstDay() {
+    const qint64 days = std::max<qint64>(1, qint64(1826) * bench::entryCount() / 100000);
+    return lastDay.addDays(1 - days);
+}
 
 struct Data {
     TaskList tasks;
@@ -37,11 +45,14 @@ inline const Data& data() {
         out.lookups = Lookups::fromTasks(out.tasks);
         std::mt19937_64 rng(20261215);
         auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        const int days = int(firstDay.daysTo(lastDay)) + 1;
+        const QDate first = firstDay();
+        const int days = int(first.daysTo(lastDay)) + 1;
+        const int count = bench::entryCount();
         std::vector<std::pair<qint64, std::shared_ptr<AppointmentModel>>> made;
-        made.reserve(100000);
-        for (int i = 0; i < 100000; ++i) {
-            const QDate day = firstDay.addDays(uniform(0, days - 1));
+        made.reserve(size_t(count));
+        out.entries.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            const QDate day = first.addDays(uniform(0, days - 1));
             const bool late = uniform(1, 100) <= 3;
             const QDateTime start(
                 day, late ? QTime(23, uniform(0, 59)) : QTime(uniform(7, 18), uniform(0, 59), uniform(0, 59)));
@@ -61,19 +72,22 @@ inline const Data& data() {
 }
 
 // The same entries in a time-entry store (keys 0, 1, … in start order), held
-// in columns as the screens read them; in a temporary folder for the
-// program's life.
-inline const Store& entryStore() {
+// in columns as the screens read them, beside a "taskCategories" store of the
+// tasks; in a temporary folder for the program's life.
+inline StoreManager& entryStores() {
     struct Holder {
         QTemporaryDir dir;
         StoreManager manager{dir.path()};
         Holder() {
             registerRecordTypes(manager.registry());
+            auto tasks = manager.openTyped<TaskCategory>(storenames::TaskCategories);
+            for (const auto& t : data().tasks) tasks.add(t);
             Store& store = manager.open(storenames::AppointmentsBox);
             std::vector<Store::Pair> batch;
+            batch.reserve(50000);
             for (const auto& e : data().entries) {
                 batch.emplace_back(StoreKey(qint64(batch.size()) + store.length()), Value(e));
-                if (batch.size() == 1000) {
+                if (batch.size() == 50000) {
                     store.putAll(batch);
                     batch.clear();
                 }
@@ -82,6 +96,8 @@ inline const Store& entryStore() {
         }
     };
     static Holder holder;
-    return holder.manager.open(storenames::AppointmentsBox);
+    return holder.manager;
 }
+
+inline const Store& entryStore() { return entryStores().open(storenames::AppointmentsBox); }
 }  // namespace seeded
