@@ -5,9 +5,10 @@
 //     the day's layout;
 //   - an edit of one of today's entries, and a delete with its undo: the store
 //     write, the one item the calendar changes and the day laid out again;
-//   - opening each chart screen as it opens (its default span and settings):
-//     the scan of the store and the screen's computation; for the calendar
-//     history also its items and the layout of the week it shows.
+//   - opening each chart screen as it opens (its default span and settings),
+//     and the workload summary over all time: the scan of the store and the
+//     screen's computation; for the calendar history, which shows every
+//     entry, also its items and the layout of the week it opens on.
 // "Today" is the last seeded day, 2026-12-31, at 17:00.
 //
 //   bench_frame [--entries=N] [Google Benchmark flags]
@@ -183,10 +184,14 @@ void BM_Chart_Cumulative(benchmark::State& state) {
     }
 }
 
+// Arguments: 0 as it opens (the last 28 days), 1 after choosing "all time".
 void BM_Chart_WorkloadSummary(benchmark::State& state) {
+    const bool allTime = state.range(0) != 0;
+    state.SetLabel(allTime ? "all time" : "last 28 days");
     for (auto _ : state) {
         OverviewTotalsState s(screenNow);
         const VizScan records = readVizScan(stores());
+        if (allTime) s.applyPreset(OverviewTotalsState::Preset::allTime, records.entries, screenNow);
         benchmark::DoNotOptimize(s.compute(records.entries, Lookups::fromTasks(records.tasks)));
     }
 }
@@ -215,6 +220,36 @@ void BM_Chart_CalendarHistory(benchmark::State& state) {
     }
     state.counters["items"] = double(items);
 }
+
+// The parts of the above: the history's items alone, and the view's index
+// and week layout over items already made.
+void BM_Chart_CalendarHistoryItemsOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        const VizScan records = readVizScan(stores());
+        const QDate earliest = earliestDateOrToday(records.entries, today);
+        benchmark::DoNotOptimize(buildDataSourceForRange(records.entries, records.tasks, localMidnight(earliest),
+                                                         localMidnight(today.addDays(1))));
+    }
+}
+
+void BM_Chart_CalendarHistoryLayoutOnly(benchmark::State& state) {
+    const VizScan records = readVizScan(stores());
+    const QList<HistoryItem> history = buildDataSourceForRange(
+        records.entries, records.tasks, localMidnight(earliestDateOrToday(records.entries, today)),
+        localMidnight(today.addDays(1)));
+    CalendarItems calendarItems;
+    calendarItems.reserve(history.size());
+    for (const HistoryItem& h : history)
+        calendarItems.append(CalendarItem{h.start, h.end, h.subject, h.color, std::nullopt, QString()});
+    for (auto _ : state) {
+        CalendarLayoutCache layout;
+        layout.setWindow(dayTimeWindowStartHour(DayTimeWindow::sixToNine),
+                         dayTimeWindowEndHour(DayTimeWindow::sixToNine), MinTileHeight / 60.0);
+        layout.setItems(calendarItems);
+        const QDate monday = today.addDays(1 - today.dayOfWeek());
+        for (int i = 0; i < 7; ++i) benchmark::DoNotOptimize(layout.tilesFor(monday.addDays(i)));
+    }
+}
 }  // namespace
 
 BENCHMARK(BM_DayCalendar_Open)->Unit(benchmark::kMillisecond);
@@ -223,8 +258,10 @@ BENCHMARK(BM_DayCalendar_DeleteAndUndo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Chart_Daily)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Chart_Overview)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Chart_Cumulative)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Chart_WorkloadSummary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Chart_WorkloadSummary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Chart_CalendarHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Chart_CalendarHistoryItemsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Chart_CalendarHistoryLayoutOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     bench::takeEntryCount(&argc, argv, 1000000);

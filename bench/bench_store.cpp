@@ -150,9 +150,12 @@ void BM_AllValues(benchmark::State& state) {
 void BM_FloorReadAndCrc(benchmark::State& state) {
     Fixture& f = fixture();
     const QByteArray path = QFile::encodeName(f.storeDir + "/appointmentsbox.plum");
+    // One buffer for every read: a fresh one of a large file is a fresh
+    // mapping from the kernel, and faulting in its pages costs more than the
+    // read and the checksum.
+    QByteArray data(qsizetype(f.fileSize), '\0');
     for (auto _ : state) {
         const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        QByteArray data(qsizetype(f.fileSize), Qt::Uninitialized);
         qint64 done = 0;
         while (done < f.fileSize) {
             const ssize_t n = ::pread(fd, data.data() + done, size_t(f.fileSize - done), off_t(done));
