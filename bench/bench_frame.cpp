@@ -7,8 +7,8 @@
 //     write, the one item the calendar changes and the day laid out again;
 //   - opening each chart screen as it opens (its default span and settings),
 //     and the workload summary over all time: the scan of the store and the
-//     screen's computation; for the calendar history, which shows every
-//     entry, also its items and the layout of the week it opens on.
+//     screen's computation; for the calendar history also its items and the
+//     layout of the week it opens on.
 // "Today" is the last seeded day, 2026-12-31, at 17:00.
 //
 //   bench_frame [--entries=N] [Google Benchmark flags]
@@ -196,16 +196,18 @@ void BM_Chart_WorkloadSummary(benchmark::State& state) {
     }
 }
 
-// Every entry from the earliest day to today becomes an item; the view
-// indexes them and lays out the week it opens on (6:00 to 21:00, an hour
-// per 60 pixels).
+// The history opens on the week of today (Monday to Sunday, 6:00 to 21:00,
+// an hour per 60 pixels): its bounds need the earliest entry, and only the
+// week's entries become items, which the view indexes and lays out.
 void BM_Chart_CalendarHistory(benchmark::State& state) {
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
     qint64 items = 0;
     for (auto _ : state) {
         const VizScan records = readVizScan(stores());
         const QDate earliest = earliestDateOrToday(records.entries, today);
-        const QList<HistoryItem> history = buildDataSourceForRange(
-            records.entries, records.tasks, localMidnight(earliest), localMidnight(today.addDays(1)));
+        benchmark::DoNotOptimize(historyBounds(earliest, today));
+        const QList<HistoryItem> history =
+            buildShownItems(records.entries, records.tasks, monday, monday.addDays(6), earliest, today);
         CalendarItems calendarItems;
         calendarItems.reserve(history.size());
         for (const HistoryItem& h : history)
@@ -214,41 +216,10 @@ void BM_Chart_CalendarHistory(benchmark::State& state) {
         layout.setWindow(dayTimeWindowStartHour(DayTimeWindow::sixToNine),
                          dayTimeWindowEndHour(DayTimeWindow::sixToNine), MinTileHeight / 60.0);
         layout.setItems(calendarItems);
-        const QDate monday = today.addDays(1 - today.dayOfWeek());
         for (int i = 0; i < 7; ++i) benchmark::DoNotOptimize(layout.tilesFor(monday.addDays(i)));
         items = calendarItems.size();
     }
     state.counters["items"] = double(items);
-}
-
-// The parts of the above: the history's items alone, and the view's index
-// and week layout over items already made.
-void BM_Chart_CalendarHistoryItemsOnly(benchmark::State& state) {
-    for (auto _ : state) {
-        const VizScan records = readVizScan(stores());
-        const QDate earliest = earliestDateOrToday(records.entries, today);
-        benchmark::DoNotOptimize(buildDataSourceForRange(records.entries, records.tasks, localMidnight(earliest),
-                                                         localMidnight(today.addDays(1))));
-    }
-}
-
-void BM_Chart_CalendarHistoryLayoutOnly(benchmark::State& state) {
-    const VizScan records = readVizScan(stores());
-    const QList<HistoryItem> history = buildDataSourceForRange(
-        records.entries, records.tasks, localMidnight(earliestDateOrToday(records.entries, today)),
-        localMidnight(today.addDays(1)));
-    CalendarItems calendarItems;
-    calendarItems.reserve(history.size());
-    for (const HistoryItem& h : history)
-        calendarItems.append(CalendarItem{h.start, h.end, h.subject, h.color, std::nullopt, QString()});
-    for (auto _ : state) {
-        CalendarLayoutCache layout;
-        layout.setWindow(dayTimeWindowStartHour(DayTimeWindow::sixToNine),
-                         dayTimeWindowEndHour(DayTimeWindow::sixToNine), MinTileHeight / 60.0);
-        layout.setItems(calendarItems);
-        const QDate monday = today.addDays(1 - today.dayOfWeek());
-        for (int i = 0; i < 7; ++i) benchmark::DoNotOptimize(layout.tilesFor(monday.addDays(i)));
-    }
 }
 }  // namespace
 
@@ -260,8 +231,6 @@ BENCHMARK(BM_Chart_Overview)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Chart_Cumulative)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Chart_WorkloadSummary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Chart_CalendarHistory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Chart_CalendarHistoryItemsOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Chart_CalendarHistoryLayoutOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     bench::takeEntryCount(&argc, argv, 1000000);
