@@ -23,6 +23,10 @@ std::optional<QString> EntryScan::note(const EntryRow& row) const {
 }
 
 std::optional<Instant> EntryScan::earliestStart() const {
+    if (m_columns && m_records.empty()) {
+        const std::optional<EntryColumns::Row> r = m_columns->earliest();
+        return r ? std::optional<Instant>(m_columns->start(*r)) : std::nullopt;
+    }
     std::optional<Instant> out;
     forEach([&](const EntryRow& e) {
         if (!out || e.startMs < out->ms) out = Instant(e.startMs, e.startUtc);

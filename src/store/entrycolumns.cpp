@@ -65,7 +65,6 @@ EntryColumns::Row EntryColumns::place(qint64 key, bool* wasLive) {
         m_noteLength.push_back(0);
         m_offset.push_back(-1);
         m_length.push_back(0);
-        if (!m_handed.empty()) m_handed.emplace_back();
         return Row(r);
     }
     m_indexBuilt = false;  // rows after it move
@@ -80,7 +79,6 @@ EntryColumns::Row EntryColumns::place(qint64 key, bool* wasLive) {
     m_noteLength.insert(m_noteLength.begin() + qsizetype(r), 0u);
     m_offset.insert(m_offset.begin() + qsizetype(r), -1);
     m_length.insert(m_length.begin() + qsizetype(r), 0u);
-    if (!m_handed.empty()) m_handed.insert(m_handed.begin() + qsizetype(r), std::weak_ptr<StoreRecord>());
     return Row(r);
 }
 
@@ -242,7 +240,7 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
     if (wasLive && m_indexBuilt) indexRemove(r);
     store(r, d, offset, length);
     if (m_indexBuilt) indexInsert(r);
-    if (wasLive && !m_handed.empty()) m_handed[r].reset();
+    if (wasLive) m_handed.erase(key);
     return wasLive ? Taken::Replaced : Taken::Inserted;
 }
 
@@ -287,9 +285,9 @@ bool EntryColumns::remove(qint64 key, std::shared_ptr<StoreRecord>* removed) {
     const qint64 r = find(key);
     if (r < 0) return false;
     kill(Row(r));
-    if (!m_handed.empty()) {
-        if (removed) *removed = m_handed[size_t(r)].lock();
-        m_handed[size_t(r)].reset();
+    if (const auto it = m_handed.find(key); it != m_handed.end()) {
+        if (removed) *removed = it->second.lock();
+        m_handed.erase(it);
     }
     if (m_dead > 1024 && m_dead > m_live / 4) dropTombstones();
     return true;
@@ -310,13 +308,11 @@ void EntryColumns::dropTombstones() {
         m_noteLength[w] = m_noteLength[r];
         m_offset[w] = m_offset[r];
         m_length[w] = m_length[r];
-        if (!m_handed.empty()) m_handed[w] = std::move(m_handed[r]);
         ++w;
     }
     for (auto* v : {&m_start, &m_end, &m_offset, &m_keys}) v->resize(w);
     for (auto* v : {&m_task, &m_sub, &m_activity, &m_noteOffset, &m_noteLength, &m_length}) v->resize(w);
     m_flags.resize(w);
-    if (!m_handed.empty()) m_handed.resize(w);
     m_dead = 0;
     m_indexBuilt = false;
 }
@@ -372,9 +368,18 @@ std::shared_ptr<StoreRecord> EntryColumns::record(qint64 key) const {
 
 std::vector<std::shared_ptr<StoreRecord>> EntryColumns::handedOut() const {
     std::vector<std::shared_ptr<StoreRecord>> out;
-    for (const auto& w : m_handed)
+    for (const auto& [key, w] : m_handed)
         if (auto p = w.lock()) out.push_back(std::move(p));
     return out;
+}
+
+std::weak_ptr<StoreRecord>& EntryColumns::handedSlot(Row r) const {
+    // Forget the records nobody holds any more once the table has doubled.
+    if (m_handed.size() >= m_handedSweepAt) {
+        std::erase_if(m_handed, [](const auto& h) { return h.second.expired(); });
+        m_handedSweepAt = std::max<size_t>(64, 2 * m_handed.size());
+    }
+    return m_handed[m_keys[r]];
 }
 
 void EntryColumns::setPlacement(qint64 key, qint64 offset, quint32 length) {
@@ -494,5 +499,15 @@ std::vector<EntryColumns::Row> EntryColumns::overlapping(qint64 from, qint64 to)
         const Row r = m_byStart[i];
         if (spanEnd(m_start[r], m_end[r]) > from) out.push_back(r);
     }
+    return out;
+}
+
+std::optional<EntryColumns::Row> EntryColumns::earliest() const {
+    if (m_live == 0) return std::nullopt;
+    if (m_indexBuilt) return m_byStart.front();
+    std::optional<Row> out;
+    forEachRow([&](Row r) {
+        if (!out || m_start[r] < m_start[*out]) out = r;
+    });
     return out;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class Value;
@@ -106,6 +107,9 @@ public:
     // instant at its start. O(log n + k) over entries that do not lie inside a
     // much longer one.
     std::vector<Row> overlapping(qint64 from, qint64 to) const;
+    // The live row with the earliest start (the first by key among equal
+    // ones): read off the index once it is built, else one pass.
+    std::optional<Row> earliest() const;
 
 private:
     enum Flag : quint8 { StartUtc = 1, EndUtc = 2, HasSub = 4, HasNote = 8, Dead = 128 };
@@ -160,11 +164,9 @@ private:
     mutable std::vector<Row> m_byStart;
     mutable std::vector<qint64> m_maxEnd;
 
-    // The record handed out for each row, while anyone holds it: one more
-    // column, made on the first request (empty until then).
-    mutable std::vector<std::weak_ptr<StoreRecord>> m_handed;
-    std::weak_ptr<StoreRecord>& handedSlot(Row r) const {
-        if (m_handed.empty()) m_handed.resize(m_keys.size());
-        return m_handed[r];
-    }
+    // The record handed out for each key, while anyone holds it, made on the
+    // first request: few keys ever have one, so no column is kept for it.
+    mutable std::unordered_map<qint64, std::weak_ptr<StoreRecord>> m_handed;
+    mutable size_t m_handedSweepAt = 64;
+    std::weak_ptr<StoreRecord>& handedSlot(Row r) const;
 };

@@ -68,6 +68,22 @@ QList<qint64> overlapByHand(const Store& s, qint64 from, qint64 to) {
     return out;
 }
 
+// The key of the entry with the earliest start (the lowest key among equal
+// starts), by the columns and by hand; -1 when there is none.
+qint64 earliestKey(const Store& s) {
+    const auto r = s.columns()->earliest();
+    return r ? s.columns()->keyAt(*r) : -1;
+}
+qint64 earliestByHand(const Store& s) {
+    std::optional<std::pair<qint64, qint64>> best;  // start, key
+    s.forEach([&](const StoreKey& k, const Value& v) {
+        auto e = v.toRecordOf<AppointmentModel>();
+        if (e && k.isInt() && (!best || std::make_pair(e->startTime.ms, k.toInt()) < *best))
+            best = std::make_pair(e->startTime.ms, k.toInt());
+    });
+    return best ? best->second : -1;
+}
+
 // Each store gets its own record objects, as two stores never share one.
 Value copyOf(const Value& v) {
     if (auto e = v.toRecordOf<AppointmentModel>()) return Value(std::make_shared<AppointmentModel>(*e));
@@ -263,6 +279,7 @@ void TestEntryColumns::randomOperationsMatchTheGenericPath() {
             const qint64 from = Base + qint64(rnd(2400)) * Minute - 100 * Minute;
             const qint64 to = from + qint64(rnd(400)) * Minute;
             QCOMPARE(overlapOf(*a, from, to), overlapByHand(*a, from, to));
+            QCOMPARE(earliestKey(*a), earliestByHand(*a));
         }
     }
     a = &reopen(storenames::AppointmentsBox);
