@@ -2,6 +2,7 @@
 #include "appidentity.h"
 
 #include "model/appointmentmodel.h"
+#include "model/entryscan.h"
 #include "model/storenames.h"
 #include "model/taskcategory.h"
 #include "platform/clock.h"
@@ -110,6 +111,15 @@ size_t qHash(const RawSelection& r, size_t seed = 0) {
     return qHashMulti(seed, r.task, r.sub.value_or(QString()), r.sub.has_value(), r.activity);
 }
 
+// The ids an entry names, as a scan numbers them.
+struct NumberedIds {
+    quint32 task;
+    quint32 sub;
+    quint32 activity;
+    bool operator==(const NumberedIds&) const = default;
+};
+size_t qHash(const NumberedIds& n, size_t seed = 0) { return qHashMulti(seed, n.task, n.sub, n.activity); }
+
 // When a selection was last used: its latest entry's end and, among equal
 // ends, the entry added last.
 struct LastUse {
@@ -123,17 +133,26 @@ QList<TrayModel::Selection> TrayModel::recentlyUsed(int count) const {
     if (count < 1 || !m_stores.isOpen(storenames::TaskCategories) || !m_stores.isOpen(storenames::AppointmentsBox))
         return {};
     // One pass over the entries in place, keeping the latest use of each set
-    // of ids; the catalogue is asked only once per set, afterwards.
-    QHash<RawSelection, LastUse> uses;
+    // of ids by the scan's numbers (no text is hashed per entry: this runs at
+    // start-up over every entry ever recorded); the catalogue is asked only
+    // once per set, afterwards.
+    const EntryScan scan(m_stores.open(storenames::AppointmentsBox));
+    QHash<NumberedIds, LastUse> numbered;
     qint64 order = 0;
-    forEachEntryIds(
-        m_stores.open(storenames::AppointmentsBox),
-        [&](Instant end, const QString& taskId, const std::optional<QString>& subTaskId, const QString& activityId) {
-            ++order;
-            LastUse& use = uses[RawSelection{taskId, subTaskId, activityId}];
-            const LastUse now{end, order};
-            if (now > use) use = now;
-        });
+    scan.forEach([&](const EntryRow& e) {
+        ++order;
+        LastUse& use = numbered[NumberedIds{e.task, e.subTask, e.activity}];
+        const LastUse now{Instant(e.endMs, e.endUtc), order};
+        if (now > use) use = now;
+    });
+    QHash<RawSelection, LastUse> uses;
+    for (auto it = numbered.cbegin(); it != numbered.cend(); ++it) {
+        const NumberedIds& n = it.key();
+        uses.insert(RawSelection{scan.id(n.task),
+                                 n.sub == EntryScan::NoId ? std::nullopt : std::optional<QString>(scan.id(n.sub)),
+                                 scan.id(n.activity)},
+                    it.value());
+    }
 
     // The ids as the catalogue stands now: a task that is gone drops out, a
     // sub-task or activity that is gone counts as the task without it, so
