@@ -60,15 +60,13 @@ public:
         const auto inside = [from, to](const EntryRow& e) {
             return e.startMs < to && std::max(e.endMs, e.startMs + 1) > from;
         };
-        if (m_columns && m_records.empty()) {
+        // A wide span hits most rows: one pass in row order costs less than
+        // collecting the hits and putting them back into key order.
+        if (m_columns && m_records.empty() && m_columns->overlapCandidates(from, to) * 8 < m_columns->rowCount()) {
             std::vector<EntryColumns::Row> hits = m_columns->overlapping(from, to);
-            // A wide span hits most rows: one pass in row order costs less
-            // than putting the hits back into key order.
-            if (hits.size() * 8 < size_t(m_columns->size())) {
-                std::sort(hits.begin(), hits.end());
-                for (const EntryColumns::Row r : hits) f(columnRow(r));
-                return;
-            }
+            std::sort(hits.begin(), hits.end());
+            for (const EntryColumns::Row r : hits) f(columnRow(r));
+            return;
         }
         visit(f, inside);
     }

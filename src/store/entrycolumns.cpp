@@ -511,3 +511,17 @@ std::optional<EntryColumns::Row> EntryColumns::earliest() const {
     });
     return out;
 }
+
+size_t EntryColumns::overlapCandidates(qint64 from, qint64 to) const {
+    if (to <= from) return 0;
+    if (!m_indexBuilt && !m_queried) {
+        m_queried = true;
+        return m_keys.size();
+    }
+    ensureIndex();
+    const auto first = std::upper_bound(m_maxEnd.begin(), m_maxEnd.end(), from) - m_maxEnd.begin();
+    const auto last =
+        std::lower_bound(m_byStart.begin(), m_byStart.end(), to, [this](Row r, qint64 t) { return m_start[r] < t; }) -
+        m_byStart.begin();
+    return last > first ? size_t(last - first) : 0;
+}

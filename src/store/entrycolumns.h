@@ -107,6 +107,9 @@ public:
     // instant at its start. O(log n + k) over entries that do not lie inside a
     // much longer one.
     std::vector<Row> overlapping(qint64 from, qint64 to) const;
+    // At least as many as the rows overlapping [from, to), cheaply: by the
+    // index, or every row for a first question (answered in one pass).
+    size_t overlapCandidates(qint64 from, qint64 to) const;
     // The live row with the earliest start (the first by key among equal
     // ones): read off the index once it is built, else one pass.
     std::optional<Row> earliest() const;
