@@ -47,7 +47,7 @@ public:
         const qint64 have = m_base + m_filled - pos;
         if (have >= need || m_base + m_filled >= m_fileSize) return have;
         // Keep the bytes from pos, then fill the rest of the buffer.
-        std::memmove(m_buffer.data(), m_buffer.data() + (pos - m_base), size_t(have));
+        if (have > 0) std::memmove(m_buffer.data(), m_buffer.data() + (pos - m_base), size_t(have));
         m_base = pos;
         m_filled = have;
         const qint64 capacity = std::max<qint64>(Piece, need);
