@@ -11,12 +11,6 @@
 #include <limits>
 
 namespace {
-constexpr quint8 ColumnTagNull = 0;
-constexpr quint8 ColumnTagText = 4;
-constexpr quint8 ColumnTagLocalDateTime = 16;
-constexpr quint8 ColumnTagDateTime = 18;
-constexpr int ColumnRecordTagBase = 32;
-
 bool validUtf8(std::string_view bytes) {
     try {
         decodeUtf8Strict(bytes.data(), qint64(bytes.size()));
@@ -171,20 +165,20 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
                                               quint32 length) {
     const auto* p = reinterpret_cast<const unsigned char*>(value);
     const auto* e = p + size;
-    if (e - p < 2 || p[0] != ColumnRecordTagBase + m_layout.typeId) return Taken::NotMine;
+    if (e - p < 2 || p[0] != valuetags::FirstRecordTag + m_layout.typeId) return Taken::NotMine;
     const int count = p[1];
     p += 2;
     Decoded d{0, 0, 0, 0, 0, 0, {}};
     int seen = 0;
     auto instant = [&](qint64* ms, quint8 utcFlag, quint8 tag) {
-        const qint64 n = tag == ColumnTagDateTime ? 9 : 8;
+        const qint64 n = tag == valuetags::TagDateTime ? 9 : 8;
         if (e - p < n) return false;
         const quint64 bits = qFromLittleEndian<quint64>(p);
         double v;
         std::memcpy(&v, &bits, 8);
         if (!std::isfinite(v) || v >= 9223372036854775808.0 || v < -9223372036854775808.0) return false;
         *ms = qint64(v);
-        if (tag == ColumnTagDateTime && p[8] != 0) d.flags |= utcFlag;
+        if (tag == valuetags::TagDateTime && p[8] != 0) d.flags |= utcFlag;
         p += n;
         return true;
     };
@@ -206,26 +200,26 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
         switch (number) {
         case 0:
         case 1:
-            if (tag != ColumnTagDateTime && tag != ColumnTagLocalDateTime) return Taken::NotMine;
+            if (tag != valuetags::TagDateTime && tag != valuetags::TagLocalDateTime) return Taken::NotMine;
             // A later copy of a field wins, as in the generic reader.
             d.flags &= quint8(~(number == 0 ? StartUtc : EndUtc));
             if (!instant(number == 0 ? &d.start : &d.end, number == 0 ? StartUtc : EndUtc, tag)) return Taken::NotMine;
             break;
         case 2:
         case 4:
-            if (tag != ColumnTagText || !text(&bytes) || !intern(bytes, number == 2 ? &d.task : &d.activity))
+            if (tag != valuetags::TagText || !text(&bytes) || !intern(bytes, number == 2 ? &d.task : &d.activity))
                 return Taken::NotMine;
             break;
         case 3:
             d.flags &= quint8(~HasSub);
-            if (tag == ColumnTagNull) break;
-            if (tag != ColumnTagText || !text(&bytes) || !intern(bytes, &d.sub)) return Taken::NotMine;
+            if (tag == valuetags::TagNull) break;
+            if (tag != valuetags::TagText || !text(&bytes) || !intern(bytes, &d.sub)) return Taken::NotMine;
             d.flags |= HasSub;
             break;
         case 5:
             d.flags &= quint8(~HasNote);
-            if (tag == ColumnTagNull) break;
-            if (tag != ColumnTagText || !text(&bytes) || !validUtf8(bytes)) return Taken::NotMine;
+            if (tag == valuetags::TagNull) break;
+            if (tag != valuetags::TagText || !text(&bytes) || !validUtf8(bytes)) return Taken::NotMine;
             d.note = bytes;
             d.flags |= HasNote;
             break;

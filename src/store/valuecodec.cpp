@@ -11,27 +11,9 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-enum Tag : quint8 {
-    TagNull = 0,
-    TagInt = 1,
-    TagReal = 2,
-    TagBool = 3,
-    TagText = 4,
-    TagBytes = 5,
-    TagIntList = 6,
-    TagRealList = 7,
-    TagBoolList = 8,
-    TagTextList = 9,
-    TagList = 10,
-    TagMap = 11,
-    TagRefList = 12,
-    TagLocalDateTime = 16,
-    TagBigInt = 17,
-    TagDateTime = 18,
-    FirstRecordTag = 32
-};
+using namespace valuetags;
 
+namespace {
 [[noreturn]] void notEnoughBytes() { throw AppError(QStringLiteral("Not enough bytes available.")); }
 }  // namespace
 

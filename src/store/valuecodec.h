@@ -3,6 +3,30 @@
 #include "bytebuffer.h"
 #include "value.h"
 
+// The byte in front of each encoded value that says what follows; a record's
+// is FirstRecordTag plus its type's number.
+namespace valuetags {
+enum Tag : quint8 {
+    TagNull = 0,
+    TagInt = 1,
+    TagReal = 2,
+    TagBool = 3,
+    TagText = 4,
+    TagBytes = 5,
+    TagIntList = 6,
+    TagRealList = 7,
+    TagBoolList = 8,
+    TagTextList = 9,
+    TagList = 10,
+    TagMap = 11,
+    TagRefList = 12,
+    TagLocalDateTime = 16,
+    TagBigInt = 17,
+    TagDateTime = 18,
+    FirstRecordTag = 32
+};
+}  // namespace valuetags
+
 class TextPool;
 class TypeRegistry;
 
