@@ -165,10 +165,4 @@ BENCHMARK(BM_Csv)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Backup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    bench::initialize(&argc, argv);
-    seeded::entryStore();  // build the entries outside the measurements
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return seeded::runBenchmarks(argc, argv); }

@@ -84,10 +84,4 @@ BENCHMARK(BM_DailyChartRecompute)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalendarHistoryItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalendarHistoryItemsAllDays)->Unit(benchmark::kMillisecond);
-int main(int argc, char** argv) {
-    bench::initialize(&argc, argv);
-    seeded::entryStore();  // build the entries outside the measurements
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return seeded::runBenchmarks(argc, argv); }

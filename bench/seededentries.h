@@ -100,4 +100,14 @@ inline StoreManager& entryStores() {
 }
 
 inline const Store& entryStore() { return entryStores().open(storenames::AppointmentsBox); }
+
+// The main of a program that measures over the seeded entries: they are made
+// before the first measurement, so none pays for them.
+inline int runBenchmarks(int argc, char** argv) {
+    bench::initialize(&argc, argv);
+    entryStore();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 }  // namespace seeded
