@@ -383,6 +383,20 @@ void TestStoreEngine::failedAppendRollsBack_data() {
     QTest::newRow("delete, part of the batch written") << true << true;
 }
 
+namespace {
+// Makes every append fail before its bytes count; with partialWrite, after
+// leaving the start of a frame in the file, as a crash mid-write would.
+void failAppends(Store& s, bool partialWrite) {
+    s.setAppendFaultForTesting([&s, partialWrite] {
+        if (partialWrite) {
+            QFile f(s.filePath());
+            if (f.open(QIODevice::Append)) f.write("\x30\x00\x00\x00\x00", 5);
+        }
+        throw Failure();
+    });
+}
+}  // namespace
+
 void TestStoreEngine::failedAppendRollsBack() {
     QFETCH(bool, partialWrite);
     QFETCH(bool, deleteBatch);
@@ -394,13 +408,7 @@ void TestStoreEngine::failedAppendRollsBack() {
     const QByteArray fileBefore = readFile(s.filePath());
     QSignalSpy spy(&s, &Store::changed);
 
-    s.setAppendFaultForTesting([&] {
-        if (partialWrite) {
-            QFile f(s.filePath());
-            if (f.open(QIODevice::Append)) f.write("\x30\x00\x00\x00\x00", 5);
-        }
-        throw Failure();
-    });
+    failAppends(s, partialWrite);
     if (deleteBatch)
         QVERIFY_THROWS_EXCEPTION(Failure, s.removeAll({1, 4}));
     else
@@ -455,13 +463,7 @@ void TestStoreEngine::failedEntryAppendRollsBack() {
     s.put(4, entry(QStringLiteral("d")));
     const QByteArray fileBefore = readFile(s.filePath());
 
-    s.setAppendFaultForTesting([&] {
-        if (partialWrite) {
-            QFile f(s.filePath());
-            if (f.open(QIODevice::Append)) f.write("\x30\x00\x00\x00\x00", 5);
-        }
-        throw Failure();
-    });
+    failAppends(s, partialWrite);
     if (deleteBatch)
         QVERIFY_THROWS_EXCEPTION(Failure, s.removeAll({1, 4}));
     else
