@@ -469,10 +469,7 @@ void EntryColumns::indexRemove(Row r) {
 std::vector<EntryColumns::Row> EntryColumns::overlapping(qint64 from, qint64 to) const {
     std::vector<Row> out;
     if (to <= from) return out;
-    if (!m_indexBuilt && !m_queried) {
-        // A single question (the command line asks one) costs less as one
-        // pass than as the index; the index is built for the second.
-        m_queried = true;
+    if (firstQuestion()) {
         std::vector<std::pair<qint64, Row>> hits;
         forEachRow([&](Row r) {
             if (m_start[r] < to && spanEnd(m_start[r], m_end[r]) > from) hits.emplace_back(m_start[r], r);
@@ -508,14 +505,19 @@ std::optional<EntryColumns::Row> EntryColumns::earliest() const {
 
 size_t EntryColumns::overlapCandidates(qint64 from, qint64 to) const {
     if (to <= from) return 0;
-    if (!m_indexBuilt && !m_queried) {
-        m_queried = true;
-        return m_keys.size();
-    }
+    if (firstQuestion()) return m_keys.size();
     ensureIndex();
     const auto first = std::upper_bound(m_maxEnd.begin(), m_maxEnd.end(), from) - m_maxEnd.begin();
     const auto last =
         std::lower_bound(m_byStart.begin(), m_byStart.end(), to, [this](Row r, qint64 t) { return m_start[r] < t; }) -
         m_byStart.begin();
     return last > first ? size_t(last - first) : 0;
+}
+
+bool EntryColumns::firstQuestion() const {
+    // A single question (the command line asks one) costs less as one pass
+    // than as the index; the index is built for the second.
+    if (m_indexBuilt || m_queried) return false;
+    m_queried = true;
+    return true;
 }

@@ -135,6 +135,8 @@ private:
     void indexRemove(Row r);
     void indexInsert(Row r);
     void ensureIndex() const;
+    // True once, for the first overlap question before the index is built.
+    bool firstQuestion() const;
 
     EntryLayout m_layout;
     std::vector<qint64> m_keys;
