@@ -2,8 +2,6 @@
 
 #include <zlib.h>
 
-#include <cstring>
-
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define PLUMWICK_CRC_FOLD 1
@@ -138,10 +136,14 @@ __attribute__((target("pclmul,sse4.1"))) quint32 foldBlocks(__m128i first, const
 // zero prefix.
 __attribute__((target("pclmul,sse4.1"))) quint32 foldRange(const unsigned char* p, qint64 size) {
     const int pad = int(-size & 15);
-    alignas(16) unsigned char first[16] = {};
-    std::memcpy(first + pad, p, size_t(16 - pad));
-    return foldBlocks(_mm_load_si128(reinterpret_cast<const __m128i*>(first)), p + (16 - pad), size - (16 - pad),
-                      ZeroStarts.reg[pad]);
+    // The first 16 bytes moved up by pad, zeros shifted in: a shuffle index
+    // with its high bit set gives a zero byte.
+    alignas(16) static constexpr unsigned char Shift[32] = {
+        0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+        0,    1,    2,    3,    4,    5,    6,    7,    8,    9,    10,   11,   12,   13,   14,   15};
+    const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i first = _mm_shuffle_epi8(head, _mm_loadu_si128(reinterpret_cast<const __m128i*>(Shift + 16 - pad)));
+    return foldBlocks(first, p + (16 - pad), size - (16 - pad), ZeroStarts.reg[pad]);
 }
 
 bool canFold() {

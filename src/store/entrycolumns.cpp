@@ -52,9 +52,7 @@ EntryColumns::Row EntryColumns::place(qint64 key, bool* wasLive) {
         m_start.push_back(0);
         m_end.push_back(0);
         m_flags.push_back(0);
-        m_task.push_back(0);
-        m_sub.push_back(0);
-        m_activity.push_back(0);
+        m_combo.push_back(0);
         m_noteOffset.push_back(0);
         m_noteLength.push_back(0);
         m_offset.push_back(-1);
@@ -66,9 +64,7 @@ EntryColumns::Row EntryColumns::place(qint64 key, bool* wasLive) {
     m_start.insert(m_start.begin() + qsizetype(r), 0);
     m_end.insert(m_end.begin() + qsizetype(r), 0);
     m_flags.insert(m_flags.begin() + qsizetype(r), quint8(0));
-    m_task.insert(m_task.begin() + qsizetype(r), 0u);
-    m_sub.insert(m_sub.begin() + qsizetype(r), 0u);
-    m_activity.insert(m_activity.begin() + qsizetype(r), 0u);
+    m_combo.insert(m_combo.begin() + qsizetype(r), 0u);
     m_noteOffset.insert(m_noteOffset.begin() + qsizetype(r), 0u);
     m_noteLength.insert(m_noteLength.begin() + qsizetype(r), 0u);
     m_offset.insert(m_offset.begin() + qsizetype(r), -1);
@@ -80,9 +76,7 @@ void EntryColumns::store(Row r, const Decoded& d, qint64 offset, quint32 length)
     m_start[r] = d.start;
     m_end[r] = d.end;
     m_flags[r] = d.flags;
-    m_task[r] = d.task;
-    m_sub[r] = d.sub;
-    m_activity[r] = d.activity;
+    m_combo[r] = d.combo;
     if (d.flags & HasNote) {
         m_noteOffset[r] = quint32(m_notes.size());
         m_noteLength[r] = quint32(d.note.size());
@@ -126,20 +120,102 @@ bool EntryColumns::intern(std::string_view bytes, quint32* id) {
 }
 
 quint64 EntryColumns::textHash(std::string_view bytes) {
-    // Eight bytes at a time: ids are a few dozen bytes, looked up three times a frame.
-    quint64 h = 0x9E3779B97F4A7C15ull ^ bytes.size();
+    // Two independent lanes of eight bytes, the last block read overlapping
+    // the one before: ids and their frame spans are a few dozen bytes, hashed
+    // once a frame.
+    constexpr quint64 K1 = 0xFF51AFD7ED558CCDull, K2 = 0xC4CEB9FE1A85EC53ull;
     const char* p = bytes.data();
-    size_t n = bytes.size();
-    for (; n >= 8; p += 8, n -= 8) {
+    const size_t n = bytes.size();
+    quint64 a = 0x9E3779B97F4A7C15ull ^ n, b = 0x2545F4914F6CDD1Dull;
+    auto word = [](const char* at) {
         quint64 w;
-        std::memcpy(&w, p, 8);
-        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
+        std::memcpy(&w, at, 8);
+        return w;
+    };
+    if (n >= 16) {
+        const char* last = p + n - 16;
+        for (; p < last; p += 16) {
+            a = (a ^ word(p)) * K1;
+            b = (b ^ word(p + 8)) * K2;
+            a ^= a >> 29;
+            b ^= b >> 31;
+        }
+        a ^= word(last);
+        b ^= word(last + 8);
+    } else if (n >= 8) {
+        a ^= word(p);
+        b ^= word(p + n - 8);
+    } else {
+        quint64 w = 0;
+        std::memcpy(&w, p, n);
+        a ^= w;
     }
-    quint64 w = 0;
-    std::memcpy(&w, p, n);
-    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
-    return h ^ (h >> 29);
+    quint64 h = (a * K1) ^ ((b ^ (b >> 32)) * K2);
+    h ^= h >> 33;
+    return h * K1 ^ (h >> 29);
+}
+
+quint32 EntryColumns::comboOf(quint32 task, quint32 sub, quint32 activity, bool hasSub) {
+    if (!hasSub) sub = 0;
+    auto hashOf = [](const Combo& c) {
+        quint64 h = (quint64(c.task) << 32 | c.activity) * 0x9E3779B97F4A7C15ull;
+        h ^= (quint64(c.sub) << 1 | quint64(c.hasSub)) * 0xC4CEB9FE1A85EC53ull;
+        return size_t(h ^ (h >> 31));
+    };
+    const Combo wanted{task, sub, activity, hasSub};
+    size_t mask = m_comboSlots.size() - 1;
+    if (!m_comboSlots.empty()) {
+        for (size_t slot = hashOf(wanted) & mask; m_comboSlots[slot] != 0; slot = (slot + 1) & mask) {
+            const Combo& c = m_combos[m_comboSlots[slot] - 1];
+            if (c.task == task && c.sub == sub && c.activity == activity && c.hasSub == hasSub)
+                return m_comboSlots[slot] - 1;
+        }
+    }
+    m_combos.push_back(wanted);
+    if (m_combos.size() * 2 > m_comboSlots.size()) {
+        m_comboSlots.assign(std::max<size_t>(16, m_comboSlots.size() * 4), 0);
+        mask = m_comboSlots.size() - 1;
+        for (quint32 n = 0; n < quint32(m_combos.size()); ++n) {
+            size_t slot = hashOf(m_combos[n]) & mask;
+            while (m_comboSlots[slot] != 0) slot = (slot + 1) & mask;
+            m_comboSlots[slot] = n + 1;
+        }
+    } else {
+        size_t slot = hashOf(wanted) & mask;
+        while (m_comboSlots[slot] != 0) slot = (slot + 1) & mask;
+        m_comboSlots[slot] = quint32(m_combos.size());
+    }
+    return quint32(m_combos.size() - 1);
+}
+
+std::optional<quint32> EntryColumns::comboOfSpan(std::string_view span, quint64 hash) const {
+    if (m_spanSlots.empty()) return std::nullopt;
+    const size_t mask = m_spanSlots.size() - 1;
+    for (size_t slot = size_t(hash) & mask; m_spanSlots[slot] != 0; slot = (slot + 1) & mask) {
+        const Span& known = m_spans[m_spanSlots[slot] - 1];
+        if (known.hash == quint32(hash >> 32) && known.length == span.size() &&
+            std::memcmp(m_spanBytes.data() + known.offset, span.data(), span.size()) == 0)
+            return known.combo;
+    }
+    return std::nullopt;
+}
+
+void EntryColumns::rememberSpan(std::string_view span, quint64 hash, quint32 combo) {
+    m_spans.push_back(Span{quint32(m_spanBytes.size()), quint32(span.size()), combo, quint32(hash >> 32)});
+    m_spanBytes.append(span);
+    auto place = [this](quint32 n) {
+        const Span& sp = m_spans[n];
+        const size_t mask = m_spanSlots.size() - 1;
+        size_t slot = size_t(textHash(std::string_view(m_spanBytes.data() + sp.offset, sp.length))) & mask;
+        while (m_spanSlots[slot] != 0) slot = (slot + 1) & mask;
+        m_spanSlots[slot] = n + 1;
+    };
+    if (m_spans.size() * 2 > m_spanSlots.size()) {
+        m_spanSlots.assign(std::max<size_t>(16, m_spanSlots.size() * 4), 0);
+        for (quint32 n = 0; n < quint32(m_spans.size()); ++n) place(n);
+    } else {
+        place(quint32(m_spans.size() - 1));
+    }
 }
 
 void EntryColumns::rebuildIdSlots() {
@@ -168,8 +244,15 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
     if (e - p < 2 || p[0] != valuetags::FirstRecordTag + m_layout.typeId) return Taken::NotMine;
     const int count = p[1];
     p += 2;
-    Decoded d{0, 0, 0, 0, 0, 0, {}};
+    Decoded d{0, 0, 0, 0, {}};
     int seen = 0;
+    // The ids, and whether the program's layout holds: the task's, the
+    // sub-task's and the activity's fields once each, one after another.
+    std::string_view task, sub, activity;
+    bool hasSub = false;
+    int idRun = 0;  // the last id field of the run, or -1 when the layout differs
+    const unsigned char* idsBegin = nullptr;
+    const unsigned char* idsEnd = nullptr;
     auto instant = [&](qint64* ms, quint8 utcFlag, quint8 tag) {
         const qint64 n = tag == valuetags::TagDateTime ? 9 : 8;
         if (e - p < n) return false;
@@ -193,6 +276,7 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
     };
     for (int i = 0; i < count; ++i) {
         if (e - p < 2) return Taken::NotMine;
+        const unsigned char* field = p;
         const int number = p[0];
         const quint8 tag = p[1];
         p += 2;
@@ -207,14 +291,13 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
             break;
         case 2:
         case 4:
-            if (tag != valuetags::TagText || !text(&bytes) || !intern(bytes, number == 2 ? &d.task : &d.activity))
-                return Taken::NotMine;
+            if (tag != valuetags::TagText || !text(number == 2 ? &task : &activity)) return Taken::NotMine;
             break;
         case 3:
-            d.flags &= quint8(~HasSub);
+            hasSub = false;
             if (tag == valuetags::TagNull) break;
-            if (tag != valuetags::TagText || !text(&bytes) || !intern(bytes, &d.sub)) return Taken::NotMine;
-            d.flags |= HasSub;
+            if (tag != valuetags::TagText || !text(&sub)) return Taken::NotMine;
+            hasSub = true;
             break;
         case 5:
             d.flags &= quint8(~HasNote);
@@ -225,9 +308,31 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
             break;
         default: return Taken::NotMine;  // the generic reader knows what to ignore
         }
+        if (number == 2) {
+            idRun = idRun == 0 ? 2 : -1;
+            idsBegin = field;
+        } else if (number == 3 || number == 4) {
+            idRun = idRun == number - 1 ? number : -1;
+            idsEnd = p;
+        } else if (idRun == 2 || idRun == 3) {
+            idRun = -1;
+        }
         seen |= 1 << number;
     }
     if ((seen & 0b10111) != 0b10111) return Taken::NotMine;  // a required field is missing
+
+    const std::string_view idBytes =
+        idRun == 4 ? std::string_view(reinterpret_cast<const char*>(idsBegin), size_t(idsEnd - idsBegin))
+                   : std::string_view();
+    const quint64 idHash = idRun == 4 ? textHash(idBytes) : 0;
+    if (const std::optional<quint32> known = idRun == 4 ? comboOfSpan(idBytes, idHash) : std::nullopt) {
+        d.combo = *known;
+    } else {
+        quint32 t = 0, u = 0, a = 0;
+        if (!intern(task, &t) || (hasSub && !intern(sub, &u)) || !intern(activity, &a)) return Taken::NotMine;
+        d.combo = comboOf(t, u, a, hasSub);
+        if (idRun == 4) rememberSpan(idBytes, idHash, d.combo);
+    }
 
     bool wasLive = false;
     const Row r = place(key, &wasLive);
@@ -243,13 +348,11 @@ EntryColumns::Taken EntryColumns::takeValue(qint64 key, const Value& value, qint
     if (!value.isRecord() || !value.toRecord()) return Taken::NotMine;
     EntryFields f;
     if (!m_layout.read(*value.toRecord(), f)) return Taken::NotMine;
-    Decoded d{f.start.ms, f.end.ms, 0, intern(f.task), 0, intern(f.activity), {}};
+    const quint32 task = intern(f.task);
+    const quint32 sub = f.subTask ? intern(*f.subTask) : 0;
+    Decoded d{f.start.ms, f.end.ms, 0, comboOf(task, sub, intern(f.activity), f.subTask.has_value()), {}};
     if (f.start.utc) d.flags |= StartUtc;
     if (f.end.utc) d.flags |= EndUtc;
-    if (f.subTask) {
-        d.sub = intern(*f.subTask);
-        d.flags |= HasSub;
-    }
     QByteArray note;
     if (f.note) {
         note = f.note->toUtf8();
@@ -295,9 +398,7 @@ void EntryColumns::dropTombstones() {
         m_start[w] = m_start[r];
         m_end[w] = m_end[r];
         m_flags[w] = m_flags[r];
-        m_task[w] = m_task[r];
-        m_sub[w] = m_sub[r];
-        m_activity[w] = m_activity[r];
+        m_combo[w] = m_combo[r];
         m_noteOffset[w] = m_noteOffset[r];
         m_noteLength[w] = m_noteLength[r];
         m_offset[w] = m_offset[r];
@@ -305,7 +406,7 @@ void EntryColumns::dropTombstones() {
         ++w;
     }
     for (auto* v : {&m_start, &m_end, &m_offset, &m_keys}) v->resize(w);
-    for (auto* v : {&m_task, &m_sub, &m_activity, &m_noteOffset, &m_noteLength, &m_length}) v->resize(w);
+    for (auto* v : {&m_combo, &m_noteOffset, &m_noteLength, &m_length}) v->resize(w);
     m_flags.resize(w);
     m_dead = 0;
     m_indexBuilt = false;
@@ -313,18 +414,23 @@ void EntryColumns::dropTombstones() {
 
 void EntryColumns::reserve(size_t rows) {
     for (auto* v : {&m_start, &m_end, &m_offset, &m_keys}) v->reserve(rows);
-    for (auto* v : {&m_task, &m_sub, &m_activity, &m_noteOffset, &m_noteLength, &m_length}) v->reserve(rows);
+    for (auto* v : {&m_combo, &m_noteOffset, &m_noteLength, &m_length}) v->reserve(rows);
     m_flags.reserve(rows);
 }
 
 void EntryColumns::clear() {
     for (auto* v : {&m_start, &m_end, &m_offset, &m_keys}) v->clear();
-    for (auto* v : {&m_task, &m_sub, &m_activity, &m_noteOffset, &m_noteLength, &m_length}) v->clear();
+    for (auto* v : {&m_combo, &m_noteOffset, &m_noteLength, &m_length}) v->clear();
     m_flags.clear();
     m_live = m_dead = 0;
     m_texts.clear();
     m_textBytes.clear();
     m_idSlots.clear();
+    m_combos.clear();
+    m_comboSlots.clear();
+    m_spanBytes.clear();
+    m_spans.clear();
+    m_spanSlots.clear();
     m_notes.clear();
     m_indexBuilt = false;
     m_queried = false;
@@ -341,9 +447,9 @@ std::optional<QString> EntryColumns::noteAt(Row r) const {
 EntryFields EntryColumns::fieldsAt(Row r) const {
     return EntryFields{start(r),
                        end(r),
-                       m_texts[m_task[r]],
-                       hasSubTask(r) ? std::optional<QString>(m_texts[m_sub[r]]) : std::nullopt,
-                       m_texts[m_activity[r]],
+                       m_texts[taskAt(r)],
+                       hasSubTask(r) ? std::optional<QString>(m_texts[subTaskAt(r)]) : std::nullopt,
+                       m_texts[activityAt(r)],
                        noteAt(r)};
 }
 

@@ -83,10 +83,14 @@ public:
     Instant start(Row r) const { return Instant(m_start[r], m_flags[r] & StartUtc); }
     Instant end(Row r) const { return Instant(m_end[r], m_flags[r] & EndUtc); }
     // Interned ids: equal texts share one number, valid for this store's life.
-    quint32 taskAt(Row r) const { return m_task[r]; }
-    quint32 activityAt(Row r) const { return m_activity[r]; }
-    bool hasSubTask(Row r) const { return m_flags[r] & HasSub; }
-    quint32 subTaskAt(Row r) const { return m_sub[r]; }
+    quint32 taskAt(Row r) const { return m_combos[m_combo[r]].task; }
+    quint32 activityAt(Row r) const { return m_combos[m_combo[r]].activity; }
+    bool hasSubTask(Row r) const { return m_combos[m_combo[r]].hasSub; }
+    quint32 subTaskAt(Row r) const { return m_combos[m_combo[r]].sub; }
+    // The row's (task, sub-task, activity) as one small number: equal ids
+    // share one, valid for this store's life, below comboCount().
+    quint32 comboAt(Row r) const { return m_combo[r]; }
+    quint32 comboCount() const { return quint32(m_combos.size()); }
     const QString& text(quint32 id) const { return m_texts[id]; }
     quint32 textCount() const { return quint32(m_texts.size()); }
     std::optional<QString> noteAt(Row r) const;
@@ -115,12 +119,16 @@ public:
     std::optional<Row> earliest() const;
 
 private:
-    enum Flag : quint8 { StartUtc = 1, EndUtc = 2, HasSub = 4, HasNote = 8, Dead = 128 };
+    enum Flag : quint8 { StartUtc = 1, EndUtc = 2, HasNote = 8, Dead = 128 };
     struct Decoded {
         qint64 start, end;
         quint8 flags;
-        quint32 task, sub, activity;
+        quint32 combo;
         std::string_view note;
+    };
+    struct Combo {
+        quint32 task, sub, activity;
+        bool hasSub;
     };
 
     qint64 find(qint64 key) const;
@@ -130,6 +138,12 @@ private:
     // Interns UTF-8 bytes; false when they are not valid UTF-8.
     bool intern(std::string_view bytes, quint32* id);
     quint32 intern(const QString& text);
+    // The number of a (task, sub-task, activity); sub is ignored without hasSub.
+    quint32 comboOf(quint32 task, quint32 sub, quint32 activity, bool hasSub);
+    // The number of the ids encoded in a frame's bytes from the task's field
+    // to the end of the activity's, when those bytes were met before.
+    std::optional<quint32> comboOfSpan(std::string_view span, quint64 hash) const;
+    void rememberSpan(std::string_view span, quint64 hash, quint32 combo);
     void kill(Row r);
     void dropTombstones();
     void indexRemove(Row r);
@@ -143,9 +157,7 @@ private:
     std::vector<qint64> m_start;
     std::vector<qint64> m_end;
     std::vector<quint8> m_flags;
-    std::vector<quint32> m_task;
-    std::vector<quint32> m_sub;
-    std::vector<quint32> m_activity;
+    std::vector<quint32> m_combo;
     std::vector<quint32> m_noteOffset;
     std::vector<quint32> m_noteLength;
     std::vector<qint64> m_offset;
@@ -160,6 +172,19 @@ private:
     std::vector<quint32> m_idSlots;
     static quint64 textHash(std::string_view bytes);
     void rebuildIdSlots();
+    // Each (task, sub-task, activity) once, and an open-addressed table of
+    // combo + 1 by the ids' hash. A frame's replay finds its combo by the
+    // bytes that encode the ids (one hash and one compare for three ids):
+    // those bytes in one arena, and a table of span + 1 by their hash.
+    std::vector<Combo> m_combos;
+    std::vector<quint32> m_comboSlots;
+    struct Span {
+        quint32 offset, length, combo;
+        quint32 hash;  // the hash's high half, compared before the bytes
+    };
+    std::string m_spanBytes;
+    std::vector<Span> m_spans;
+    std::vector<quint32> m_spanSlots;
     std::string m_notes;  // UTF-8, appended; replaced notes stay until clear
 
     // Rows by start instant, and the running maximum of their ends, built on
