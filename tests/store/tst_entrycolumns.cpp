@@ -2,8 +2,10 @@
 #include "model/recordtypes.h"
 #include "model/storenames.h"
 #include "store/apperror.h"
+#include "store/crc32.h"
 #include "store/storemanager.h"
 #include "store/typeregistry.h"
+#include "store/valuecodec.h"
 #include "support/registeredstores.h"
 
 #include <QFile>
@@ -90,6 +92,37 @@ Value copyOf(const Value& v) {
     return v;
 }
 
+// Frame bytes laid out by hand, to try field orders the program never writes.
+QByteArray le32(quint32 v) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i) b[i] = char(v >> (8 * i));
+    return b;
+}
+QByteArray header(int number, quint8 tag) {
+    QByteArray b;
+    b.append(char(number));
+    b.append(char(tag));
+    return b;
+}
+QByteArray textField(int number, const QByteArray& utf8) {
+    return header(number, valuetags::TagText) + le32(quint32(utf8.size())) + utf8;
+}
+QByteArray nullField(int number) { return header(number, valuetags::TagNull); }
+QByteArray instantField(int number, qint64 minute) {
+    const double ms = double(Base + minute * Minute);
+    QByteArray b = header(number, valuetags::TagDateTime);
+    b.append(reinterpret_cast<const char*>(&ms), 8);  // little-endian hosts only, as the tests run
+    b.append(char(1));
+    return b;
+}
+QByteArray entryFrame(quint32 key, int typeId, const QList<QByteArray>& fields) {
+    QByteArray body = QByteArray(1, '\0') + le32(key) + header(valuetags::FirstRecordTag + typeId, 0);
+    body[body.size() - 1] = char(fields.size());
+    for (const QByteArray& f : fields) body += f;
+    QByteArray frame = le32(quint32(4 + body.size() + 4)) + body;
+    return frame + le32(crc32Of(frame.constData(), frame.size()));
+}
+
 QList<qint64> overlapOf(const Store& s, qint64 from, qint64 to) {
     QList<qint64> out;
     for (EntryColumns::Row r : s.columns()->overlapping(from, to)) out << s.columns()->keyAt(r);
@@ -122,6 +155,7 @@ private slots:
     void recordsAreMadeOnDemandAndShared();
     void randomOperationsMatchTheGenericPath();
     void manyDistinctIdsKeepTheirTexts();
+    void idsInAnyFieldLayoutReplayAsTheGenericPathReadsThem();
     void replayReadsFramesAcrossPieces();
 };
 
@@ -303,6 +337,51 @@ void TestEntryColumns::manyDistinctIdsKeepTheirTexts() {
     QVERIFY(written[4321].contains(QStringLiteral("|task-with-a-long-shared-prefix-4321|")) ||
             written[4321].contains(QStringLiteral(" task-with-a-long-shared-prefix-4321|")));
     QCOMPARE(describe(reopen(storenames::AppointmentsBox)), written);
+}
+
+// Replay numbers an entry's three ids by the bytes that encode them when the
+// fields come as the program writes them; any other layout (another order,
+// a field repeated, the sub-task left out) must read as the generic decoder
+// reads it, and equal ids must share one number however they were laid out.
+void TestEntryColumns::idsInAnyFieldLayoutReplayAsTheGenericPathReadsThem() {
+    const int typeId = m_manager->registry().entryLayoutFor(storenames::AppointmentsBox)->typeId;
+    const QByteArray t1 = textField(2, "t1"), s1 = textField(3, "s1"), a1 = textField(4, "a1");
+    const QByteArray t9 = textField(2, "t9"), from = instantField(0, 10), to = instantField(1, 20);
+    const QList<QList<QByteArray>> layouts{
+        {from, to, t1, s1, a1},                // 0: as written
+        {from, to, t1, nullField(3), a1},      // 1: no sub-task
+        {a1, s1, t1, to, from},                // 2: reversed, same ids as 0
+        {from, to, t1, s1, a1, t9},            // 3: a later task wins
+        {from, to, t1, a1},                    // 4: sub-task field left out, same ids as 1
+        {from, to, t1, s1, a1},                // 5: the bytes of 0 again
+        {t1, from, s1, to, a1},                // 6: interleaved, same ids as 0
+        {from, to, t1, s1, a1, nullField(3)},  // 7: a later empty sub-task wins, same ids as 1
+        {from, to, t9, s1, a1},                // 8: the ids 3 ended with
+    };
+    QByteArray file;
+    for (int i = 0; i < layouts.size(); ++i) file += entryFrame(quint32(i), typeId, layouts[i]);
+    const QString dir = m_dir->path();
+    m_manager.reset();
+    for (const QString& name : {QStringLiteral("appointmentsbox"), QStringLiteral("mirror")}) {
+        QFile f(dir + QLatin1Char('/') + name + QStringLiteral(".plum"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(file), file.size());
+    }
+    Store& columns = reopen(storenames::AppointmentsBox);
+    Store& mirror = m_manager->open(QStringLiteral("mirror"));
+    QVERIFY(columns.columns() && !mirror.columns());
+    QCOMPARE(columns.writeOffset(), qint64(file.size()));
+    QCOMPARE(describe(columns), describe(mirror));
+    QCOMPARE(describe(columns).size(), layouts.size());
+    const EntryColumns& c = *columns.columns();
+    auto combo = [&](qint64 key) { return c.comboAt(*c.rowOf(key)); };
+    QCOMPARE(combo(2), combo(0));
+    QCOMPARE(combo(5), combo(0));
+    QCOMPARE(combo(6), combo(0));
+    QCOMPARE(combo(4), combo(1));
+    QCOMPARE(combo(7), combo(1));
+    QCOMPARE(combo(8), combo(3));
+    QCOMPARE(c.comboCount(), 3u);
 }
 
 // The file is read in pieces: frames that straddle a piece's end, a frame far
