@@ -51,7 +51,7 @@ void EntryScan::addRecord(const std::shared_ptr<AppointmentModel>& record, Entry
     if (!record) return;
     const AppointmentModel& a = *record;
     m_records.push_back(EntryRow{a.startTime.ms, a.endTime.ms, a.startTime.utc, a.endTime.utc, number(a.taskId),
-                                 a.subTaskId ? number(*a.subTaskId) : NoId, number(a.activityId), 0, &a});
+                                 a.subTaskId ? number(*a.subTaskId) : NoId, number(a.activityId), NoId, 0, &a});
     m_before.push_back(before);
     m_held.push_back(record);
 }

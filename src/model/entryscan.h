@@ -22,6 +22,9 @@ struct EntryRow {
     quint32 task;
     quint32 subTask;  // EntryScan::NoId when the entry has none
     quint32 activity;
+    // The three ids as one number below EntryScan::comboCount(), for rows
+    // read from the columns; EntryScan::NoId for records.
+    quint32 combo;
     EntryColumns::Row row;           // the row in the columns, when read from them
     const AppointmentModel* record;  // the record otherwise
 };
@@ -44,6 +47,7 @@ public:
     // The ids' numbers are below idCount().
     quint32 idCount() const { return m_base + quint32(m_extra.size()); }
     const QString& id(quint32 n) const { return n < m_base ? m_columns->text(n) : m_extra[n - m_base]; }
+    quint32 comboCount() const { return m_columns ? m_columns->comboCount() : 0; }
     std::optional<QString> note(const EntryRow& row) const;
     // The earliest start, if there is any entry.
     std::optional<Instant> earliestStart() const;
@@ -72,11 +76,15 @@ public:
     }
 
 private:
-    EntryRow columnRow(EntryColumns::Row r) const {
+    Q_ALWAYS_INLINE EntryRow columnRow(EntryColumns::Row r) const {
+        // Every read before the first write: the compiler cannot tell that the
+        // row being written is not the columns, and would read again.
         const EntryColumns& c = *m_columns;
-        return EntryRow{c.startMs(r),    c.endMs(r),  c.start(r).utc,
-                        c.end(r).utc,    c.taskAt(r), c.hasSubTask(r) ? c.subTaskAt(r) : NoId,
-                        c.activityAt(r), r,           nullptr};
+        const Instant start = c.start(r), end = c.end(r);
+        const quint32 n = c.comboAt(r);
+        const EntryColumns::Combo ids = c.combo(n);
+        return EntryRow{start.ms,     end.ms, start.utc, end.utc, ids.task, ids.hasSub ? ids.sub : NoId,
+                        ids.activity, n,      r,         nullptr};
     }
     template <class F, class Keep>
     void visit(F& f, const Keep& keep) const {

@@ -59,6 +59,8 @@ private:
     qint64 m_start = 1, m_end = 0;  // no day yet
 };
 
-// Whole seconds (each piece truncated on its own) of [from, to) in minutes, the
-// way every chart and report counts an entry's time.
-inline double pieceMinutes(qint64 from, qint64 to) { return double((to - from) / 1000) / 60.0; }
+// Whole seconds (each piece truncated on its own) of [from, to), the way every
+// chart and report counts an entry's time; pieceMinutes gives them in minutes.
+inline qint64 pieceSeconds(qint64 from, qint64 to) { return (to - from) / 1000; }
+inline double secondsToMinutes(qint64 seconds) { return double(seconds) / 60.0; }
+inline double pieceMinutes(qint64 from, qint64 to) { return secondsToMinutes(pieceSeconds(from, to)); }

@@ -91,6 +91,11 @@ public:
     // share one, valid for this store's life, below comboCount().
     quint32 comboAt(Row r) const { return m_combo[r]; }
     quint32 comboCount() const { return quint32(m_combos.size()); }
+    struct Combo {
+        quint32 task, sub, activity;  // sub is 0 without hasSub
+        bool hasSub;
+    };
+    const Combo& combo(quint32 n) const { return m_combos[n]; }
     const QString& text(quint32 id) const { return m_texts[id]; }
     quint32 textCount() const { return quint32(m_texts.size()); }
     std::optional<QString> noteAt(Row r) const;
@@ -125,10 +130,6 @@ private:
         quint8 flags;
         quint32 combo;
         std::string_view note;
-    };
-    struct Combo {
-        quint32 task, sub, activity;
-        bool hasSub;
     };
 
     qint64 find(qint64 key) const;

@@ -21,7 +21,7 @@ DayMinutes splitIntoDayMinutes(const QDateTime& from, const QDateTime& to) {
     return out;
 }
 
-int SegmentNumbers::of(const EntryRow& e) {
+int SegmentNumbers::ofIds(const EntryRow& e) {
     const Ids ids{e.task, e.subTask, e.activity};
     if (const auto it = m_byIds.find(ids); it != m_byIds.end()) return it->second;
     int n = -1;

@@ -34,13 +34,24 @@ DayMinutes splitIntoDayMinutes(const QDateTime& from, const QDateTime& to);
 class SegmentNumbers {
 public:
     SegmentNumbers(const EntryScan& scan, VizDetailLevel level, bool includeNotClassified, const Lookups& lookups)
-        : m_scan(scan), m_level(level), m_includeNotClassified(includeNotClassified), m_lookups(lookups) {}
+        : m_scan(scan),
+          m_level(level),
+          m_includeNotClassified(includeNotClassified),
+          m_lookups(lookups),
+          m_byCombo(scan.comboCount(), Unknown) {}
     // The entry's segment number, or -1 when it is left out as "Not Classified".
-    int of(const EntryRow& e);
+    int of(const EntryRow& e) {
+        if (e.combo == EntryScan::NoId) return ofIds(e);
+        int& known = m_byCombo[e.combo];  // an array index: a pass over every entry asks once per entry
+        if (known == Unknown) known = ofIds(e);
+        return known;
+    }
     int count() const { return int(m_keys.size()); }
     const SegmentKey& key(int n) const { return m_keys[size_t(n)]; }
 
 private:
+    static constexpr int Unknown = -2;
+    int ofIds(const EntryRow& e);
     struct Ids {
         quint32 task, sub, activity;
         bool operator==(const Ids&) const = default;
@@ -57,6 +68,7 @@ private:
     std::unordered_map<Ids, int, IdsHash> m_byIds;  // per entry's ids: number or -1
     std::unordered_map<Ids, int, IdsHash> m_byKey;  // per key at the level: number
     std::vector<SegmentKey> m_keys;
+    std::vector<int> m_byCombo;  // per combo of the scan's columns: number, -1, or Unknown
 };
 
 // Calls f(segment, start, end) for the part inside [from, to) of each entry

@@ -7,13 +7,25 @@ TotalsResult buildWindowTotals(const EntryScan& entries, VizDetailLevel level, b
                                int topN) {
     LocalDayPieces pieces(LocalTime::system());
     SegmentNumbers numbers(entries, level, includeNotClassified, lookups);
-    NumberedMinutes totals;
+    // Whole seconds per segment, in the order segments are first met: a span
+    // may hold every entry, and an integer sum costs less than a division and
+    // a rounding per entry.
+    std::vector<qint64> seconds;
+    std::vector<int> order;
     const qint64 from = Instant(rangeStart).ms, to = Instant(rangeEnd).ms;
     forEachSelected(entries, numbers, from, to, [&](int segment, qint64 s, qint64 end) {
-        double m = 0;
-        pieces.forEach(s, end, [&](const QDate&, qint64 a, qint64 b) { m += pieceMinutes(a, b); });
-        if (m > 0) totals.add(segment, m);
+        qint64 secs = 0;
+        pieces.forEach(s, end, [&](const QDate&, qint64 a, qint64 b) { secs += pieceSeconds(a, b); });
+        if (secs <= 0) return;
+        if (size_t(segment) >= seconds.size()) seconds.resize(size_t(segment) + 1, -1);
+        if (seconds[size_t(segment)] < 0) {
+            seconds[size_t(segment)] = 0;
+            order.push_back(segment);
+        }
+        seconds[size_t(segment)] += secs;
     });
+    NumberedMinutes totals;
+    for (const int segment : order) totals.add(segment, secondsToMinutes(seconds[size_t(segment)]));
     const SegmentMinutes map = totals.toMap(numbers);
     const QList<Segment> segments = segmentsFromMap(level, lookups, map);
 
