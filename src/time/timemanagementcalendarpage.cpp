@@ -256,6 +256,8 @@ void TimeManagementCalendarPage::redraw() {
     m_controller->setSlotMinutes(m_window.intervalMinutes());
     m_controller->setSlotHeight(m_window.intervalHeight());
     if (const auto date = m_window.displayDate()) m_controller->setDisplayDate(*date);
+    // A week that holds today starts the keyboard's ring on today.
+    m_view->setPreferredKeyDate(m_ctx.clock.now().date());
 
     const bool recording = m_recorder.isRecording();
     if (recording != m_recordingShown || m_recordButton->text().isEmpty()) {

@@ -713,6 +713,30 @@ private slots:
         QCOMPARE(c->visibleDates(), QList<QDate>{QDate(2026, 3, 10)});
     }
 
+    // Opened on a Tuesday, the week's ring starts on today rather than on
+    // Monday's entry: Enter proposes a new entry today, also after paging
+    // away and back.
+    void weekViewRingStartsOnToday() {
+        const QDateTime monday(QDate(2026, 3, 9), QTime(9, 30));
+        f->entries().add(std::make_shared<AppointmentModel>(monday, monday.addSecs(1800), "task-a", std::nullopt, "a"));
+        openPage();
+        stack->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(stack.get()));
+        CalendarView* view = page->calendarView();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_V);
+        QCOMPARE(page->calendarController()->visibleDates().first(), monday.date());
+        QTest::keyClick(view, Qt::Key_Right);
+        QTest::keyClick(view, Qt::Key_Left);
+
+        QVERIFY(view->keyStop() && view->keyStop()->isSlot());
+        QCOMPARE(view->keyStop()->date, QDate(2026, 3, 10));
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(entryDialog());
+        QCOMPARE(entryDialog()->mode(), TaskEntryDialog::Mode::Manual);
+        QCOMPARE(entryDialog()->selection().start.date(), QDate(2026, 3, 10));
+    }
+
     // Ctrl+F, typing and Enter: the chosen entry's day is shown with the ring
     // on the entry, the window widened to the full day when the entry lies
     // outside it; Escape leaves everything as it was.

@@ -57,6 +57,12 @@ public:
     // A control floating over the lower part of the view (a button): the ring
     // is scrolled to stay above it.
     void setFloatingOver(QWidget* control) { m_floatingOver = control; }
+    // The day whose column the ring starts in when several days are shown
+    // (the screen's today): until a key moves it, the ring stands on that
+    // day's first stop in view. Ignored when the day is not shown or has no
+    // stop in view, and in the day view; a null date turns it off.
+    void setPreferredKeyDate(QDate date);
+    QDate preferredKeyDate() const { return m_preferredKeyDate; }
     // The stop the keyboard ring is on (the first one in view until a key
     // moves it); none when nothing is shown.
     std::optional<CalendarStop> keyStop() const;
@@ -129,7 +135,9 @@ private:
 
     void moveKeyStop(const std::optional<CalendarStop>& stop, bool scrollTo);
     void relocateKeyStop();
-    std::optional<CalendarStop> firstStopInView() const;
+    std::optional<CalendarStop> startStop() const;
+    // On day alone when it is valid (then none when that day has no stop in view).
+    std::optional<CalendarStop> firstStopInView(QDate day = {}) const;
     void ensureVisible(const QRectF& rect);
     QRectF bodyRect() const;  // the part of the viewport below the header
     QString describe(const CalendarStop& stop) const;
@@ -150,6 +158,7 @@ private:
     int m_longPressMs = 500;
     bool m_dateNavigation = true;
     bool m_slotsSelectable = true;
+    QDate m_preferredKeyDate;
     std::optional<CalendarStop> m_keyStop;
     std::optional<CalendarItem> m_keyItem;  // the item under m_keyStop, to find it again after a reset
 

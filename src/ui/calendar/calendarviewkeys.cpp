@@ -41,7 +41,13 @@ CalendarKeyPath CalendarView::keyPath() const {
                            m_controller->visibleEndHour(), m_slotsSelectable ? m_controller->slotMinutes() : 0);
 }
 
-std::optional<CalendarStop> CalendarView::keyStop() const { return m_keyStop ? m_keyStop : firstStopInView(); }
+void CalendarView::setPreferredKeyDate(QDate date) {
+    if (date == m_preferredKeyDate) return;
+    m_preferredKeyDate = date;
+    if (!m_keyStop) viewport()->update();
+}
+
+std::optional<CalendarStop> CalendarView::keyStop() const { return m_keyStop ? m_keyStop : startStop(); }
 
 void CalendarView::setKeyStop(const CalendarStop& stop) { moveKeyStop(stop, true); }
 
@@ -76,15 +82,27 @@ QRectF CalendarView::stopRect(const CalendarStop& stop) const {
     return {};
 }
 
-// The stop the ring shows before a key has moved it: the first item in view,
-// else the first stop in view.
-std::optional<CalendarStop> CalendarView::firstStopInView() const {
+// The stop the ring shows before a key has moved it: in a view of several
+// days, the preferred day's first stop in view, so that Enter or an arrow
+// starts where the user is; else the first in view of any day.
+std::optional<CalendarStop> CalendarView::startStop() const {
+    if (m_preferredKeyDate.isValid()) {
+        const QList<QDate> dates = m_controller->visibleDates();
+        if (dates.size() > 1 && dates.contains(m_preferredKeyDate))
+            if (const auto onDay = firstStopInView(m_preferredKeyDate)) return onDay;
+    }
+    return firstStopInView();
+}
+
+// The first item in view, else the first stop in view.
+std::optional<CalendarStop> CalendarView::firstStopInView(QDate day) const {
     const CalendarKeyPath path = keyPath();
     const double top = m_headerHeight;
     const double bottom = viewport()->height();
     // Prefer what is wholly in view to what the header half covers.
     std::optional<CalendarStop> firstStop, firstPartial;
     for (const CalendarStop& s : path.stops()) {
+        if (day.isValid() && s.date != day) continue;
         const QRectF r = stopRect(s);
         if (r.bottom() <= top || r.top() >= bottom) continue;
         const bool whole = r.top() >= top - 0.5;
@@ -93,7 +111,8 @@ std::optional<CalendarStop> CalendarView::firstStopInView() const {
         if (!firstPartial) firstPartial = s;
     }
     if (firstStop) return firstStop;
-    return firstPartial ? firstPartial : path.nextItem(std::nullopt, true);
+    if (firstPartial || day.isValid()) return firstPartial;
+    return path.nextItem(std::nullopt, true);
 }
 
 void CalendarView::moveKeyStop(const std::optional<CalendarStop>& stop, bool scrollTo) {
@@ -240,7 +259,7 @@ void CalendarView::focusInEvent(QFocusEvent* event) {
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
         const bool forward = event->reason() == Qt::TabFocusReason;
         std::optional<CalendarStop> to = path.nextItem(std::nullopt, forward);
-        if (!to) to = firstStopInView();
+        if (!to) to = startStop();
         moveKeyStop(to, true);
     } else if (const auto stop = keyStop()) {
         setAccessibleDescription(describe(*stop));

@@ -15,10 +15,11 @@
 namespace {
 const QDate kDay(2026, 12, 16);
 
-CalendarItem itemAt(QTime start, int minutes, const QString& subject) {
-    const QDateTime s(kDay, start);
+CalendarItem itemAt(QDate day, QTime start, int minutes, const QString& subject) {
+    const QDateTime s(day, start);
     return CalendarItem{Instant(s), Instant(s.addSecs(minutes * 60)), subject, 0xFF3F51B5u, 7, "ref"};
 }
+CalendarItem itemAt(QTime start, int minutes, const QString& subject) { return itemAt(kDay, start, minutes, subject); }
 }  // namespace
 
 // The widget end to end: pointer gestures become reports, scrolling and the
@@ -43,6 +44,8 @@ private slots:
     void ringScrolledAwayComesBackToTheView();
     void ringKeepsClearOfAFloatingButton();
     void keyboardRingShows();
+    void ringStartsOnThePreferredDay_data();
+    void ringStartsOnThePreferredDay();
 
 private:
     QPoint pointAt(double hour, double x = 400) const {
@@ -371,4 +374,66 @@ void TestCalendarView::keyboardRingShows() {
     QVERIFY2(ringPixels() >= 2 * 2 * (tile.width() + tile.height()), qPrintable(QString::number(ringPixels())));
     m_view->clearFocus();
     QCOMPARE(ringPixels(), 0);
+}
+
+// Before a key moves it, the ring of a week view stands in the preferred
+// day's column (an entry first, else a free slot in view), so Enter and the
+// arrows start there; elsewhere it is the first stop in view as before.
+void TestCalendarView::ringStartsOnThePreferredDay_data() {
+    QTest::addColumn<bool>("week");
+    QTest::addColumn<QDate>("preferred");
+    QTest::addColumn<bool>("slotStops");
+    QTest::addColumn<double>("topHour");  // negative: not scrolled
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("subject");  // empty: a free slot
+    QTest::addColumn<QTime>("slotStart");
+
+    const QDate monday(2026, 12, 14), thursday(2026, 12, 17);
+    // Monday 9:00 and Wednesday (kDay) 10:00 hold entries; Thursday is free.
+    QTest::newRow("week: today's entry") << true << kDay << true << -1.0 << kDay << "Standup" << QTime();
+    QTest::newRow("week: today's entry scrolled away") << true << kDay << true << 11.0 << kDay << "" << QTime(11, 0);
+    QTest::newRow("week: today free") << true << thursday << true << -1.0 << thursday << "" << QTime(8, 0);
+    QTest::newRow("week: today free, no slot stops")
+        << true << thursday << false << -1.0 << monday << "Monday" << QTime();
+    QTest::newRow("week: today not shown") << true << kDay.addDays(7) << true << -1.0 << monday << "Monday" << QTime();
+    QTest::newRow("week: no preferred day") << true << QDate() << true << -1.0 << monday << "Monday" << QTime();
+    QTest::newRow("day view") << false << thursday << true << -1.0 << kDay << "Standup" << QTime();
+}
+void TestCalendarView::ringStartsOnThePreferredDay() {
+    QFETCH(bool, week);
+    QFETCH(QDate, preferred);
+    QFETCH(bool, slotStops);
+    QFETCH(double, topHour);
+    QFETCH(QDate, date);
+    QFETCH(QString, subject);
+    QFETCH(QTime, slotStart);
+    m_source->setItems({itemAt(QDate(2026, 12, 14), QTime(9, 0), 60, "Monday"), itemAt(QTime(10, 0), 60, "Standup")});
+    m_controller->setViewKind(week ? CalendarViewKind::Week : CalendarViewKind::Day);
+    m_view->setSlotsSelectable(slotStops);
+    m_view->setPreferredKeyDate(preferred);
+    if (topHour >= 0) m_view->scrollToTime(topHour);
+    m_view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_view));
+    m_view->setFocus(Qt::OtherFocusReason);
+
+    QSignalSpy activated(m_view, &CalendarView::activated);
+    QTest::keyClick(m_view, Qt::Key_Return);
+    QCOMPARE(activated.size(), 1);
+    const auto hit = activated[0][0].value<CalendarHit>();
+    QCOMPARE(hit.date, date);
+    if (subject.isEmpty()) {
+        QCOMPARE(hit.kind, CalendarHitKind::Slot);
+        QCOMPARE(hit.dateTime, QDateTime(date, slotStart));
+    } else {
+        QVERIFY(hit.isItem());
+        QCOMPARE(hit.items.first().subject, subject);
+    }
+
+    // Down goes on from there, within the same day (the next stop of the
+    // week when only entries are stops).
+    if (!slotStops) return;
+    const CalendarStop start = *m_view->keyStop();
+    QTest::keyClick(m_view, Qt::Key_Down);
+    QCOMPARE(m_view->keyStop()->date, date);
+    QVERIFY(m_view->keyStop()->startHour > start.startHour);
 }
