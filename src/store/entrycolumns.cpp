@@ -1,6 +1,7 @@
 #include "entrycolumns.h"
 
 #include "apperror.h"
+#include "fileops.h"
 #include "value.h"
 #include "valuecodec.h"
 
@@ -413,9 +414,16 @@ void EntryColumns::dropTombstones() {
 }
 
 void EntryColumns::reserve(size_t rows) {
-    for (auto* v : {&m_start, &m_end, &m_offset, &m_keys}) v->reserve(rows);
-    for (auto* v : {&m_combo, &m_noteOffset, &m_noteLength, &m_length}) v->reserve(rows);
+    for (auto* v : {&m_start, &m_end, &m_offset, &m_keys}) {
+        v->reserve(rows);
+        fileops::adviseHugePages(v->data(), v->capacity() * sizeof(qint64));
+    }
+    for (auto* v : {&m_combo, &m_noteOffset, &m_noteLength, &m_length}) {
+        v->reserve(rows);
+        fileops::adviseHugePages(v->data(), v->capacity() * sizeof(quint32));
+    }
     m_flags.reserve(rows);
+    fileops::adviseHugePages(m_flags.data(), m_flags.capacity());
 }
 
 void EntryColumns::clear() {

@@ -26,6 +26,11 @@ void syncOrFail(int fd, const QString& path);
 void syncDirectory(const QString& directory);
 void renameOrFail(const QString& from, const QString& to);
 void removeOrFail(const QString& path);
+// Asks the system to back the memory of a large array with huge pages where
+// it can: its pages are first touched one by one as it fills, and on virtual
+// machines each fault of a small page costs microseconds. Only whole huge
+// pages inside the range are advised; nothing happens where not supported.
+void adviseHugePages(const void* data, size_t bytes);
 
 // Owns one file descriptor and closes it on every way out of a scope, so no
 // error path has to. Errors from close() are ignored: what mattered has been
