@@ -508,6 +508,7 @@ void EntryColumns::ensureIndex() const {
     if (m_indexBuilt) return;
     m_byStart.clear();
     m_byStart.reserve(size_t(m_live));
+    fileops::adviseHugePages(m_byStart.data(), m_byStart.capacity() * sizeof(Row));
     bool sorted = true;
     for (Row r = 0; r < Row(m_keys.size()); ++r) {
         if (m_flags[r] & Dead) continue;
@@ -524,6 +525,8 @@ void EntryColumns::ensureIndex() const {
         std::sort(pairs.begin(), pairs.end());
         for (size_t i = 0; i < pairs.size(); ++i) m_byStart[i] = pairs[i].second;
     }
+    m_maxEnd.reserve(m_byStart.size());
+    fileops::adviseHugePages(m_maxEnd.data(), m_maxEnd.capacity() * sizeof(qint64));
     m_maxEnd.resize(m_byStart.size());
     qint64 running = std::numeric_limits<qint64>::min();
     for (size_t i = 0; i < m_byStart.size(); ++i) {
