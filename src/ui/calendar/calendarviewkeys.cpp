@@ -291,11 +291,22 @@ void CalendarView::paintKeyStop(QPainter& p, const TimelineGeometry&) {
         QFont f = font();
         f.setPixelSize(12);
         f.setWeight(QFont::DemiBold);
-        if (QFontMetricsF(f).height() + 4 <= r.height()) {
+        const QFontMetricsF metrics(f);
+        if (metrics.height() + 4 <= r.height()) {
+            // The longest wording that fits the column: a week's columns are narrow.
+            const QRectF textRect = r.adjusted(10, 0, -10, 0);
+            const QString time = clockText(stop->slotMinute / 60.0);
+            const QStringList wordings{tr("New entry at %1 (Enter)").arg(time), tr("New entry at %1").arg(time), time};
+            QString text = metrics.elidedText(wordings.last(), Qt::ElideRight, textRect.width());
+            for (const QString& w : wordings) {
+                if (metrics.horizontalAdvance(w) <= textRect.width()) {
+                    text = w;
+                    break;
+                }
+            }
             p.setFont(f);
             p.setPen(kRing);
-            p.drawText(r.adjusted(10, 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                       tr("New entry at %1 (Enter)").arg(clockText(stop->slotMinute / 60.0)));
+            p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
         }
     } else {
         p.setPen(QPen(kRing, 3.0));
