@@ -47,6 +47,18 @@ private:
     std::unique_ptr<ScreenStack> stack;
     TimeManagementCalendarPage* page = nullptr;
 
+    // The page open and active, its calendar focused and switched to the week
+    // by its key; null when the window did not become active.
+    CalendarView* openWeekFromTheKeyboard() {
+        openPage();
+        stack->activateWindow();
+        if (!QTest::qWaitForWindowActive(stack.get())) return nullptr;
+        CalendarView* view = page->calendarView();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_V);
+        return view;
+    }
+
     void openPage() {
         page = new TimeManagementCalendarPage(*f->ctx);
         stack->push(page);
@@ -656,12 +668,8 @@ private slots:
         const QDateTime thursday(QDate(2026, 3, 12), QTime(9, 45));
         f->entries().add(
             std::make_shared<AppointmentModel>(thursday, thursday.addSecs(900), "task-a", std::nullopt, "a"));
-        openPage();
-        stack->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(stack.get()));
-        CalendarView* view = page->calendarView();
-        view->setFocus();
-        QTest::keyClick(view, Qt::Key_V);
+        CalendarView* view = openWeekFromTheKeyboard();
+        QVERIFY(view);
         CalendarController* c = page->calendarController();
         QCOMPARE(c->viewKind(), CalendarViewKind::Week);
         QCOMPARE(c->visibleDates().first(), QDate(2026, 3, 9));
@@ -719,12 +727,8 @@ private slots:
     void weekViewRingStartsOnToday() {
         const QDateTime monday(QDate(2026, 3, 9), QTime(9, 30));
         f->entries().add(std::make_shared<AppointmentModel>(monday, monday.addSecs(1800), "task-a", std::nullopt, "a"));
-        openPage();
-        stack->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(stack.get()));
-        CalendarView* view = page->calendarView();
-        view->setFocus();
-        QTest::keyClick(view, Qt::Key_V);
+        CalendarView* view = openWeekFromTheKeyboard();
+        QVERIFY(view);
         QCOMPARE(page->calendarController()->visibleDates().first(), monday.date());
         QTest::keyClick(view, Qt::Key_Right);
         QTest::keyClick(view, Qt::Key_Left);
