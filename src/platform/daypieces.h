@@ -35,24 +35,30 @@ public:
     template <class F>
     void forEach(qint64 from, qint64 to, F&& f) {
         if (!(from < to)) return;
+        if (!(from >= m_start && from < m_end)) remember(from);
         if (from >= m_start && to <= m_end) {
             f(m_day, from, to);
             return;
         }
         forEachLocalDayPiece(m_zone, from, to, f);
-        remember(from);
     }
 
 private:
     void remember(qint64 ms) {
-        const QDate day = m_zone.dateOf(ms);
-        const qint64 start = m_zone.dayStart(day), end = m_zone.dayStart(day.addDays(1));
-        // With one offset all day, every instant in it falls on that date.
-        if (start <= ms && ms < end && m_zone.offsetAt(start) == m_zone.offsetAt(end - 1)) {
-            m_day = day;
-            m_start = start;
-            m_end = end;
-        }
+        // The day of ms runs from its wall-clock midnight for 24 hours when the
+        // offset holds from a day before it to a day after it: zones never
+        // change offset twice within a week, so no change hides between the
+        // four instants looked at. Otherwise the day is not kept.
+        constexpr qint64 Day = LocalTime::MsPerDay;
+        const qint64 offset = qint64(m_zone.offsetAt(ms)) * 1000;
+        const qint64 wall = ms + offset;
+        const qint64 day = wall / Day - (wall % Day < 0 ? 1 : 0);
+        const qint64 start = day * Day - offset, end = start + Day;
+        for (const qint64 at : {start - Day, start, end - 1, end + Day})
+            if (qint64(m_zone.offsetAt(at)) * 1000 != offset) return;
+        m_day = LocalTime::dateOfEpochDay(day);
+        m_start = start;
+        m_end = end;
     }
     const LocalTime& m_zone;
     QDate m_day;

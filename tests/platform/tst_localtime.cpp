@@ -1,5 +1,6 @@
 #include "zonescope.h"
 
+#include "platform/daypieces.h"
 #include "platform/localtime.h"
 
 #include <QRandomGenerator>
@@ -37,6 +38,34 @@ private slots:
                 QVERIFY(back < ms);
                 QCOMPARE(lt.dateOf(back), t.date());
                 QCOMPARE(lt.timeOf(back), t.time());
+            }
+        }
+    }
+
+    // Spans in start order cut at local midnights with the kept day must give
+    // the pieces a cut of each span on its own gives: around every change of
+    // offset, and before and after the years the zone's table covers.
+    void dayPiecesMatchThePlainCut_data() { agreesWithQDateTime_data(); }
+    void dayPiecesMatchThePlainCut() {
+        QFETCH(QByteArray, zone);
+        ZoneScope scope(zone);
+        const LocalTime& lt = LocalTime::system();
+        QRandomGenerator rng(7);
+        LocalDayPieces kept(lt);
+        using Piece = std::tuple<QDate, qint64, qint64>;
+        for (const int year : {1890, 1946, 1985, 2037, 2098}) {
+            qint64 at = QDateTime(QDate(year, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+            for (int i = 0; i < 6000; ++i) {
+                at += qint64(rng.bounded(30 * 60)) * 60'000 + rng.bounded(60'000);  // up to 30 hours on
+                const qint64 to = at + (rng.bounded(4) == 0 ? qint64(rng.bounded(50 * 60)) * 60'000
+                                                            : qint64(rng.bounded(4 * 3600'000)));
+                QList<Piece> expected, got;
+                forEachLocalDayPiece(lt, at, to, [&](const QDate& d, qint64 a, qint64 b) {
+                    expected.append({d, a, b});
+                });
+                kept.forEach(at, to, [&](const QDate& d, qint64 a, qint64 b) { got.append({d, a, b}); });
+                QVERIFY2(got == expected,
+                         qPrintable(QDateTime::fromMSecsSinceEpoch(at, Qt::UTC).toString(Qt::ISODate)));
             }
         }
     }
