@@ -84,12 +84,15 @@ int LocalTime::offsetAt(qint64 ms) const {
     return m_offsets[size_t(it - m_at.begin())];
 }
 
+LocalTime::WallReading LocalTime::wallReading(qint64 ms) const {
+    const qint64 wall = wallMs(ms);
+    const qint64 day = floorDiv(wall, MsPerDay);
+    return WallReading{dateOfEpochDay(day), int(wall - day * MsPerDay)};
+}
+
 QDate LocalTime::dateOf(qint64 ms) const { return dateOfEpochDay(floorDiv(wallMs(ms), MsPerDay)); }
 
-int LocalTime::msOfDay(qint64 ms) const {
-    const qint64 wall = wallMs(ms);
-    return int(wall - floorDiv(wall, MsPerDay) * MsPerDay);
-}
+int LocalTime::msOfDay(qint64 ms) const { return wallReading(ms).msOfDay; }
 
 QTime LocalTime::timeOf(qint64 ms) const { return QTime::fromMSecsSinceStartOfDay(msOfDay(ms)); }
 

@@ -39,6 +39,13 @@ public:
     QTime timeOf(Instant t) const { return timeOf(t.ms); }
     // Milliseconds since the local midnight on the wall clock (0 to 86,399,999).
     int msOfDay(qint64 ms) const;
+    // The date and the milliseconds since its midnight with one offset lookup,
+    // for those who write both.
+    struct WallReading {
+        QDate date;
+        int msOfDay;
+    };
+    WallReading wallReading(qint64 ms) const;
 
     // The instant the wall clock shows date and time (the gap and overlap
     // rules above). Never invalid for a valid date and time.

@@ -11,7 +11,9 @@ void appendZeroPadded(QByteArray& out, qint64 value, int width) {
         value /= 10;
     } while (value > 0);
     while (n < width) buf[n++] = '0';
-    while (n > 0) out += buf[--n];
+    char text[24];
+    for (int i = 0; i < n; ++i) text[i] = buf[n - 1 - i];
+    out.append(text, n);  // one append: a call per character cost more than the digits
 }
 
 namespace {
@@ -72,12 +74,12 @@ CsvWriter& CsvWriter::date(const QDate& d) {
 }
 
 CsvWriter& CsvWriter::dateTime(Instant t) {
-    date(m_zone.dateOf(t.ms));
-    const int minuteOfDay = m_zone.msOfDay(t.ms) / 60000;
-    m_bytes += ' ';
-    appendZeroPadded(m_bytes, minuteOfDay / 60, 2);
-    m_bytes += ':';
-    appendZeroPadded(m_bytes, minuteOfDay % 60, 2);
+    const LocalTime::WallReading wall = m_zone.wallReading(t.ms);
+    date(wall.date);
+    const int minuteOfDay = wall.msOfDay / 60000, hour = minuteOfDay / 60, minute = minuteOfDay % 60;
+    const char text[6] = {' ', char('0' + hour / 10),   char('0' + hour % 10),
+                          ':', char('0' + minute / 10), char('0' + minute % 10)};
+    m_bytes.append(text, 6);
     return *this;
 }
 
