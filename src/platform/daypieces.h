@@ -50,13 +50,12 @@ private:
         // change offset twice within a week, so no change hides between the
         // four instants looked at. Otherwise the day is not kept.
         constexpr qint64 Day = LocalTime::MsPerDay;
-        const qint64 offset = qint64(m_zone.offsetAt(ms)) * 1000;
-        const qint64 wall = ms + offset;
-        const qint64 day = wall / Day - (wall % Day < 0 ? 1 : 0);
-        const qint64 start = day * Day - offset, end = start + Day;
-        for (const qint64 at : {start - Day, start, end - 1, end + Day})
-            if (qint64(m_zone.offsetAt(at)) * 1000 != offset) return;
-        m_day = LocalTime::dateOfEpochDay(day);
+        const LocalTime::WallReading wall = m_zone.wallReading(ms);
+        const qint64 start = ms - wall.msOfDay, end = start + Day;
+        const int offset = m_zone.offsetAt(start);
+        for (const qint64 at : {start - Day, end - 1, end + Day})
+            if (m_zone.offsetAt(at) != offset) return;
+        m_day = wall.date;
         m_start = start;
         m_end = end;
     }
