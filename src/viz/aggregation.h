@@ -84,31 +84,41 @@ void forEachSelected(const EntryScan& entries, SegmentNumbers& numbers, qint64 f
     });
 }
 
-// Minutes per segment number, in the order the numbers were first met.
-class NumberedMinutes {
+// Sums per segment number, in the order the numbers were first met: minutes,
+// or whole seconds where a pass adds many pieces (an integer sum costs less
+// than a division and a rounding per piece).
+template <class T>
+class NumberedSums {
 public:
-    void add(int segment, double minutes) {
-        if (size_t(segment) >= m_slot.size()) m_slot.resize(size_t(segment) + 1, -1);
-        int& slot = m_slot[size_t(segment)];
-        if (slot < 0) {
-            slot = int(m_sums.size());
-            m_order.push_back(segment);
-            m_sums.push_back(minutes);
-            return;
+    void add(int segment, T amount) {
+        const size_t n = size_t(segment);
+        if (n >= m_sums.size()) {
+            m_sums.resize(n + 1, T());
+            m_met.resize(n + 1, false);
         }
-        m_sums[size_t(slot)] += minutes;
+        if (!m_met[n]) {
+            m_met[n] = true;
+            m_order.push_back(segment);
+        }
+        m_sums[n] += amount;
+    }
+    // The sums by segment key, each turned into minutes.
+    template <class ToMinutes>
+    SegmentMinutes toMap(const SegmentNumbers& numbers, ToMinutes toMinutes) const {
+        SegmentMinutes out;
+        for (const int segment : m_order) out.add(numbers.key(segment), toMinutes(m_sums[size_t(segment)]));
+        return out;
     }
     SegmentMinutes toMap(const SegmentNumbers& numbers) const {
-        SegmentMinutes out;
-        for (size_t i = 0; i < m_order.size(); ++i) out.add(numbers.key(m_order[i]), m_sums[i]);
-        return out;
+        return toMap(numbers, [](T sum) { return double(sum); });
     }
 
 private:
-    std::vector<int> m_slot;
-    std::vector<int> m_order;
-    std::vector<double> m_sums;
+    std::vector<T> m_sums;     // by segment number
+    std::vector<char> m_met;   // by segment number: whether it was added to
+    std::vector<int> m_order;  // segment numbers as first met
 };
+using NumberedMinutes = NumberedSums<double>;
 
 // One stack per calendar day from rangeStart (a local midnight) up to
 // rangeEnd (exclusive), oldest first.

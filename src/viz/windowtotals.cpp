@@ -7,26 +7,15 @@ TotalsResult buildWindowTotals(const EntryScan& entries, VizDetailLevel level, b
                                int topN) {
     LocalDayPieces pieces(LocalTime::system());
     SegmentNumbers numbers(entries, level, includeNotClassified, lookups);
-    // Whole seconds per segment, in the order segments are first met: a span
-    // may hold every entry, and an integer sum costs less than a division and
-    // a rounding per entry.
-    std::vector<qint64> seconds;
-    std::vector<int> order;
+    // A span may hold every entry: whole seconds are summed.
+    NumberedSums<qint64> seconds;
     const qint64 from = Instant(rangeStart).ms, to = Instant(rangeEnd).ms;
     forEachSelected(entries, numbers, from, to, [&](int segment, qint64 s, qint64 end) {
         qint64 secs = 0;
         pieces.forEach(s, end, [&](const QDate&, qint64 a, qint64 b) { secs += pieceSeconds(a, b); });
-        if (secs <= 0) return;
-        if (size_t(segment) >= seconds.size()) seconds.resize(size_t(segment) + 1, -1);
-        if (seconds[size_t(segment)] < 0) {
-            seconds[size_t(segment)] = 0;
-            order.push_back(segment);
-        }
-        seconds[size_t(segment)] += secs;
+        if (secs > 0) seconds.add(segment, secs);
     });
-    NumberedMinutes totals;
-    for (const int segment : order) totals.add(segment, secondsToMinutes(seconds[size_t(segment)]));
-    const SegmentMinutes map = totals.toMap(numbers);
+    const SegmentMinutes map = seconds.toMap(numbers, secondsToMinutes);
     const QList<Segment> segments = segmentsFromMap(level, lookups, map);
 
     TotalsResult result;
