@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 // Names of their own: the CLI is built as one unit with the other commands.
@@ -178,8 +179,14 @@ int runIcsExport(const QStringList& args) {
             TaskList tasks;
             for (const auto& [key, value] : ReadOnlyStores::readStore(dir, storenames::TaskCategories, registry))
                 if (auto task = value.toRecordOf<TaskCategory>()) tasks.append(task);
-            bytes = IcsWriter::entries(tasks, ReadOnlyStores::readStore(dir, storenames::AppointmentsBox, registry),
-                                       now, span);
+            // Entries starting in the span are among those overlapping it.
+            const std::optional<MsSpan> keep =
+                span.fromMs || span.toMs
+                    ? std::optional<MsSpan>(MsSpan{span.fromMs.value_or(std::numeric_limits<qint64>::min()),
+                                                   span.toMs.value_or(std::numeric_limits<qint64>::max())})
+                    : std::nullopt;
+            bytes = IcsWriter::entries(
+                tasks, ReadOnlyStores::readStore(dir, storenames::AppointmentsBox, registry, keep), now, span);
         } else {
             bytes = IcsWriter::meetings(ReadOnlyStores::readStore(dir, storenames::MeetingItems, registry), now, span);
         }

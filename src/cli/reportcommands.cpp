@@ -96,13 +96,14 @@ QString storeDir(const Options& o) {
 }
 
 // The stores of the folder read without locking or changing anything.
-std::optional<StoreSnapshot> readStores(const QString& dir, int& status) {
+std::optional<StoreSnapshot> readStores(const QString& dir, int& status,
+                                        std::optional<MsSpan> entriesIn = std::nullopt) {
     if (!QFileInfo(dir).isDir()) {
         status = fail(BadInput, QStringLiteral("no such folder: %1").arg(QDir::toNativeSeparators(dir)));
         return std::nullopt;
     }
     try {
-        return ReadOnlyStores::load(dir);
+        return ReadOnlyStores::load(dir, entriesIn);
     } catch (const AppError& e) {
         status = fail(BadInput, e.message());
     }
@@ -282,12 +283,12 @@ int runSummary(const QStringList& args) {
     if (!topOk || top < 0)
         return fail(BadInput, QStringLiteral("bad --top \"%1\"").arg(o.value(QStringLiteral("--top"))));
 
-    int status = Done;
-    const auto stores = readStores(storeDir(o), status);
-    if (!stores) return status;
-
     const QDateTime start = localMidnight(*from);
     const QDateTime endExclusive = localMidnight(to->addDays(1));
+    int status = Done;
+    const auto stores =
+        readStores(storeDir(o), status, MsSpan{start.toMSecsSinceEpoch(), endExclusive.toMSecsSinceEpoch()});
+    if (!stores) return status;
     const TotalsResult r =
         buildWindowTotals(stores->entryScan(), levels.value(levelName), !o.has(QStringLiteral("--no-not-classified")),
                           Lookups::fromTasks(stores->tasks), start, endExclusive, top);

@@ -51,9 +51,9 @@ QString committedFile(const QString& directory, const QString& storeName, const 
 // The store file, and which file it was: identified before it is read, so a
 // replacement after that shows as a changed identity afterwards.
 std::unique_ptr<Store> readFile(const QString& path, const QString& storeName, const TypeRegistry& registry,
-                                std::vector<FileIdentity>* read) {
+                                std::vector<FileIdentity>* read, std::optional<MsSpan> entriesIn) {
     if (read) read->push_back(identityOf(path));
-    return Store::readFile(path, storeName, registry);
+    return Store::readFile(path, storeName, registry, entriesIn);
 }
 
 [[noreturn]] void wrongKind(const QString& storeName, const StoreKey& key, const Value& value) {
@@ -74,14 +74,14 @@ QList<std::shared_ptr<T>> recordsOf(const Store& store, const QString& storeName
 }
 }  // namespace
 
-KeyedValues ReadOnlyStores::readStore(const QString& directory, const QString& storeName,
-                                      const TypeRegistry& registry) {
+KeyedValues ReadOnlyStores::readStore(const QString& directory, const QString& storeName, const TypeRegistry& registry,
+                                      std::optional<MsSpan> entriesIn) {
     return readFile(committedFile(directory, storeName, StoreManager::readCommitMarker(directory)), storeName, registry,
-                    nullptr)
+                    nullptr, entriesIn)
         ->entries();
 }
 
-StoreSnapshot ReadOnlyStores::load(const QString& directory) {
+StoreSnapshot ReadOnlyStores::load(const QString& directory, std::optional<MsSpan> entriesIn) {
     TypeRegistry registry;
     registerRecordTypes(registry);
     const QString marker = QDir::fromNativeSeparators(directory) + QLatin1Char('/') + StoreManager::CommitMarkerName;
@@ -92,7 +92,8 @@ StoreSnapshot ReadOnlyStores::load(const QString& directory) {
         const std::optional<QStringList> committed = StoreManager::readCommitMarker(directory);
         std::vector<FileIdentity> read;
         auto readStoreOf = [&](const QString& name) {
-            return readFile(committedFile(directory, name, committed), name, registry, &read);
+            return readFile(committedFile(directory, name, committed), name, registry, &read,
+                            name == storenames::AppointmentsBox ? entriesIn : std::nullopt);
         };
         StoreSnapshot s;
         s.tasks = recordsOf<TaskCategory>(*readStoreOf(storenames::TaskCategories), storenames::TaskCategories);

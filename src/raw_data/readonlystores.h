@@ -3,6 +3,7 @@
 #include "storesnapshot.h"
 
 #include <QString>
+#include <optional>
 
 class TypeRegistry;
 
@@ -17,10 +18,14 @@ public:
     // The live entries of one store of the folder, in key order; an absent
     // file reads as an empty store. Fails with the decoding error of a frame
     // that passed its checks but cannot be decoded, or when the file cannot be
-    // read.
-    static KeyedValues readStore(const QString& directory, const QString& storeName, const TypeRegistry& registry);
+    // read. With entriesIn, of the time entries only those overlapping it are
+    // kept (each frame is still checked).
+    static KeyedValues readStore(const QString& directory, const QString& storeName, const TypeRegistry& registry,
+                                 std::optional<MsSpan> entriesIn = std::nullopt);
     // The four stores of the folder (the typed ones checked to hold records of
     // their types), all from the same side of a change running meanwhile. The
-    // time entries stay in columns (StoreSnapshot::entryStore).
-    static StoreSnapshot load(const QString& directory);
+    // time entries stay in columns (StoreSnapshot::entryStore). With
+    // entriesIn, a command over one span holds only the time entries that
+    // overlap it.
+    static StoreSnapshot load(const QString& directory, std::optional<MsSpan> entriesIn = std::nullopt);
 };

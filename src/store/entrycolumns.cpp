@@ -32,6 +32,14 @@ qint64 EntryColumns::find(qint64 key) const {
     return (m_flags[size_t(r)] & Dead) ? -1 : r;
 }
 
+bool EntryColumns::keeps(qint64 start, qint64 end) const {
+    return !m_keep || (start < m_keep->toMs && spanEnd(start, end) > m_keep->fromMs);
+}
+
+EntryColumns::Taken EntryColumns::drop(qint64 key, std::shared_ptr<StoreRecord>* removed) {
+    return remove(key, removed) ? Taken::Replaced : Taken::Inserted;
+}
+
 EntryColumns::Row EntryColumns::place(qint64 key, bool* wasLive) {
     // Replay and every add bring a new highest key: no search for those.
     const auto it =
@@ -334,6 +342,7 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
         d.combo = comboOf(t, u, a, hasSub);
         if (idRun == 4) rememberSpan(idBytes, idHash, d.combo);
     }
+    if (!keeps(d.start, d.end)) return drop(key, nullptr);
 
     bool wasLive = false;
     const Row r = place(key, &wasLive);
@@ -349,6 +358,7 @@ EntryColumns::Taken EntryColumns::takeValue(qint64 key, const Value& value, qint
     if (!value.isRecord() || !value.toRecord()) return Taken::NotMine;
     EntryFields f;
     if (!m_layout.read(*value.toRecord(), f)) return Taken::NotMine;
+    if (!keeps(f.start.ms, f.end.ms)) return drop(key, replaced);
     const quint32 task = intern(f.task);
     const quint32 sub = f.subTask ? intern(*f.subTask) : 0;
     Decoded d{f.start.ms, f.end.ms, 0, comboOf(task, sub, intern(f.activity), f.subTask.has_value()), {}};

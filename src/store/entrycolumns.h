@@ -14,6 +14,12 @@
 
 class Value;
 
+// The instants from fromMs up to (not including) toMs.
+struct MsSpan {
+    qint64 fromMs;
+    qint64 toMs;
+};
+
 // The fields of a time-entry shaped record: two date-times (fields 0 and 1),
 // a text (2), an optional text (3), a text (4) and an optional text (5).
 struct EntryFields {
@@ -45,6 +51,8 @@ public:
     using Row = quint32;
     explicit EntryColumns(EntryLayout layout) : m_layout(std::move(layout)) {}
 
+    // Inserted and Replaced: the value now stands for the key (held, or
+    // dropped outside the kept span); NotMine: the columns cannot hold it.
     enum class Taken { Inserted, Replaced, NotMine };
     // Takes a frame's value bytes straight into the columns when they hold a
     // well-formed record of the layout (what the program writes); NotMine
@@ -57,6 +65,12 @@ public:
     // Removes a key; returns the record object handed out for it, if any is alive.
     bool remove(qint64 key, std::shared_ptr<StoreRecord>* removed);
     void clear();
+    // From now on a record whose span does not overlap the given one is
+    // checked and then dropped, and removes the key's held row: a read for
+    // one span holds only that span's entries (start < to and end > from, as
+    // overlapping() counts them).
+    void keepOnlyOverlapping(MsSpan span) { m_keep = span; }
+    bool keepsOnlyASpan() const { return m_keep.has_value(); }
     // Room for this many rows, so a replay does not copy the columns as they grow.
     void reserve(size_t rows);
 
@@ -133,6 +147,9 @@ private:
     };
 
     qint64 find(qint64 key) const;
+    bool keeps(qint64 start, qint64 end) const;
+    // A record outside the kept span: the key's held row goes.
+    Taken drop(qint64 key, std::shared_ptr<StoreRecord>* removed);
     // The row for the key: an existing one (live or tombstone) or a new one.
     Row place(qint64 key, bool* wasLive);
     void store(Row r, const Decoded& d, qint64 offset, quint32 length);
@@ -154,6 +171,7 @@ private:
     bool firstQuestion() const;
 
     EntryLayout m_layout;
+    std::optional<MsSpan> m_keep;
     std::vector<qint64> m_keys;
     std::vector<qint64> m_start;
     std::vector<qint64> m_end;

@@ -85,10 +85,13 @@ Store::Store(const QString& name, const QString& directory, const TypeRegistry& 
     }
 }
 
-Store::Store(ReadOnly, const QString& file, const QString& name, const TypeRegistry& registry)
+Store::Store(ReadOnly, const QString& file, const QString& name, const TypeRegistry& registry,
+             std::optional<MsSpan> entriesIn)
     : m_name(name.toLower()), m_directory(QFileInfo(file).absolutePath()), m_registry(registry) {
-    if (const EntryLayout* layout = registry.entryLayoutFor(m_name))
+    if (const EntryLayout* layout = registry.entryLayoutFor(m_name)) {
         m_columns = std::make_unique<EntryColumns>(*layout);
+        if (entriesIn) m_columns->keepOnlyOverlapping(*entriesIn);
+    }
     m_fd = ::open(native(file).constData(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) {
         if (errno == ENOENT) return;
@@ -106,8 +109,9 @@ Store::Store(ReadOnly, const QString& file, const QString& name, const TypeRegis
     close();
 }
 
-std::unique_ptr<Store> Store::readFile(const QString& file, const QString& name, const TypeRegistry& registry) {
-    return std::unique_ptr<Store>(new Store(ReadOnly{}, file, name, registry));
+std::unique_ptr<Store> Store::readFile(const QString& file, const QString& name, const TypeRegistry& registry,
+                                       std::optional<MsSpan> entriesIn) {
+    return std::unique_ptr<Store>(new Store(ReadOnly{}, file, name, registry, entriesIn));
 }
 
 Store::~Store() { close(); }
@@ -153,7 +157,7 @@ void Store::replay(const QString& file, bool repair) {
     // Hardly any entry's frame is shorter than this. Room reserved beyond
     // what the rows use is never touched, so it costs no memory.
     constexpr qint64 ShortEntryFrame = 64;
-    if (m_columns) m_columns->reserve(size_t(size / ShortEntryFrame));
+    if (m_columns && !m_columns->keepsOnlyASpan()) m_columns->reserve(size_t(size / ShortEntryFrame));
 
     TextPool pool;
     qint64 p = 0;

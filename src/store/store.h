@@ -45,8 +45,11 @@ public:
     // renamed, so it is safe while another program holds the store. A damaged
     // or half-written tail ends the replay; an absent file reads as empty. The
     // result is closed: every change fails, every read is served from memory.
-    // `name` picks the layout (the time entries' columns).
-    static std::unique_ptr<Store> readFile(const QString& file, const QString& name, const TypeRegistry& registry);
+    // `name` picks the layout (the time entries' columns). With entriesIn, the
+    // columns hold only the records overlapping it; every frame is still
+    // checked, so the same files fail as without it.
+    static std::unique_ptr<Store> readFile(const QString& file, const QString& name, const TypeRegistry& registry,
+                                           std::optional<MsSpan> entriesIn = std::nullopt);
 
     const QString& name() const { return m_name; }
     QString filePath() const;
@@ -173,7 +176,8 @@ private:
     };
 
     struct ReadOnly {};
-    Store(ReadOnly, const QString& file, const QString& name, const TypeRegistry& registry);
+    Store(ReadOnly, const QString& file, const QString& name, const TypeRegistry& registry,
+          std::optional<MsSpan> entriesIn);
 
     void ensureOpen() const;
     void lockAndSettle();

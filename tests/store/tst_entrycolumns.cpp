@@ -29,11 +29,15 @@ EntryPtr entry(qint64 startMin, qint64 endMin, const QString& task = QStringLite
 }
 
 // What a store holds, field by field, so the column path and the generic
-// path can be compared.
-QStringList describe(const Store& s) {
+// path can be compared. Within a span, the integer-keyed entries that do not
+// overlap it are left out, as a read for that span leaves them.
+QStringList describe(const Store& s, std::optional<MsSpan> within = std::nullopt) {
     QStringList out;
     s.forEach([&](const StoreKey& k, const Value& v) {
         if (auto e = v.toRecordOf<AppointmentModel>()) {
+            if (within && k.isInt() &&
+                !(e->startTime.ms < within->toMs && std::max(e->endTime.ms, e->startTime.ms + 1) > within->fromMs))
+                return;
             out << QStringLiteral("%1: %2%3-%4%5 %6|%7|%8|%9")
                        .arg(k.toString())
                        .arg(e->startTime.ms)
@@ -314,6 +318,11 @@ void TestEntryColumns::randomOperationsMatchTheGenericPath() {
             const qint64 to = from + qint64(rnd(400)) * Minute;
             QCOMPARE(overlapOf(*a, from, to), overlapByHand(*a, from, to));
             QCOMPARE(earliestKey(*a), earliestByHand(*a));
+            // A read for one span holds what overlaps it, through entries
+            // moved into and out of it, removed and cleared.
+            const MsSpan span{from, to};
+            const auto read = Store::readFile(a->filePath(), storenames::AppointmentsBox, m_manager->registry(), span);
+            QCOMPARE(describe(*read), describe(*a, span));
         }
     }
     a = &reopen(storenames::AppointmentsBox);
@@ -382,6 +391,16 @@ void TestEntryColumns::idsInAnyFieldLayoutReplayAsTheGenericPathReadsThem() {
     QCOMPARE(combo(7), combo(1));
     QCOMPARE(combo(8), combo(3));
     QCOMPARE(c.comboCount(), 3u);
+
+    // An id that is not UTF-8 fails the read, also outside the span read.
+    m_manager.reset();
+    QFile f(dir + QStringLiteral("/appointmentsbox.plum"));
+    QVERIFY(f.open(QIODevice::Append));
+    f.write(entryFrame(9, typeId, {from, to, textField(2, "\xff"), s1, a1}));
+    f.close();
+    const MsSpan elsewhere{Base + 1000 * Minute, Base + 2000 * Minute};
+    QVERIFY_THROWS_EXCEPTION(AppError, Store::readFile(f.fileName(), storenames::AppointmentsBox,
+                                                       RegisteredStores(dir).registry(), elsewhere));
 }
 
 // The file is read in pieces: frames that straddle a piece's end, a frame far
