@@ -21,6 +21,20 @@ bool validUtf8(std::string_view bytes) {
     }
 }
 
+// Equal bytes, compared a word at a time in place: the ids' spans are a few
+// dozen bytes, compared once a frame.
+inline bool sameBytes(const char* a, const char* b, size_t n) {
+    if (n < 8) return std::memcmp(a, b, n) == 0;
+    auto word = [](const char* at) {
+        quint64 w;
+        std::memcpy(&w, at, 8);
+        return w;
+    };
+    quint64 diff = word(a + n - 8) ^ word(b + n - 8);
+    for (size_t i = 0; i + 8 < n; i += 8) diff |= word(a + i) ^ word(b + i);
+    return diff == 0;
+}
+
 // A zero-length (or reversed) span still occupies its start instant.
 inline qint64 spanEnd(qint64 start, qint64 end) { return std::max(end, start + 1); }
 }  // namespace
@@ -30,10 +44,6 @@ qint64 EntryColumns::find(qint64 key) const {
     if (it == m_keys.end() || *it != key) return -1;
     const auto r = it - m_keys.begin();
     return (m_flags[size_t(r)] & Dead) ? -1 : r;
-}
-
-bool EntryColumns::keeps(qint64 start, qint64 end) const {
-    return !m_keep || (start < m_keep->toMs && spanEnd(start, end) > m_keep->fromMs);
 }
 
 EntryColumns::Taken EntryColumns::drop(qint64 key, std::shared_ptr<StoreRecord>* removed) {
@@ -197,16 +207,16 @@ quint32 EntryColumns::comboOf(quint32 task, quint32 sub, quint32 activity, bool 
     return quint32(m_combos.size() - 1);
 }
 
-std::optional<quint32> EntryColumns::comboOfSpan(std::string_view span, quint64 hash) const {
-    if (m_spanSlots.empty()) return std::nullopt;
+quint32 EntryColumns::comboOfSpan(std::string_view span, quint64 hash) const {
+    if (m_spanSlots.empty()) return NoCombo;
     const size_t mask = m_spanSlots.size() - 1;
     for (size_t slot = size_t(hash) & mask; m_spanSlots[slot] != 0; slot = (slot + 1) & mask) {
         const Span& known = m_spans[m_spanSlots[slot] - 1];
         if (known.hash == quint32(hash >> 32) && known.length == span.size() &&
-            std::memcmp(m_spanBytes.data() + known.offset, span.data(), span.size()) == 0)
+            sameBytes(m_spanBytes.data() + known.offset, span.data(), span.size()))
             return known.combo;
     }
-    return std::nullopt;
+    return NoCombo;
 }
 
 void EntryColumns::rememberSpan(std::string_view span, quint64 hash, quint32 combo) {
@@ -334,8 +344,8 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
         idRun == 4 ? std::string_view(reinterpret_cast<const char*>(idsBegin), size_t(idsEnd - idsBegin))
                    : std::string_view();
     const quint64 idHash = idRun == 4 ? textHash(idBytes) : 0;
-    if (const std::optional<quint32> known = idRun == 4 ? comboOfSpan(idBytes, idHash) : std::nullopt) {
-        d.combo = *known;
+    if (const quint32 known = idRun == 4 ? comboOfSpan(idBytes, idHash) : NoCombo; known != NoCombo) {
+        d.combo = known;
     } else {
         quint32 t = 0, u = 0, a = 0;
         if (!intern(task, &t) || (hasSub && !intern(sub, &u)) || !intern(activity, &a)) return Taken::NotMine;

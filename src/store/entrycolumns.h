@@ -4,6 +4,7 @@
 #include "storerecord.h"
 
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -147,7 +148,9 @@ private:
     };
 
     qint64 find(qint64 key) const;
-    bool keeps(qint64 start, qint64 end) const;
+    bool keeps(qint64 start, qint64 end) const {
+        return !m_keep || (start < m_keep->toMs && std::max(end, start + 1) > m_keep->fromMs);
+    }
     // A record outside the kept span: the key's held row goes.
     Taken drop(qint64 key, std::shared_ptr<StoreRecord>* removed);
     // The row for the key: an existing one (live or tombstone) or a new one.
@@ -159,8 +162,11 @@ private:
     // The number of a (task, sub-task, activity); sub is ignored without hasSub.
     quint32 comboOf(quint32 task, quint32 sub, quint32 activity, bool hasSub);
     // The number of the ids encoded in a frame's bytes from the task's field
-    // to the end of the activity's, when those bytes were met before.
-    std::optional<quint32> comboOfSpan(std::string_view span, quint64 hash) const;
+    // to the end of the activity's, when those bytes were met before; else
+    // NoCombo. (A plain number: an optional returned here cost a stall on
+    // every frame.)
+    static constexpr quint32 NoCombo = 0xFFFFFFFFu;
+    quint32 comboOfSpan(std::string_view span, quint64 hash) const;
     void rememberSpan(std::string_view span, quint64 hash, quint32 combo);
     void kill(Row r);
     void dropTombstones();
