@@ -14,22 +14,20 @@ void encodeFrame(ByteBuffer& out, const TypeRegistry& registry, const StoreKey& 
     out.appendU32(crc32Of(out.data() + start, out.size() - start));
 }
 
-std::optional<quint32> checkFrame(const char* data, qint64 size, qint64 pos) {
-    if (size - pos < 4) return std::nullopt;
+quint32 checkFrame(const char* data, qint64 size, qint64 pos) {
+    if (size - pos < 4) return 0;
     const auto* u = reinterpret_cast<const unsigned char*>(data + pos);
     const quint32 length = quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
-    if (length < 8 || qint64(length) > size - pos) return std::nullopt;
+    if (length < 8 || qint64(length) > size - pos) return 0;
     const auto* c = u + length - 4;
     const quint32 stored = quint32(c[0]) | quint32(c[1]) << 8 | quint32(c[2]) << 16 | quint32(c[3]) << 24;
-    if (crc32Of(data + pos, length - 4) != stored) return std::nullopt;
-    return length;
+    return crc32Of(data + pos, length - 4) == stored ? length : 0;
 }
 
 std::optional<Frame> decodeFrame(const char* data, qint64 size, qint64 pos, const TypeRegistry& registry,
                                  bool rawRecords, TextPool* pool) {
-    const std::optional<quint32> checked = checkFrame(data, size, pos);
-    if (!checked) return std::nullopt;
-    const quint32 length = *checked;
+    const quint32 length = checkFrame(data, size, pos);
+    if (length == 0) return std::nullopt;
 
     ValueReader reader(data + pos + 4, length - 8, registry, rawRecords, pool);
     Frame frame;

@@ -25,9 +25,10 @@ struct Frame {
 // Appends one frame (a deletion when value is not given) to the buffer.
 void encodeFrame(ByteBuffer& out, const TypeRegistry& registry, const StoreKey& key, const Value* value);
 
-// The length of the frame at pos when its length field and checksum hold;
-// nothing when it is damaged.
-std::optional<quint32> checkFrame(const char* data, qint64 size, qint64 pos);
+// The length of the frame at pos when its length field and checksum hold; 0
+// when it is damaged. (A plain number: replay asks once a frame, and an
+// optional returned here stalled the processor each time.)
+quint32 checkFrame(const char* data, qint64 size, qint64 pos);
 
 // Checks and decodes the frame at pos. Returns nothing when the frame is
 // damaged (short, impossible length, checksum mismatch); fails with the

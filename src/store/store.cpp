@@ -173,19 +173,19 @@ void Store::replay(const QString& file, bool repair) {
         if (m_columns) {
             // The frames the program writes go straight into the columns;
             // anything else takes the generic decoder below.
-            const std::optional<quint32> length = checkFrame(frameBytes, have, 0);
-            if (!length) break;
+            const quint32 length = checkFrame(frameBytes, have, 0);
+            if (length == 0) break;
             const auto* body = reinterpret_cast<const unsigned char*>(frameBytes + 4);
-            const qint64 bodySize = qint64(*length) - 8;
+            const qint64 bodySize = qint64(length) - 8;
             if (bodySize > 5 && body[0] == 0) {
                 const qint64 key = qFromLittleEndian<quint32>(body + 1);
                 const EntryColumns::Taken taken =
-                    m_columns->takeEncoded(key, reinterpret_cast<const char*>(body + 5), bodySize - 5, p, *length);
+                    m_columns->takeEncoded(key, reinterpret_cast<const char*>(body + 5), bodySize - 5, p, length);
                 if (taken != EntryColumns::Taken::NotMine) {
                     if (taken == EntryColumns::Taken::Replaced || (!m_index.empty() && m_index.erase(StoreKey(key))))
                         ++m_deadEntries;
                     if (key > m_counter) m_counter = key;
-                    p += *length;
+                    p += length;
                     continue;
                 }
             }
