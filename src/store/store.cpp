@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -47,23 +48,31 @@ public:
         const qint64 have = m_base + m_filled - pos;
         if (have >= need || m_base + m_filled >= m_fileSize) return have;
         // Keep the bytes from pos, then fill the rest of the buffer.
-        if (have > 0) std::memmove(m_buffer.data(), m_buffer.data() + (pos - m_base), size_t(have));
+        if (have > 0) std::memmove(m_buffer.get(), m_buffer.get() + (pos - m_base), size_t(have));
         m_base = pos;
         m_filled = have;
         const qint64 capacity = std::max<qint64>(Piece, need);
-        if (qint64(m_buffer.size()) < capacity) m_buffer.resize(size_t(capacity));
+        if (m_capacity < capacity) {
+            // Not zeroed first: the read fills it, and a short-lived command
+            // would pay for touching it twice.
+            auto grown = std::make_unique_for_overwrite<char[]>(size_t(capacity));
+            if (m_filled > 0) std::memcpy(grown.get(), m_buffer.get(), size_t(m_filled));
+            m_buffer = std::move(grown);
+            m_capacity = capacity;
+        }
         const qint64 wanted = std::min(capacity, m_fileSize - m_base) - m_filled;
-        m_filled += readAt(m_fd, m_buffer.data() + m_filled, wanted, m_base + m_filled, m_path);
+        m_filled += readAt(m_fd, m_buffer.get() + m_filled, wanted, m_base + m_filled, m_path);
         return m_filled;
     }
-    const char* at(qint64 pos) const { return m_buffer.data() + (pos - m_base); }
+    const char* at(qint64 pos) const { return m_buffer.get() + (pos - m_base); }
 
 private:
     static constexpr qint64 Piece = 256 * 1024;
     int m_fd;
     qint64 m_fileSize;
     const QString& m_path;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    qint64 m_capacity = 0;
     qint64 m_base = 0;  // the file offset of the buffer's first byte
     qint64 m_filled = 0;
 };
