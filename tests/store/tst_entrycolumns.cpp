@@ -9,6 +9,7 @@
 #include "support/registeredstores.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -161,6 +162,8 @@ private slots:
     void manyDistinctIdsKeepTheirTexts();
     void idsInAnyFieldLayoutReplayAsTheGenericPathReadsThem();
     void replayReadsFramesAcrossPieces();
+    void replayEndsAtTheFirstDamagedFrame_data();
+    void replayEndsAtTheFirstDamagedFrame();
 };
 
 void TestEntryColumns::overlapQueries_data() {
@@ -429,6 +432,52 @@ void TestEntryColumns::replayReadsFramesAcrossPieces() {
     QVERIFY(!read->isOpen());
     QVERIFY_THROWS_EXCEPTION(AppError, read->add(Value(entry(0, 1))));  // only reads
     QCOMPARE(describe(reopen(storenames::AppointmentsBox)), written);
+}
+
+// The columns take frames straight from the file: whichever frame is damaged,
+// the entries before it are read, none after it, and the opened store cuts
+// the file where the damage starts.
+void TestEntryColumns::replayEndsAtTheFirstDamagedFrame_data() {
+    QTest::addColumn<int>("damaged");
+    QTest::addColumn<bool>("inLength");  // the length field, else a byte of the value
+    for (const int k : {0, 1, 2, 3, 4, 5, 7, 10, 11}) {
+        QTest::addRow("value of frame %d", k) << k << false;
+        QTest::addRow("length of frame %d", k) << k << true;
+    }
+}
+
+void TestEntryColumns::replayEndsAtTheFirstDamagedFrame() {
+    QFETCH(int, damaged);
+    QFETCH(bool, inLength);
+    Store& s = m_manager->open(storenames::AppointmentsBox);
+    QList<qint64> starts;
+    for (int i = 0; i < 12; ++i) {
+        starts << s.writeOffset();
+        // Notes of a few lengths, so the frames differ in their 16-byte blocks.
+        s.add(Value(entry(i, i + 5, QStringLiteral("t%1").arg(i % 3), std::nullopt,
+                          i % 4 == 1 ? std::optional<QString>(QString(i * 7, QLatin1Char('n'))) : std::nullopt)));
+    }
+    const QStringList all = describe(s);
+    const QString path = s.filePath();
+    m_manager.reset();
+
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    // Byte 13 is in the start instant: the value would still decode.
+    const qint64 at = starts[damaged] + (inLength ? 1 : 13);
+    f.seek(at);
+    char byte = 0;
+    f.getChar(&byte);
+    f.seek(at);
+    f.putChar(char(byte ^ (inLength ? 0x40 : 0x01)));
+    f.close();
+
+    const QStringList before = all.mid(0, damaged);
+    TypeRegistry registry;
+    registerRecordTypes(registry);
+    QCOMPARE(describe(*Store::readFile(path, storenames::AppointmentsBox, registry)), before);
+    QCOMPARE(describe(reopen(storenames::AppointmentsBox)), before);
+    QCOMPARE(QFileInfo(path).size(), starts[damaged]);
 }
 
 QTEST_GUILESS_MAIN(TestEntryColumns)
