@@ -1,5 +1,7 @@
 #include "clireminders.h"
 
+#include "cliargs.h"
+
 #include "meetings/notificationservice.h"
 #include "platform/clock.h"
 #include "platform/desktopnotificationfacility.h"
@@ -7,12 +9,11 @@
 #include "platform/inprocessscheduler.h"
 #include "platform/systemdtimerscheduler.h"
 
-#include <QCoreApplication>
 #include <cstdio>
 
 struct CliReminders::Desktop {
     Desktop()
-        : osTimers(QCoreApplication::applicationFilePath()),
+        : osTimers(cli::cliProgram()),
           inProcessTimers(notifier, clock),
           facility(
               notifier, osTimers, [this] { return osTimers.isAvailable(); }, inProcessTimers, clock) {

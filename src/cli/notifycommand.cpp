@@ -1,3 +1,4 @@
+#include "cliargs.h"
 #include "commands.h"
 
 #include "meetings/notificationservice.h"
@@ -18,9 +19,9 @@ namespace {
 // Longest a reminder is waited on: by then the meeting is long over.
 constexpr int LongestWaitMs = 12 * 60 * 60 * 1000;
 
-// The app beside this program (installed) or in its folder of the build tree.
+// The app beside plumwick-cli (installed) or in its folder of the build tree.
 QString appProgram() {
-    const QDir here(QCoreApplication::applicationDirPath());
+    const QDir here = QFileInfo(cli::cliProgram()).absoluteDir();
     for (const QString& candidate :
          {here.filePath(QStringLiteral("plumwick")), here.filePath(QStringLiteral("../main/plumwick"))}) {
         const QFileInfo f(candidate);

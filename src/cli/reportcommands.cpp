@@ -1,4 +1,4 @@
-#include "clireminders.h"
+#include "cliargs.h"
 #include "commands.h"
 
 #include "model/datetext.h"
@@ -6,11 +6,9 @@
 #include "model/storenames.h"
 #include "platform/clock.h"
 #include "raw_data/csvreports.h"
-#include "raw_data/datareplacement.h"
 #include "raw_data/rawbackupservice.h"
 #include "raw_data/readonlystores.h"
 #include "raw_data/wholefile.h"
-#include "raw_data/wipeservice.h"
 #include "store/apperror.h"
 #include "store/store.h"
 #include "store/storemanager.h"
@@ -19,82 +17,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTime>
 #include <cstdio>
 #include <memory>
 #include <optional>
 
+using namespace cli;
+
 namespace {
-// Exit statuses: 0 done, 1 the operation failed, 2 bad arguments or files.
-constexpr int Done = 0;
-constexpr int Failed = 1;
-constexpr int BadInput = 2;
-
-void printLine(FILE* out, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
-    std::fputc('\n', out);
-    std::fflush(out);
-}
-
-int fail(int status, const QString& text) {
-    printLine(stderr, QStringLiteral("plumwick-cli: ") + text);
-    return status;
-}
-
-struct Options {
-    QStringList positional;
-    QMap<QString, QString> values;
-    QStringList flags;
-    QString error;
-
-    QString value(const QString& name, const QString& fallback = QString()) const {
-        return values.value(name, fallback);
-    }
-    bool has(const QString& name) const { return values.contains(name) || flags.contains(name); }
-};
-
-// Splits the arguments into positionals, "--name VALUE" options and flags;
-// anything not listed is an error.
-Options parseOptions(const QStringList& args, const QStringList& valueOptions, const QStringList& flagOptions,
-                     int positionals) {
-    Options o;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a.startsWith(QLatin1String("--"))) {
-            if (valueOptions.contains(a)) {
-                if (i + 1 >= args.size()) {
-                    o.error = QStringLiteral("%1 needs a value").arg(a);
-                    return o;
-                }
-                if (o.values.contains(a)) {
-                    o.error = QStringLiteral("%1 given twice").arg(a);
-                    return o;
-                }
-                o.values.insert(a, args[++i]);
-            } else if (flagOptions.contains(a)) {
-                o.flags.append(a);
-            } else {
-                o.error = QStringLiteral("unknown option %1").arg(a);
-                return o;
-            }
-        } else {
-            o.positional.append(a);
-        }
-    }
-    if (o.positional.size() != positionals)
-        o.error = positionals == 0
-                      ? QStringLiteral("unexpected argument %1").arg(o.positional.value(0))
-                      : QStringLiteral("expected %1 argument(s), got %2").arg(positionals).arg(o.positional.size());
-    return o;
-}
-
-QString storeDir(const Options& o) {
-    return o.value(QStringLiteral("--dir"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-}
-
 // The stores of the folder read without locking or changing anything.
 std::optional<StoreSnapshot> readStores(const QString& dir, int& status,
                                         std::optional<MsSpan> entriesIn = std::nullopt) {
@@ -108,36 +38,6 @@ std::optional<StoreSnapshot> readStores(const QString& dir, int& status,
         status = fail(BadInput, e.message());
     }
     return std::nullopt;
-}
-
-// What a command that changes the stores says when another program holds
-// them: who it is, when its lock file says so, and what to do.
-QString lockedMessage(const StoreLockedError& e, const QString& dir) {
-    const QString folder = QDir::toNativeSeparators(dir);
-    if (e.holderProgram() == storenames::AppLockOwner)
-        return QStringLiteral(
-                   "Plum Wick's Time Management App is running and is using the data files in %1. Close "
-                   "the app first, then run this command again.")
-            .arg(folder);
-    if (!e.holderProgram().isEmpty())
-        return QStringLiteral(
-                   "Another program (%1, process %2) is using the data files in %3. Wait until it has "
-                   "finished, then run this command again.")
-            .arg(e.holderProgram(), QString::number(e.holderPid()), folder);
-    return QStringLiteral(
-               "Another program is using the data files in %1 (%2). Close it first, then run this "
-               "command again.")
-        .arg(folder, e.message());
-}
-
-// The four stores of the folder, opened for a change of all of them and held
-// until the process ends; the lock files name the command.
-std::unique_ptr<StoreManager> openForChange(const QString& dir, const QString& command) {
-    auto stores = std::make_unique<StoreManager>(dir);
-    registerRecordTypes(stores->registry());
-    stores->setLockOwner(QStringLiteral("plumwick-cli ") + command);
-    OpenStores::open(*stores);
-    return stores;
 }
 
 // The standard output as a sink: blocks go out as they are made.
@@ -180,15 +80,6 @@ std::optional<CsvKind> csvKindOf(const QString& name) {
     return *it;
 }
 
-std::optional<QDate> parseDay(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!d.isValid()) return std::nullopt;
-    return d;
-}
-
 QString padRight(const QString& s, qsizetype width) {
     return s + QString(std::max<qsizetype>(0, width - s.size()), QLatin1Char(' '));
 }
@@ -224,36 +115,6 @@ int runBackup(const QStringList& args) {
         return fail(Failed, QStringLiteral("Export failed: ") + e.message());
     }
     return writeOutput(write, o);
-}
-
-int runRestore(const QStringList& args) {
-    const Options o = parseOptions(args, {QStringLiteral("--dir")}, {}, 1);
-    if (!o.error.isEmpty()) return fail(BadInput, o.error);
-    QByteArray bytes;
-    try {
-        bytes = readWholeFile(o.positional.first());
-    } catch (const AppError& e) {
-        return fail(BadInput, e.message());
-    }
-    const QString dir = storeDir(o);
-    try {
-        const auto stores = openForChange(dir, QStringLiteral("restore"));
-        CliReminders reminders;
-        RawBackupService::Outcome outcome;
-        replaceStoredData(
-            *stores,
-            [&] {
-                outcome = RawBackupService::restoreBackup(*stores, bytes);
-                return outcome.ok;
-            },
-            reminders.links());
-        printLine(outcome.ok ? stdout : stderr, outcome.message);
-        return outcome.ok ? Done : Failed;
-    } catch (const StoreLockedError& e) {
-        return fail(Failed, lockedMessage(e, dir));
-    } catch (const AppError& e) {
-        return fail(Failed, e.message());
-    }
 }
 
 int runSummary(const QStringList& args) {
@@ -327,30 +188,4 @@ int runSummary(const QStringList& args) {
         printLine(stdout, padRight(labels[i], wl) + QStringLiteral("  ") + padLeft(hours[i], wh) +
                               QStringLiteral("  ") + padLeft(percents[i], wp));
     return Done;
-}
-
-int runWipe(const QStringList& args) {
-    const Options o = parseOptions(args, {QStringLiteral("--dir")}, {QStringLiteral("--yes")}, 0);
-    if (!o.error.isEmpty()) return fail(BadInput, o.error);
-    if (!o.has(QStringLiteral("--yes")))
-        return fail(BadInput, QStringLiteral("wipe deletes all data; run it again with --yes to confirm"));
-    const QString dir = storeDir(o);
-    try {
-        const auto stores = openForChange(dir, QStringLiteral("wipe"));
-        CliReminders reminders;
-        int seeded = 0;
-        replaceStoredData(
-            *stores,
-            [&] {
-                seeded = WipeService::wipeAll(*stores);
-                return true;
-            },
-            reminders.links());
-        printLine(stdout, QStringLiteral("All data wiped. %1 built-in tasks seeded.").arg(seeded));
-        return Done;
-    } catch (const StoreLockedError& e) {
-        return fail(Failed, lockedMessage(e, dir));
-    } catch (const AppError& e) {
-        return fail(Failed, QStringLiteral("Wipe failed: ") + e.message());
-    }
 }

@@ -1,0 +1,77 @@
+#include "cliargs.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace cli {
+
+void printLine(FILE* out, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
+    std::fputc('\n', out);
+    std::fflush(out);
+}
+
+int fail(int status, const QString& text) {
+    printLine(stderr, QStringLiteral("plumwick-cli: ") + text);
+    return status;
+}
+
+Options parseOptions(const QStringList& args, const QStringList& valueOptions, const QStringList& flagOptions,
+                     int positionals) {
+    Options o;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (!a.startsWith(QLatin1String("--"))) {
+            o.positional.append(a);
+        } else if (flagOptions.contains(a)) {
+            o.flags.append(a);
+        } else if (!valueOptions.contains(a)) {
+            o.error = QStringLiteral("unknown option %1").arg(a);
+            return o;
+        } else if (i + 1 >= args.size()) {
+            o.error = QStringLiteral("%1 needs a value").arg(a);
+            return o;
+        } else if (o.values.contains(a)) {
+            o.error = QStringLiteral("%1 given twice").arg(a);
+            return o;
+        } else {
+            o.values.insert(a, args[++i]);
+        }
+    }
+    if (o.positional.size() != positionals)
+        o.error = positionals == 0
+                      ? QStringLiteral("unexpected argument %1").arg(o.positional.value(0))
+                      : QStringLiteral("expected %1 argument(s), got %2").arg(positionals).arg(o.positional.size());
+    return o;
+}
+
+QString storeDir(const Options& o) {
+    return o.value(QStringLiteral("--dir"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+std::optional<QDate> parseDay(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+namespace {
+QString& cliProgramSlot() {
+    static QString path;
+    return path;
+}
+}  // namespace
+
+QString cliProgram() {
+    const QString& set = cliProgramSlot();
+    return set.isEmpty() ? QCoreApplication::applicationFilePath() : set;
+}
+
+void setCliProgram(const QString& path) { cliProgramSlot() = path; }
+
+}  // namespace cli
