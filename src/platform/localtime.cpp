@@ -1,9 +1,10 @@
 #include "localtime.h"
 
-#include <QDateTime>
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <mutex>
+#include <vector>
 
 namespace {
 qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
@@ -15,7 +16,36 @@ int cLibraryOffset(qint64 secs) {
     return int(fields.tm_gmtoff);
 }
 
-qint64 utcSecs(int year) { return QDateTime(QDate(year, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch(); }
+constexpr size_t PieceCount = size_t(((LocalTime::TableTo - LocalTime::TableFrom - 1) >> LocalTime::PieceShift) + 1);
+
+// The offset in force at fromMs, then each change up to toMs: probed a week
+// apart, each change then narrowed to its second. Zones change offset at most
+// twice a year, never twice within a week. Pieces' edges are not whole
+// seconds, so a piece reads from the second holding its first millisecond to
+// the one holding its last: a change on the second holding an edge is the
+// last change of the piece before and the starting offset of the one after.
+void readZonePiece(qint64 fromMs, qint64 toMs, std::vector<qint64>& at, std::vector<int>& offsets) {
+    constexpr qint64 Week = 7 * 86400;
+    const qint64 first = floorDiv(fromMs, 1000), last = floorDiv(toMs - 1, 1000);
+    int previous = cLibraryOffset(first);
+    offsets.push_back(previous);
+    for (qint64 probed = first; probed < last;) {
+        const qint64 next = std::min(probed + Week, last);
+        if (cLibraryOffset(next) == previous) {
+            probed = next;
+            continue;
+        }
+        qint64 lo = probed, hi = next;
+        while (hi - lo > 1) {
+            const qint64 mid = lo + (hi - lo) / 2;
+            (cLibraryOffset(mid) == previous ? lo : hi) = mid;
+        }
+        previous = cLibraryOffset(hi);
+        at.push_back(hi * 1000);
+        offsets.push_back(previous);
+        probed = hi;
+    }
+}
 
 std::unique_ptr<LocalTime>& systemSlot() {
     static std::unique_ptr<LocalTime> slot;
@@ -27,38 +57,27 @@ std::mutex& systemMutex() {
 }
 }  // namespace
 
+// A piece of the table, filled on the first question inside it. ready lets
+// the hot path skip call_once; its release store publishes the vectors.
+struct LocalTime::Piece {
+    std::atomic<bool> ready{false};
+    std::once_flag once;
+    // offsets[i] is in force from at[i - 1] (inclusive) up to at[i];
+    // offsets[0] from the piece's start.
+    std::vector<qint64> at;
+    std::vector<int> offsets;
+};
+
 LocalTime::LocalTime(Source source) {
     if (source == Source::Utc) {
         m_utc = true;
-        m_offsets.push_back(0);
         return;
     }
     tzset();  // localtime_r need not read TZ again itself
-    // Probed a week apart, each change then narrowed to its second. Zones
-    // change offset at most twice a year, never twice within a week.
-    constexpr qint64 Week = 7 * 86400;
-    const qint64 from = utcSecs(1950), to = utcSecs(2100);
-    m_tableFrom = from * 1000;
-    m_tableTo = to * 1000;
-    int previous = cLibraryOffset(from);
-    m_offsets.push_back(previous);
-    for (qint64 at = from; at < to;) {
-        const qint64 next = std::min(at + Week, to);
-        if (cLibraryOffset(next) == previous) {
-            at = next;
-            continue;
-        }
-        qint64 lo = at, hi = next;
-        while (hi - lo > 1) {
-            const qint64 mid = lo + (hi - lo) / 2;
-            (cLibraryOffset(mid) == previous ? lo : hi) = mid;
-        }
-        previous = cLibraryOffset(hi);
-        m_at.push_back(hi * 1000);
-        m_offsets.push_back(previous);
-        at = hi;
-    }
+    m_pieces = std::make_unique<Piece[]>(PieceCount);
 }
+
+LocalTime::~LocalTime() = default;
 
 const LocalTime& LocalTime::system() {
     std::lock_guard lock(systemMutex());
@@ -79,9 +98,21 @@ void LocalTime::systemZoneChanged() {
 
 int LocalTime::offsetAt(qint64 ms) const {
     if (m_utc) return 0;
-    if (ms < m_tableFrom || ms >= m_tableTo) return cLibraryOffset(floorDiv(ms, 1000));
-    const auto it = std::upper_bound(m_at.begin(), m_at.end(), ms);
-    return m_offsets[size_t(it - m_at.begin())];
+    if (ms < TableFrom || ms >= TableTo) return cLibraryOffset(floorDiv(ms, 1000));
+    const size_t index = size_t((ms - TableFrom) >> PieceShift);
+    const Piece& piece = m_pieces[index].ready.load(std::memory_order_acquire) ? m_pieces[index] : filled(index);
+    const auto it = std::upper_bound(piece.at.begin(), piece.at.end(), ms);
+    return piece.offsets[size_t(it - piece.at.begin())];
+}
+
+const LocalTime::Piece& LocalTime::filled(size_t index) const {
+    Piece& piece = m_pieces[index];
+    std::call_once(piece.once, [&] {
+        const qint64 from = TableFrom + (qint64(index) << PieceShift);
+        readZonePiece(from, std::min(from + (qint64(1) << PieceShift), TableTo), piece.at, piece.offsets);
+        piece.ready.store(true, std::memory_order_release);
+    });
+    return piece;
 }
 
 LocalTime::WallReading LocalTime::wallReading(qint64 ms) const {

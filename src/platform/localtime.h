@@ -5,14 +5,20 @@
 #include <QDate>
 #include <QTime>
 #include <memory>
-#include <vector>
 
 // Turns instants into local dates, wall-clock times and day starts and back,
-// from a table of the local zone's transitions built once: a conversion is a
-// binary search and an add. The table is read from the C library, so it gives
+// from a table of the local zone's offset changes: a conversion is a binary
+// search and an add. The table is read from the C library, so it gives
 // exactly what a local QDateTime gives (Qt 6.4's own zone tables lose the
 // transitions of 2038); it covers 1950 to 2100, and outside that each
 // conversion asks the C library.
+//
+// Reading all 150 years takes some 14,000 C library calls, while most runs
+// ask about a few years, so the table is read in pieces of 2^PieceShift ms
+// (about 8.7 years) counted from TableFrom, each the first time an instant
+// inside it is asked for, by whichever thread asks first; others asking then
+// wait for it. A piece reads the zone the C library has at that moment: after
+// changing TZ in-process, call systemZoneChanged() before asking again.
 //
 // Wall-clock times the clocks skip (spring forward) are read with the offset
 // in force before the gap, so 02:30 where 02:00 jumps to 03:00 is 03:30.
@@ -62,16 +68,23 @@ public:
     static QDate dateOfEpochDay(qint64 day) { return QDate::fromJulianDay(day + EpochJulianDay); }
 
     static constexpr qint64 MsPerDay = 86400000;
+    // The table's span, 1950-01-01 to 2100-01-01 UTC in ms, and its pieces'
+    // length as a power of two.
+    static constexpr qint64 TableFrom = -631152000000;
+    static constexpr qint64 TableTo = 4102444800000;
+    static constexpr int PieceShift = 38;
+
+    ~LocalTime();
+    LocalTime(const LocalTime&) = delete;
+    LocalTime& operator=(const LocalTime&) = delete;
 
 private:
     enum class Source { CLibrary, Utc };
     explicit LocalTime(Source source);
     static constexpr qint64 EpochJulianDay = 2440588;
+    struct Piece;
+    const Piece& filled(size_t index) const;
     bool m_utc = false;
-    qint64 m_tableFrom = 0;  // ms; outside [from, to) the C library answers
-    qint64 m_tableTo = 0;
-    // m_offsets[i] is in force from m_at[i - 1] (inclusive) up to m_at[i];
-    // m_offsets[0] before the first transition.
-    std::vector<qint64> m_at;
-    std::vector<int> m_offsets;
+    // Filled behind const, each piece once; see the cpp file.
+    std::unique_ptr<Piece[]> m_pieces;
 };

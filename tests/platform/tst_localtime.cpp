@@ -5,6 +5,54 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
+#include <latch>
+#include <thread>
+#include <vector>
+
+namespace {
+qint64 utcMs(int y, int mo, int d, int h, int mi) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC).toMSecsSinceEpoch();
+}
+
+// The C library's own answer, one call per instant.
+int cLibraryOffsetAt(qint64 ms) {
+    const time_t t = time_t(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
+    struct tm fields {};
+    localtime_r(&t, &fields);
+    return int(fields.tm_gmtoff);
+}
+
+// Where the zone table's pieces meet, its two ends included.
+QList<qint64> pieceEdges() {
+    QList<qint64> edges;
+    for (qint64 at = LocalTime::TableFrom; at < LocalTime::TableTo; at += qint64(1) << LocalTime::PieceShift)
+        edges.append(at);
+    edges.append(LocalTime::TableTo);
+    return edges;
+}
+
+// Instants on, and a millisecond and a second either side of, each mark.
+QList<qint64> around(const QList<qint64>& marks) {
+    QList<qint64> instants;
+    for (const qint64 m : marks)
+        for (const qint64 d : {-1000, -1, 0, 1, 999, 1000}) instants.append(m + d);
+    return instants;
+}
+
+// A rule zone an hour ahead of UTC for 100 days a year, from the second that
+// holds secs in every year, so its changes fall as near a piece's edge as wanted.
+QByteArray zoneChangingAt(qint64 secs) {
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(secs, Qt::UTC);
+    const QDate d = t.date();
+    const int day = d.dayOfYear() - (QDate::isLeapYear(d.year()) && d.month() > 2 ? 1 : 0);  // Jn skips Feb 29
+    return QStringLiteral("AAA0BBB-1,J%1/%2,J%3/0")
+        .arg(day)
+        .arg(t.time().toString(QStringLiteral("hh:mm:ss")))
+        .arg((day + 99) % 365 + 1)
+        .toLatin1();
+}
+}  // namespace
 
 // The zone table must give what the C library gives through QDateTime, in
 // zones with DST both ways, a skipped midnight, half-hour shifts and changes
@@ -103,6 +151,97 @@ private slots:
         ZoneScope scope(zone);
         QCOMPARE(LocalTime::system().toMs(date, time), utc.toMSecsSinceEpoch());
         if (time == QTime(0, 0)) QCOMPARE(LocalTime::system().dayStart(date), utc.toMSecsSinceEpoch());
+    }
+
+    // The table is read piece by piece as instants are asked for: whatever the
+    // order, on and either side of the pieces' edges and of changes next to
+    // them, each answer is the C library's. change is an instant the row's
+    // zone changes offset at, checked so the row aims where it says.
+    void piecesAgreeWithTheCLibrary_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<qint64>("change");
+        QTest::addColumn<QList<qint64>>("instants");
+        const auto lateFirst = [](QList<qint64> instants) {
+            std::sort(instants.begin(), instants.end(), std::greater<>());
+            return instants;
+        };
+        const auto shuffled = [](QList<qint64> instants) {
+            QRandomGenerator rng(11);
+            std::shuffle(instants.begin(), instants.end(), rng);
+            return instants;
+        };
+        // London's 2037 spring change follows an edge where the zone file's
+        // explicit changes end; Santiago's of 2019 comes 12 hours after one.
+        const qint64 london = utcMs(2037, 3, 29, 1, 0), santiago = utcMs(2019, 9, 8, 4, 0);
+        QTest::newRow("London, last piece first")
+            << QByteArray("Europe/London") << london << lateFirst(around(pieceEdges() << london));
+        QTest::newRow("Santiago, shuffled")
+            << QByteArray("America/Santiago") << santiago << shuffled(around(pieceEdges() << santiago));
+        const qint64 edge = pieceEdges()[4];
+        QVERIFY(edge % 1000 != 0);
+        const qint64 edgeSecond = edge / 1000;
+        for (const int d : {-1, 0, 1}) {
+            const qint64 change = (edgeSecond + d) * 1000;
+            QTest::addRow("change %d s from the second holding an edge", d)
+                << zoneChangingAt(edgeSecond + d) << change << lateFirst(around(pieceEdges() << change));
+        }
+        QTest::newRow("changes on the table's ends")
+            << QByteArray("AAA0BBB-1,J1/0,J100/0") << LocalTime::TableTo << lateFirst(around(pieceEdges()));
+    }
+    void piecesAgreeWithTheCLibrary() {
+        QFETCH(QByteArray, zone);
+        QFETCH(qint64, change);
+        QFETCH(QList<qint64>, instants);
+        ZoneScope scope(zone);
+        QVERIFY(cLibraryOffsetAt(change - 1) != cLibraryOffsetAt(change));
+        const LocalTime& lt = LocalTime::system();
+        for (const qint64 ms : instants)
+            QVERIFY2(lt.offsetAt(ms) == cLibraryOffsetAt(ms),
+                     qPrintable(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs)));
+    }
+
+    // Threads that fill the pieces at once, each starting in other years and
+    // then meeting the others' pieces, get the C library's answers.
+    void threadsFillingPiecesAgree_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("London") << QByteArray("Europe/London");
+        QTest::newRow("Lord Howe") << QByteArray("Australia/Lord_Howe");
+    }
+    void threadsFillingPiecesAgree() {
+        QFETCH(QByteArray, zone);
+        ZoneScope scope(zone);
+        constexpr int Threads = 4;
+        // Every 61 hours and a second across the table and a little past it.
+        std::vector<qint64> instants;
+        for (qint64 at = LocalTime::TableFrom - 86'400'000; at < LocalTime::TableTo + 86'400'000;
+             at += 61 * 3'600'000 + 1000)
+            instants.push_back(at);
+        std::vector<int> expected;
+        for (const qint64 ms : instants) expected.push_back(cLibraryOffsetAt(ms));
+        const size_t n = instants.size();
+        for (int round = 0; round < 8; ++round) {
+            LocalTime::systemZoneChanged();
+            const LocalTime& lt = LocalTime::system();
+            std::vector<std::vector<int>> got(Threads);
+            std::latch start(Threads);
+            std::vector<std::thread> threads;
+            for (int i = 0; i < Threads; ++i)
+                threads.emplace_back([&, i] {
+                    start.arrive_and_wait();
+                    for (size_t j = 0; j < n; ++j) got[i].push_back(lt.offsetAt(instants[(j + i * n / Threads) % n]));
+                });
+            for (std::thread& t : threads) t.join();
+            for (int i = 0; i < Threads; ++i)
+                for (size_t j = 0; j < n; ++j) {
+                    const size_t k = (j + i * n / Threads) % n;
+                    QVERIFY2(got[i][j] == expected[k],
+                             qPrintable(
+                                 QStringLiteral("thread %1, round %2 at %3")
+                                     .arg(i)
+                                     .arg(round)
+                                     .arg(QDateTime::fromMSecsSinceEpoch(instants[k], Qt::UTC).toString(Qt::ISODate))));
+                }
+        }
     }
 
     // Times before 1970 and far ahead still convert (negative instants floor).
