@@ -14,7 +14,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_stack(new Scree
     setWindowTitle(Title);
     setWindowIcon(appIcon());
     setCentralWidget(m_stack);
-    setMinimumSize(560, 440);
+    // Never more than the screen holds (a small screen at a large scale), so
+    // the window's edges stay on it.
+    QSize least(560, 440);
+    if (const QScreen* s = screen()) least = least.boundedTo(s->availableGeometry().size());
+    setMinimumSize(least);
     resize(defaultSize());
 }
 

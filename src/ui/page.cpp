@@ -22,6 +22,44 @@
 #include <exception>
 
 namespace {
+// The title, cut with an ellipsis where the tool buttons leave it too little
+// room; then the whole title is its tooltip. It never squeezes the buttons.
+class TitleLabel : public QLabel {
+public:
+    TitleLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setFullText(text);
+    }
+    void setFullText(const QString& text) {
+        m_full = text;
+        setAccessibleName(text);
+        relabel();
+        updateGeometry();
+    }
+    const QString& fullText() const { return m_full; }
+    QSize sizeHint() const override {
+        return {fontMetrics().horizontalAdvance(m_full) + 2 * margin(), QLabel::sizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        relabel();
+    }
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) relabel();
+    }
+
+private:
+    void relabel() {
+        const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width());
+        if (shown != text()) setText(shown);
+        setToolTip(shown == m_full ? QString() : m_full);
+    }
+    QString m_full;
+};
+
 class EnterPresses : public QObject {
 public:
     using QObject::QObject;
@@ -59,12 +97,13 @@ Page::Page(const QString& title, QWidget* parent) : QWidget(parent), m_content(n
         m_back->setIcon(icons::arrowBack(Qt::white));
         m_back->setObjectName(QStringLiteral("BackButton"));
         m_back->setIconSize(QSize(22, 22));
+        m_back->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_back->setToolTip(tr("Back (Esc or Alt+Left)"));
         m_back->setAccessibleName(tr("Back"));
         m_back->setFocusPolicy(Qt::StrongFocus);
         connect(m_back, &QToolButton::clicked, this, [this] { requestBack(); });
         pressOnEnter(m_back);
-        m_titleLabel = new QLabel(title, m_titleBar);
+        m_titleLabel = new TitleLabel(title, m_titleBar);
         m_titleLabel->setObjectName(QStringLiteral("TitleText"));
         m_actions = new QHBoxLayout;
         m_actions->setSpacing(2);
@@ -84,10 +123,12 @@ Page::Page(const QString& title, QWidget* parent) : QWidget(parent), m_content(n
 }
 
 void Page::setTitle(const QString& title) {
-    if (m_titleLabel) m_titleLabel->setText(title);
+    if (m_titleLabel) static_cast<TitleLabel*>(m_titleLabel)->setFullText(title);
 }
 
-QString Page::title() const { return m_titleLabel ? m_titleLabel->text() : QString(); }
+QString Page::title() const {
+    return m_titleLabel ? static_cast<const TitleLabel*>(m_titleLabel)->fullText() : QString();
+}
 
 QToolButton* Page::addTitleAction(const QIcon& icon, const QString& name, std::function<void()> onClick,
                                   const QList<QKeySequence>& keys) {
@@ -95,6 +136,7 @@ QToolButton* Page::addTitleAction(const QIcon& icon, const QString& name, std::f
     auto* button = new QToolButton(m_titleBar);
     button->setIcon(icon);
     button->setIconSize(QSize(22, 22));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setFocusPolicy(Qt::StrongFocus);
     connect(button, &QToolButton::clicked, this, [fn = std::move(onClick)] { fn(); });
     pressOnEnter(button);

@@ -4,6 +4,7 @@
 #include "ui/screenstack.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -97,6 +98,36 @@ private slots:
         QVERIFY(page.backButton()->focusPolicy() & Qt::TabFocus);
         b->click();
         QCOMPARE(added, 1);
+    }
+
+    // A narrow window cuts the title, never the tool buttons; the whole
+    // title is then its tooltip.
+    void aNarrowTitleBarCutsTheTitleNotTheButtons() {
+        const QString name = QStringLiteral("Time Management Calendar");
+        Page page(name);
+        QList<QToolButton*> buttons;
+        for (int i = 0; i < 10; ++i) buttons << page.addTitleAction(QIcon(), QStringLiteral("Action %1").arg(i), [] {});
+        auto* label = page.findChild<QLabel*>(QStringLiteral("TitleText"));
+        QVERIFY(label);
+        page.resize(1200, 300);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE(label->text(), name);
+        QVERIFY(label->toolTip().isEmpty());
+
+        const int titleWidth = label->fontMetrics().horizontalAdvance(name);
+        int buttonsWidth = 0;
+        for (QToolButton* b : buttons) buttonsWidth += b->sizeHint().width();
+        page.resize(buttonsWidth + page.backButton()->sizeHint().width() + titleWidth / 2 + 60, 300);
+        QTRY_VERIFY(label->text().endsWith(QChar(0x2026)));
+        QCOMPARE(label->toolTip(), name);
+        QCOMPARE(page.title(), name);
+        for (QToolButton* b : buttons) QCOMPARE(b->width(), b->sizeHint().width());
+        QCOMPARE(page.backButton()->width(), page.backButton()->sizeHint().width());
+
+        page.setTitle(QStringLiteral("Meetings"));
+        QTRY_COMPARE(label->text(), QStringLiteral("Meetings"));
+        QVERIFY(label->toolTip().isEmpty());
     }
 
     void tabFollowsReadingOrder() {
