@@ -60,9 +60,11 @@ public:
     // The day whose column the ring starts in when several days are shown
     // (the screen's today): until a key moves it, the ring stands on that
     // day's first stop in view. Ignored when the day is not shown or has no
-    // stop in view, and in the day view; a null date turns it off.
+    // stop in view, and in the day view; a null date turns it off. Today (by
+    // the controller's clock) stays today: past midnight the ring starts on
+    // the new day.
     void setPreferredKeyDate(QDate date);
-    QDate preferredKeyDate() const { return m_preferredKeyDate; }
+    QDate preferredKeyDate() const;
     // The stop the keyboard ring is on (the first one in view until a key
     // moves it); none when nothing is shown.
     std::optional<CalendarStop> keyStop() const;
@@ -159,6 +161,7 @@ private:
     bool m_dateNavigation = true;
     bool m_slotsSelectable = true;
     QDate m_preferredKeyDate;
+    bool m_preferredIsToday = false;
     std::optional<CalendarStop> m_keyStop;
     std::optional<CalendarItem> m_keyItem;  // the item under m_keyStop, to find it again after a reset
 

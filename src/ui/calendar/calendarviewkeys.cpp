@@ -42,9 +42,15 @@ CalendarKeyPath CalendarView::keyPath() const {
 }
 
 void CalendarView::setPreferredKeyDate(QDate date) {
-    if (date == m_preferredKeyDate) return;
+    const bool today = date.isValid() && date == m_controller->clock().now().date();
+    if (date == m_preferredKeyDate && today == m_preferredIsToday) return;
     m_preferredKeyDate = date;
+    m_preferredIsToday = today;
     if (!m_keyStop) viewport()->update();
+}
+
+QDate CalendarView::preferredKeyDate() const {
+    return m_preferredIsToday ? m_controller->clock().now().date() : m_preferredKeyDate;
 }
 
 std::optional<CalendarStop> CalendarView::keyStop() const { return m_keyStop ? m_keyStop : startStop(); }
@@ -86,10 +92,10 @@ QRectF CalendarView::stopRect(const CalendarStop& stop) const {
 // days, the preferred day's first stop in view, so that Enter or an arrow
 // starts where the user is; else the first in view of any day.
 std::optional<CalendarStop> CalendarView::startStop() const {
-    if (m_preferredKeyDate.isValid()) {
+    if (const QDate preferred = preferredKeyDate(); preferred.isValid()) {
         const QList<QDate> dates = m_controller->visibleDates();
-        if (dates.size() > 1 && dates.contains(m_preferredKeyDate))
-            if (const auto onDay = firstStopInView(m_preferredKeyDate)) return onDay;
+        if (dates.size() > 1 && dates.contains(preferred))
+            if (const auto onDay = firstStopInView(preferred)) return onDay;
     }
     return firstStopInView();
 }

@@ -46,6 +46,7 @@ private slots:
     void keyboardRingShows();
     void ringStartsOnThePreferredDay_data();
     void ringStartsOnThePreferredDay();
+    void ringStartsOnTheNewTodayPastMidnight();
 
 private:
     QPoint pointAt(double hour, double x = 400) const {
@@ -436,4 +437,22 @@ void TestCalendarView::ringStartsOnThePreferredDay() {
     QTest::keyClick(m_view, Qt::Key_Down);
     QCOMPARE(m_view->keyStop()->date, date);
     QVERIFY(m_view->keyStop()->startHour > start.startHour);
+}
+
+// Today stays today: a week left open past midnight starts the ring on the
+// new day; a preferred day that is not today stays where it is.
+void TestCalendarView::ringStartsOnTheNewTodayPastMidnight() {
+    m_source->setItems({itemAt(QDate(2026, 12, 14), QTime(9, 0), 60, "Monday"), itemAt(QTime(10, 0), 60, "Standup")});
+    m_controller->setViewKind(CalendarViewKind::Week);
+    const QDate tuesday(2026, 12, 15), thursday(2026, 12, 17);
+    m_view->setPreferredKeyDate(kDay);
+    QCOMPARE(m_view->keyStop()->date, kDay);
+    m_clock.set(QDateTime(thursday, QTime(0, 0, 30)));
+    QCOMPARE(m_view->preferredKeyDate(), thursday);
+    QCOMPARE(m_view->keyStop()->date, thursday);
+
+    m_view->setPreferredKeyDate(tuesday);
+    m_clock.set(QDateTime(thursday.addDays(1), QTime(0, 0, 30)));
+    QCOMPARE(m_view->preferredKeyDate(), tuesday);
+    QCOMPARE(m_view->keyStop()->date, tuesday);
 }
