@@ -63,7 +63,7 @@ QString helperProgram() {
 // system's timers) or read and write iCalendar run in a helper program that
 // links those libraries, so the others start without loading them. It gets
 // the arguments as they came, and this program's path for the timers.
-int runInHelper(char** argv) {
+int runInHelper(int argc, char** argv) {
     const QString helper = helperProgram();
     if (helper.isEmpty())
         return cli::fail(cli::Failed, QStringLiteral("the helper program plumwick-cli-desktop is missing"));
@@ -71,7 +71,7 @@ int runInHelper(char** argv) {
     const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
     std::vector<char*> args{const_cast<char*>(program.constData()), const_cast<char*>("--cli"),
                             const_cast<char*>(self.constData())};
-    for (char** a = argv + 1; *a; ++a) args.push_back(*a);
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);
     std::fflush(nullptr);
     ::execv(args[0], args.data());
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     }
     const QString name = args.takeFirst();
     for (const Command& c : commands) {
-        if (name == QLatin1String(c.name)) return c.run ? c.run(args) : runInHelper(argv);
+        if (name == QLatin1String(c.name)) return c.run ? c.run(args) : runInHelper(argc, argv);
     }
     std::fprintf(stderr, "plumwick-cli: unknown command \"%s\" (see --help)\n", qPrintable(name));
     return 2;
