@@ -64,6 +64,8 @@ int runIcsImport(const QStringList& args) {
     try {
         StoreManager stores(storeDir(a));
         registerRecordTypes(stores.registry());
+        // Named as the user ran it, not after the helper program.
+        stores.setLockOwner(QStringLiteral("plumwick-cli ics-import"));
         Store& meetings = stores.open(storenames::MeetingItems);
         const IcsImport plan = IcsImport::plan(read, meetings, clock);
         if (plan.isEmpty()) return fail(Failed, plan.nothingToImportMessage());
