@@ -309,10 +309,16 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
             if (!instant(number == 0 ? &d.start : &d.end, number == 0 ? StartUtc : EndUtc, tag)) return Taken::NotMine;
             break;
         case 2:
-        case 4:
-            if (tag != valuetags::TagText || !text(number == 2 ? &task : &activity)) return Taken::NotMine;
+        case 4: {
+            std::string_view& id = number == 2 ? task : activity;
+            // An id given again: the generic reader decodes the earlier one
+            // too, and refuses it when it is not UTF-8.
+            if ((seen >> number & 1) && !validUtf8(id)) return Taken::NotMine;
+            if (tag != valuetags::TagText || !text(&id)) return Taken::NotMine;
             break;
+        }
         case 3:
+            if (hasSub && !validUtf8(sub)) return Taken::NotMine;  // as for the ids above
             hasSub = false;
             if (tag == valuetags::TagNull) break;
             if (tag != valuetags::TagText || !text(&sub)) return Taken::NotMine;

@@ -395,15 +395,25 @@ void TestEntryColumns::idsInAnyFieldLayoutReplayAsTheGenericPathReadsThem() {
     QCOMPARE(combo(8), combo(3));
     QCOMPARE(c.comboCount(), 3u);
 
-    // An id that is not UTF-8 fails the read, also outside the span read.
+    // An id that is not UTF-8 fails the read, as the generic reader fails it,
+    // also when a later copy of the field replaces it, and outside a span read.
     m_manager.reset();
-    QFile f(dir + QStringLiteral("/appointmentsbox.plum"));
-    QVERIFY(f.open(QIODevice::Append));
-    f.write(entryFrame(9, typeId, {from, to, textField(2, "\xff"), s1, a1}));
-    f.close();
+    const QByteArray bad = "\xff";
+    const QList<QList<QByteArray>> badLayouts{
+        {from, to, textField(2, bad), s1, a1},     {from, to, textField(2, bad), s1, a1, t1},
+        {from, to, t1, textField(3, bad), a1, s1}, {from, to, t1, textField(3, bad), a1, nullField(3)},
+        {from, to, t1, s1, textField(4, bad), a1},
+    };
     const MsSpan elsewhere{Base + 1000 * Minute, Base + 2000 * Minute};
-    QVERIFY_THROWS_EXCEPTION(AppError, Store::readFile(f.fileName(), storenames::AppointmentsBox,
-                                                       RegisteredStores(dir).registry(), elsewhere));
+    for (const QList<QByteArray>& layout : badLayouts) {
+        QFile f(dir + QStringLiteral("/appointmentsbox.plum"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file + entryFrame(9, typeId, layout));
+        f.close();
+        for (const std::optional<MsSpan>& span : {std::optional<MsSpan>(), std::optional<MsSpan>(elsewhere)})
+            QVERIFY_THROWS_EXCEPTION(AppError, Store::readFile(f.fileName(), storenames::AppointmentsBox,
+                                                               RegisteredStores(dir).registry(), span));
+    }
 }
 
 // The file is read in pieces: frames that straddle a piece's end, a frame far
