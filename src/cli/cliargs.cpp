@@ -1,6 +1,8 @@
 #include "cliargs.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -49,6 +51,12 @@ Options parseOptions(const QStringList& args, const QStringList& valueOptions, c
 
 QString storeDir(const Options& o) {
     return o.value(QStringLiteral("--dir"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+bool requireFolder(const QString& dir) {
+    if (QFileInfo(dir).isDir()) return true;
+    fail(BadInput, QStringLiteral("no such folder: %1").arg(QDir::toNativeSeparators(dir)));
+    return false;
 }
 
 std::optional<QDate> parseDay(const QString& text) {

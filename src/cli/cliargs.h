@@ -40,6 +40,8 @@ Options parseOptions(const QStringList& args, const QStringList& valueOptions, c
 
 // The folder of --dir, else the documents folder.
 QString storeDir(const Options& o);
+// False, having said "no such folder", when dir is not a folder.
+bool requireFolder(const QString& dir);
 
 // A date written YYYY-MM-DD.
 std::optional<QDate> parseDay(const QString& text);

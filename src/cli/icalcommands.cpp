@@ -17,7 +17,6 @@
 #include "store/typeregistry.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 #include <limits>
@@ -104,8 +103,7 @@ int runIcsExport(const QStringList& args) {
     if (to) span.toMs = localMidnight(to->addDays(1)).toMSecsSinceEpoch();
 
     const QString dir = storeDir(a);
-    if (!QFileInfo(dir).isDir())
-        return fail(BadInput, QStringLiteral("no such folder: %1").arg(QDir::toNativeSeparators(dir)));
+    if (!requireFolder(dir)) return BadInput;
     QByteArray bytes;
     try {
         // Read without locking, so it works while the app runs.

@@ -14,8 +14,6 @@
 #include "store/storemanager.h"
 #include "viz/windowtotals.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QMap>
 #include <QTime>
 #include <cstdio>
@@ -28,8 +26,8 @@ namespace {
 // The stores of the folder read without locking or changing anything.
 std::optional<StoreSnapshot> readStores(const QString& dir, int& status,
                                         std::optional<MsSpan> entriesIn = std::nullopt) {
-    if (!QFileInfo(dir).isDir()) {
-        status = fail(BadInput, QStringLiteral("no such folder: %1").arg(QDir::toNativeSeparators(dir)));
+    if (!requireFolder(dir)) {
+        status = BadInput;
         return std::nullopt;
     }
     try {
