@@ -13,6 +13,19 @@
 
 namespace {
 bool validUtf8(std::string_view bytes) {
+    // Ids and most notes are ASCII: checked eight bytes at a time, with no
+    // text made. Anything else is decoded as the generic reader decodes it.
+    const char* p = bytes.data();
+    const size_t n = bytes.size();
+    quint64 high = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        high |= w;
+    }
+    for (; i < n; ++i) high |= quint8(p[i]);
+    if ((high & 0x8080808080808080ull) == 0) return true;
     try {
         decodeUtf8Strict(bytes.data(), qint64(bytes.size()));
         return true;
@@ -346,6 +359,13 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
     }
     if ((seen & 0b10111) != 0b10111) return Taken::NotMine;  // a required field is missing
 
+    if (!keeps(d.start, d.end)) {
+        // Outside the kept span the ids are only checked, as interning them
+        // would check them, not looked up.
+        if (!validUtf8(task) || (hasSub && !validUtf8(sub)) || !validUtf8(activity)) return Taken::NotMine;
+        return drop(key, nullptr);
+    }
+
     const std::string_view idBytes =
         idRun == 4 ? std::string_view(reinterpret_cast<const char*>(idsBegin), size_t(idsEnd - idsBegin))
                    : std::string_view();
@@ -358,7 +378,6 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
         d.combo = comboOf(t, u, a, hasSub);
         if (idRun == 4) rememberSpan(idBytes, idHash, d.combo);
     }
-    if (!keeps(d.start, d.end)) return drop(key, nullptr);
 
     bool wasLive = false;
     const Row r = place(key, &wasLive);

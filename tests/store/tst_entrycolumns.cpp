@@ -403,6 +403,7 @@ void TestEntryColumns::idsInAnyFieldLayoutReplayAsTheGenericPathReadsThem() {
         {from, to, textField(2, bad), s1, a1},     {from, to, textField(2, bad), s1, a1, t1},
         {from, to, t1, textField(3, bad), a1, s1}, {from, to, t1, textField(3, bad), a1, nullField(3)},
         {from, to, t1, s1, textField(4, bad), a1},
+        {from, to, t1, s1, textField(4, "act\xc3(ivity long")},  // a broken pair within a longer id
     };
     const MsSpan elsewhere{Base + 1000 * Minute, Base + 2000 * Minute};
     for (const QList<QByteArray>& layout : badLayouts) {
@@ -414,6 +415,17 @@ void TestEntryColumns::idsInAnyFieldLayoutReplayAsTheGenericPathReadsThem() {
             QVERIFY_THROWS_EXCEPTION(AppError, Store::readFile(f.fileName(), storenames::AppointmentsBox,
                                                                RegisteredStores(dir).registry(), span));
     }
+    // Ids that are UTF-8 but not ASCII are taken, inside the span and outside it.
+    QFile f(dir + QStringLiteral("/appointmentsbox.plum"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(file + entryFrame(9, typeId, {from, to, textField(2, "Caf\xc3\xa9 research"), s1, textField(4, "\xc3\xa9")}));
+    f.close();
+    const auto all = Store::readFile(f.fileName(), storenames::AppointmentsBox, RegisteredStores(dir).registry());
+    QCOMPARE(describe(*all).size(), layouts.size() + 1);
+    QVERIFY(describe(*all).last().contains(QString::fromUtf8("Caf\xc3\xa9 research")));
+    const auto none =
+        Store::readFile(f.fileName(), storenames::AppointmentsBox, RegisteredStores(dir).registry(), elsewhere);
+    QCOMPARE(describe(*none).size(), 0);
 }
 
 // The file is read in pieces: frames that straddle a piece's end, a frame far
