@@ -168,6 +168,33 @@ void BM_FloorReadAndCrc(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * f.fileSize);
 }
 
+// What this file format costs before anything is decoded: the same read, then
+// each frame's own checksum, frame after frame. It shows how much of the
+// replay is the decoding and how much the per-frame checks the format needs.
+void BM_FloorReadAndFrameChecks(benchmark::State& state) {
+    Fixture& f = fixture();
+    const QByteArray path = QFile::encodeName(f.storeDir + "/appointmentsbox.plum");
+    QByteArray data(qsizetype(f.fileSize), '\0');
+    for (auto _ : state) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        qint64 done = 0;
+        while (done < f.fileSize) {
+            const ssize_t n = ::pread(fd, data.data() + done, size_t(f.fileSize - done), off_t(done));
+            if (n <= 0) break;
+            done += n;
+        }
+        ::close(fd);
+        qint64 p = 0;
+        while (p < done) {
+            const quint32 length = checkFrame(data.constData(), done, p);
+            if (length == 0) break;
+            p += length;
+        }
+        benchmark::DoNotOptimize(p);
+    }
+    state.SetBytesProcessed(state.iterations() * f.fileSize);
+}
+
 void BM_SqliteWalLoad(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
@@ -286,6 +313,7 @@ long peakRssKb() {
 BENCHMARK(BM_OpenAndReplay)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_AllValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorReadAndCrc)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FloorReadAndFrameChecks)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SqliteWalLoad)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_AppendOne)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Compaction)->Unit(benchmark::kMillisecond)->Iterations(5);
