@@ -28,8 +28,12 @@ std::optional<Frame> decodeFrame(const char* data, qint64 size, qint64 pos, cons
                                  bool rawRecords, TextPool* pool) {
     const quint32 length = checkFrame(data, size, pos);
     if (length == 0) return std::nullopt;
+    return decodeCheckedFrame(data + pos, length, registry, rawRecords, pool);
+}
 
-    ValueReader reader(data + pos + 4, length - 8, registry, rawRecords, pool);
+Frame decodeCheckedFrame(const char* bytes, quint32 length, const TypeRegistry& registry, bool rawRecords,
+                         TextPool* pool) {
+    ValueReader reader(bytes + 4, length - 8, registry, rawRecords, pool);
     Frame frame;
     frame.length = length;
     frame.key = reader.readKey();

@@ -179,11 +179,11 @@ void Store::replay(const QString& file, bool repair) {
             if (length > 4 && qint64(length) <= size - p) have = in.available(p, length);
         }
         const char* frameBytes = in.at(p);
+        const quint32 length = checkFrame(frameBytes, have, 0);
+        if (length == 0) break;
         if (m_columns) {
             // The frames the program writes go straight into the columns;
             // anything else takes the generic decoder below.
-            const quint32 length = checkFrame(frameBytes, have, 0);
-            if (length == 0) break;
             const auto* body = reinterpret_cast<const unsigned char*>(frameBytes + 4);
             const qint64 bodySize = qint64(length) - 8;
             if (bodySize > 5 && body[0] == 0) {
@@ -199,10 +199,9 @@ void Store::replay(const QString& file, bool repair) {
                 }
             }
         }
-        std::optional<Frame> frame = decodeFrame(frameBytes, have, 0, m_registry, false, &pool);
-        if (!frame) break;
-        applyFrame(frame->key, frame->deleted ? nullptr : &frame->value, p, frame->length);  // takes the value
-        p += frame->length;
+        Frame frame = decodeCheckedFrame(frameBytes, length, m_registry, false, &pool);
+        applyFrame(frame.key, frame.deleted ? nullptr : &frame.value, p, frame.length);  // takes the value
+        p += frame.length;
     }
     if (p < m_writeOffset && !repair) {
         m_writeOffset = p;
