@@ -47,9 +47,16 @@ void readZonePiece(qint64 fromMs, qint64 toMs, std::vector<qint64>& at, std::vec
     }
 }
 
-std::unique_ptr<LocalTime>& systemSlot() {
-    static std::unique_ptr<LocalTime> slot;
-    return slot;
+// The system table in use, read without a lock on every question.
+std::atomic<const LocalTime*>& systemTable() {
+    static std::atomic<const LocalTime*> table{nullptr};
+    return table;
+}
+// Every system table made, kept until exit: a thread may still hold a
+// reference to one that a zone change has replaced.
+std::vector<std::unique_ptr<const LocalTime>>& systemTablesMade() {
+    static std::vector<std::unique_ptr<const LocalTime>> made;
+    return made;
 }
 std::mutex& systemMutex() {
     static std::mutex m;
@@ -80,10 +87,12 @@ LocalTime::LocalTime(Source source) {
 LocalTime::~LocalTime() = default;
 
 const LocalTime& LocalTime::system() {
+    if (const LocalTime* table = systemTable().load(std::memory_order_acquire)) return *table;
     std::lock_guard lock(systemMutex());
-    auto& slot = systemSlot();
-    if (!slot) slot.reset(new LocalTime(Source::CLibrary));
-    return *slot;
+    if (const LocalTime* table = systemTable().load(std::memory_order_relaxed)) return *table;
+    const LocalTime* table = systemTablesMade().emplace_back(new LocalTime(Source::CLibrary)).get();
+    systemTable().store(table, std::memory_order_release);
+    return *table;
 }
 
 const LocalTime& LocalTime::utc() {
@@ -93,7 +102,7 @@ const LocalTime& LocalTime::utc() {
 
 void LocalTime::systemZoneChanged() {
     std::lock_guard lock(systemMutex());
-    systemSlot().reset();
+    systemTable().store(nullptr, std::memory_order_release);
 }
 
 int LocalTime::offsetAt(qint64 ms) const {

@@ -30,7 +30,8 @@ public:
     // UTC, for instants stored as UTC.
     static const LocalTime& utc();
     // Forgets the system table, so the next system() reads the zone again
-    // (after TZ was changed in-process).
+    // (after TZ was changed in-process). References to the old table stay
+    // valid.
     static void systemZoneChanged();
 
     // Seconds east of UTC in force at the instant.

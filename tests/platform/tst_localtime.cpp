@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -242,6 +244,35 @@ private slots:
                                      .arg(QDateTime::fromMSecsSinceEpoch(instants[k], Qt::UTC).toString(Qt::ISODate))));
                 }
         }
+    }
+
+    // A table in use stays whole when the zone is read again meanwhile: the
+    // threads keep converting with the tables they were handed.
+    void tablesInUseOutliveAZoneChange() {
+        ZoneScope scope("Europe/London");
+        std::vector<qint64> instants;
+        for (qint64 at = LocalTime::TableFrom; at < LocalTime::TableTo; at += 400 * 86'400'000LL + 7)
+            instants.push_back(at);
+        std::vector<int> expected;
+        for (const qint64 ms : instants) expected.push_back(cLibraryOffsetAt(ms));
+        std::atomic<bool> stop{false};
+        std::atomic<int> wrong{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 2; ++i)
+            threads.emplace_back([&] {
+                while (!stop.load()) {
+                    const LocalTime& lt = LocalTime::system();
+                    for (size_t j = 0; j < instants.size(); ++j)
+                        if (lt.offsetAt(instants[j]) != expected[j]) ++wrong;
+                }
+            });
+        for (int i = 0; i < 300; ++i) {
+            LocalTime::systemZoneChanged();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        stop = true;
+        for (std::thread& t : threads) t.join();
+        QCOMPARE(wrong.load(), 0);
     }
 
     // Times before 1970 and far ahead still convert (negative instants floor).
