@@ -306,7 +306,54 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
         p += n;
         return true;
     };
-    for (int i = 0; i < count; ++i) {
+    // The six fields in the order the program writes them, read straight
+    // through; any other layout, or anything odd, takes the loop below.
+    const unsigned char* fieldsBegin = p;
+    auto inOrder = [&] {
+        auto field = [&](int number) {
+            if (e - p < 2 || p[0] != number) return -1;
+            p += 2;
+            return int(p[-1]);
+        };
+        auto isInstant = [](int tag) { return tag == valuetags::TagDateTime || tag == valuetags::TagLocalDateTime; };
+        if (count != 6) return false;
+        int tag = field(0);
+        if (!isInstant(tag) || !instant(&d.start, StartUtc, quint8(tag))) return false;
+        tag = field(1);
+        if (!isInstant(tag) || !instant(&d.end, EndUtc, quint8(tag))) return false;
+        idsBegin = p;
+        if (field(2) != valuetags::TagText || !text(&task)) return false;
+        tag = field(3);
+        if (tag == valuetags::TagText) {
+            if (!text(&sub)) return false;
+            hasSub = true;
+        } else if (tag != valuetags::TagNull) {
+            return false;
+        }
+        if (field(4) != valuetags::TagText || !text(&activity)) return false;
+        idsEnd = p;
+        tag = field(5);
+        if (tag == valuetags::TagText) {
+            std::string_view bytes;
+            if (!text(&bytes) || !validUtf8(bytes)) return false;
+            d.note = bytes;
+            d.flags |= HasNote;
+        } else if (tag != valuetags::TagNull) {
+            return false;
+        }
+        idRun = 4;
+        seen = 0b111111;
+        return true;
+    };
+    const bool readInOrder = inOrder();
+    if (!readInOrder) {
+        p = fieldsBegin;
+        d = Decoded{0, 0, 0, 0, {}};
+        task = sub = activity = {};
+        hasSub = false;
+        idsBegin = idsEnd = nullptr;
+    }
+    for (int i = 0; !readInOrder && i < count; ++i) {
         if (e - p < 2) return Taken::NotMine;
         const unsigned char* field = p;
         const int number = p[0];

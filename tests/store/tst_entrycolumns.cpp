@@ -272,6 +272,7 @@ void TestEntryColumns::randomOperationsMatchTheGenericPath() {
                        rnd(2) ? std::optional<QString>(ids[3 + rnd(3)]) : std::nullopt,
                        rnd(5) == 0 ? std::optional<QString>(QStringLiteral("note %1").arg(rnd(9))) : std::nullopt);
         e->startTime.utc = rnd(4) == 0;
+        e->endTime.utc = rnd(3) == 0;
         return Value(e);
     };
     auto keyOf = [&]() -> StoreKey {
