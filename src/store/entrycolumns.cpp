@@ -285,7 +285,7 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
     int idRun = 0;  // the last id field of the run, or -1 when the layout differs
     const unsigned char* idsBegin = nullptr;
     const unsigned char* idsEnd = nullptr;
-    auto instant = [&](qint64* ms, quint8 utcFlag, quint8 tag) {
+    auto instant = [&](qint64* ms, quint8 utcFlag, quint8 tag) __attribute__((always_inline)) {
         const qint64 n = tag == valuetags::TagDateTime ? 9 : 8;
         if (e - p < n) return false;
         const quint64 bits = qFromLittleEndian<quint64>(p);
@@ -297,7 +297,7 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
         p += n;
         return true;
     };
-    auto text = [&](std::string_view* out) {
+    auto text = [&](std::string_view* out) __attribute__((always_inline)) {
         if (e - p < 4) return false;
         const quint32 n = qFromLittleEndian<quint32>(p);
         p += 4;
@@ -309,8 +309,8 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
     // The six fields in the order the program writes them, read straight
     // through; any other layout, or anything odd, takes the loop below.
     const unsigned char* fieldsBegin = p;
-    auto inOrder = [&] {
-        auto field = [&](int number) {
+    auto inOrder = [&]() __attribute__((always_inline)) {
+        auto field = [&](int number) __attribute__((always_inline)) {
             if (e - p < 2 || p[0] != number) return -1;
             p += 2;
             return int(p[-1]);
