@@ -285,7 +285,10 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
     int idRun = 0;  // the last id field of the run, or -1 when the layout differs
     const unsigned char* idsBegin = nullptr;
     const unsigned char* idsEnd = nullptr;
+    // (clang-format reads a pointer parameter before the attribute as a product)
+    // clang-format off
     auto instant = [&](qint64* ms, quint8 utcFlag, quint8 tag) __attribute__((always_inline)) {
+        // clang-format on
         const qint64 n = tag == valuetags::TagDateTime ? 9 : 8;
         if (e - p < n) return false;
         const quint64 bits = qFromLittleEndian<quint64>(p);
@@ -297,7 +300,9 @@ EntryColumns::Taken EntryColumns::takeEncoded(qint64 key, const char* value, qin
         p += n;
         return true;
     };
+    // clang-format off
     auto text = [&](std::string_view* out) __attribute__((always_inline)) {
+        // clang-format on
         if (e - p < 4) return false;
         const quint32 n = qFromLittleEndian<quint32>(p);
         p += 4;

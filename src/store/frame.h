@@ -37,7 +37,7 @@ quint32 checkFrame(const char* data, qint64 size, qint64 pos);
 std::optional<Frame> decodeFrame(const char* data, qint64 size, qint64 pos, const TypeRegistry& registry,
                                  bool rawRecords = false, TextPool* pool = nullptr);
 // The same for a frame of `length` bytes that checkFrame has passed.
-Frame decodeCheckedFrame(const char* frame, quint32 length, const TypeRegistry& registry, bool rawRecords = false,
+Frame decodeCheckedFrame(const char* bytes, quint32 length, const TypeRegistry& registry, bool rawRecords = false,
                          TextPool* pool = nullptr);
 
 // The live entries of a store file's bytes, replayed without a store: no lock,

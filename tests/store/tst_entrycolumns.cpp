@@ -401,8 +401,10 @@ void TestEntryColumns::idsInAnyFieldLayoutReplayAsTheGenericPathReadsThem() {
     m_manager.reset();
     const QByteArray bad = "\xff";
     const QList<QList<QByteArray>> badLayouts{
-        {from, to, textField(2, bad), s1, a1},     {from, to, textField(2, bad), s1, a1, t1},
-        {from, to, t1, textField(3, bad), a1, s1}, {from, to, t1, textField(3, bad), a1, nullField(3)},
+        {from, to, textField(2, bad), s1, a1},
+        {from, to, textField(2, bad), s1, a1, t1},
+        {from, to, t1, textField(3, bad), a1, s1},
+        {from, to, t1, textField(3, bad), a1, nullField(3)},
         {from, to, t1, s1, textField(4, bad), a1},
         {from, to, t1, s1, textField(4, "act\xc3(ivity long")},  // a broken pair within a longer id
     };
@@ -419,7 +421,8 @@ void TestEntryColumns::idsInAnyFieldLayoutReplayAsTheGenericPathReadsThem() {
     // Ids that are UTF-8 but not ASCII are taken, inside the span and outside it.
     QFile f(dir + QStringLiteral("/appointmentsbox.plum"));
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(file + entryFrame(9, typeId, {from, to, textField(2, "Caf\xc3\xa9 research"), s1, textField(4, "\xc3\xa9")}));
+    f.write(file +
+            entryFrame(9, typeId, {from, to, textField(2, "Caf\xc3\xa9 research"), s1, textField(4, "\xc3\xa9")}));
     f.close();
     const auto all = Store::readFile(f.fileName(), storenames::AppointmentsBox, RegisteredStores(dir).registry());
     QCOMPARE(describe(*all).size(), layouts.size() + 1);
