@@ -147,22 +147,29 @@ void BM_AllValues(benchmark::State& state) {
     }
 }
 
+// Reads the whole appointments file into `data` (sized to it) with plain
+// reads, as the store does; returns the bytes read.
+qint64 readAppointmentsFile(const Fixture& f, QByteArray& data) {
+    const QByteArray path = QFile::encodeName(f.storeDir + "/appointmentsbox.plum");
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    qint64 done = 0;
+    while (done < f.fileSize) {
+        const ssize_t n = ::pread(fd, data.data() + done, size_t(f.fileSize - done), off_t(done));
+        if (n <= 0) break;
+        done += n;
+    }
+    ::close(fd);
+    return done;
+}
+
 void BM_FloorReadAndCrc(benchmark::State& state) {
     Fixture& f = fixture();
-    const QByteArray path = QFile::encodeName(f.storeDir + "/appointmentsbox.plum");
     // One buffer for every read: a fresh one of a large file is a fresh
     // mapping from the kernel, and faulting in its pages costs more than the
     // read and the checksum.
     QByteArray data(qsizetype(f.fileSize), '\0');
     for (auto _ : state) {
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        qint64 done = 0;
-        while (done < f.fileSize) {
-            const ssize_t n = ::pread(fd, data.data() + done, size_t(f.fileSize - done), off_t(done));
-            if (n <= 0) break;
-            done += n;
-        }
-        ::close(fd);
+        const qint64 done = readAppointmentsFile(f, data);
         benchmark::DoNotOptimize(crc32Of(data.constData(), done));
     }
     state.SetBytesProcessed(state.iterations() * f.fileSize);
@@ -173,17 +180,9 @@ void BM_FloorReadAndCrc(benchmark::State& state) {
 // replay is the decoding and how much the per-frame checks the format needs.
 void BM_FloorReadAndFrameChecks(benchmark::State& state) {
     Fixture& f = fixture();
-    const QByteArray path = QFile::encodeName(f.storeDir + "/appointmentsbox.plum");
     QByteArray data(qsizetype(f.fileSize), '\0');
     for (auto _ : state) {
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        qint64 done = 0;
-        while (done < f.fileSize) {
-            const ssize_t n = ::pread(fd, data.data() + done, size_t(f.fileSize - done), off_t(done));
-            if (n <= 0) break;
-            done += n;
-        }
-        ::close(fd);
+        const qint64 done = readAppointmentsFile(f, data);
         qint64 p = 0;
         while (p < done) {
             const quint32 length = checkFrame(data.constData(), done, p);
