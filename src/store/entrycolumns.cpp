@@ -12,6 +12,13 @@
 #include <limits>
 
 namespace {
+// Eight bytes from anywhere, as one number.
+inline quint64 wordAt(const char* at) {
+    quint64 w;
+    std::memcpy(&w, at, 8);
+    return w;
+}
+
 bool validUtf8(std::string_view bytes) {
     // Ids and most notes are ASCII: checked eight bytes at a time, with no
     // text made. Anything else is decoded as the generic reader decodes it.
@@ -19,11 +26,7 @@ bool validUtf8(std::string_view bytes) {
     const size_t n = bytes.size();
     quint64 high = 0;
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 w;
-        std::memcpy(&w, p + i, 8);
-        high |= w;
-    }
+    for (; i + 8 <= n; i += 8) high |= wordAt(p + i);
     for (; i < n; ++i) high |= quint8(p[i]);
     if ((high & 0x8080808080808080ull) == 0) return true;
     try {
@@ -38,13 +41,8 @@ bool validUtf8(std::string_view bytes) {
 // dozen bytes, compared once a frame.
 inline bool sameBytes(const char* a, const char* b, size_t n) {
     if (n < 8) return std::memcmp(a, b, n) == 0;
-    auto word = [](const char* at) {
-        quint64 w;
-        std::memcpy(&w, at, 8);
-        return w;
-    };
-    quint64 diff = word(a + n - 8) ^ word(b + n - 8);
-    for (size_t i = 0; i + 8 < n; i += 8) diff |= word(a + i) ^ word(b + i);
+    quint64 diff = wordAt(a + n - 8) ^ wordAt(b + n - 8);
+    for (size_t i = 0; i + 8 < n; i += 8) diff |= wordAt(a + i) ^ wordAt(b + i);
     return diff == 0;
 }
 
@@ -159,24 +157,19 @@ quint64 EntryColumns::textHash(std::string_view bytes) {
     const char* p = bytes.data();
     const size_t n = bytes.size();
     quint64 a = 0x9E3779B97F4A7C15ull ^ n, b = 0x2545F4914F6CDD1Dull;
-    auto word = [](const char* at) {
-        quint64 w;
-        std::memcpy(&w, at, 8);
-        return w;
-    };
     if (n >= 16) {
         const char* last = p + n - 16;
         for (; p < last; p += 16) {
-            a = (a ^ word(p)) * K1;
-            b = (b ^ word(p + 8)) * K2;
+            a = (a ^ wordAt(p)) * K1;
+            b = (b ^ wordAt(p + 8)) * K2;
             a ^= a >> 29;
             b ^= b >> 31;
         }
-        a ^= word(last);
-        b ^= word(last + 8);
+        a ^= wordAt(last);
+        b ^= wordAt(last + 8);
     } else if (n >= 8) {
-        a ^= word(p);
-        b ^= word(p + n - 8);
+        a ^= wordAt(p);
+        b ^= wordAt(p + n - 8);
     } else {
         quint64 w = 0;
         std::memcpy(&w, p, n);
