@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace cli {
@@ -60,12 +59,23 @@ bool requireFolder(const QString& dir) {
 }
 
 std::optional<QDate> parseDay(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!d.isValid()) return std::nullopt;
-    return d;
+    // Checked by hand: a regular expression here cost the command line a
+    // pattern compile at every start.
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') return std::nullopt;
+    auto digits = [&](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    if (y < 0 || m < 0 || d < 0) return std::nullopt;
+    const QDate day(y, m, d);
+    if (!day.isValid()) return std::nullopt;
+    return day;
 }
 
 namespace {

@@ -73,6 +73,9 @@ void TestReportCli::badInput_data() {
     QTest::newRow("option without value") << QStringList{"csv", "weekly", "--out"} << 2;
     QTest::newRow("bad date") << QStringList{"summary", "--from", "2025-02-30"} << 2;
     QTest::newRow("date not padded") << QStringList{"summary", "--to", "2025-3-1"} << 2;
+    QTest::newRow("date with a letter") << QStringList{"summary", "--to", "2025-0a-01"} << 2;
+    QTest::newRow("date with more after it") << QStringList{"summary", "--to", "2025-03-011"} << 2;
+    QTest::newRow("date with other separators") << QStringList{"summary", "--to", "2025/03/01"} << 2;
     QTest::newRow("from after to") << QStringList{"summary", "--from", "2025-03-02", "--to", "2025-03-01"} << 2;
     QTest::newRow("bad level") << QStringList{"summary", "--level", "project"} << 2;
     QTest::newRow("bad top") << QStringList{"summary", "--top", "ten"} << 2;
