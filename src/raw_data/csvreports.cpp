@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <optional>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -90,9 +89,7 @@ struct TotalRow {
 
 class RowGroups {
 public:
-    RowGroups(const EntryScan& scan, bool detailed) : m_scan(scan), m_detailed(detailed) {
-        m_index.reserve(size_t(scan.size()));  // about one group per entry at the most
-    }
+    RowGroups(const EntryScan& scan, bool detailed) : m_scan(scan), m_detailed(detailed) { rehash(1024); }
     void add(qint64 day, const EntryRow& e, qint64 minutes) {
         quint32 sub = EntryScan::NoId, activity = EntryScan::NoId;
         if (m_detailed) {
@@ -100,11 +97,17 @@ public:
             activity = e.activity;
         }
         const Key key{day, e.task, sub, activity};
-        const auto [it, added] = m_index.try_emplace(key, m_rows.size());
-        if (added)
-            m_rows.push_back(TotalRow{day, e.task, sub, activity, minutes});
-        else
-            m_rows[it->second].minutes += minutes;
+        size_t slot = hashOf(key) & m_mask;
+        for (; m_slots[slot] != 0; slot = (slot + 1) & m_mask) {
+            TotalRow& r = m_rows[m_slots[slot] - 1];
+            if (r.day == day && r.task == e.task && r.sub == sub && r.activity == activity) {
+                r.minutes += minutes;
+                return;
+            }
+        }
+        m_rows.push_back(TotalRow{day, e.task, sub, activity, minutes});
+        m_slots[slot] = quint32(m_rows.size());
+        if (m_rows.size() * 2 > m_slots.size()) rehash(m_slots.size() * 2);
     }
     // By day, task name, sub-task name and activity label (UTF-16 code units).
     std::vector<TotalRow> sorted(IdTexts& texts) {
@@ -146,20 +149,30 @@ private:
     struct Key {
         qint64 day;
         quint32 task, sub, activity;
-        bool operator==(const Key&) const = default;
     };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            quint64 h = quint64(k.day) * 0x9E3779B97F4A7C15ull;
-            h ^= (quint64(k.task) << 32 | k.sub) + 0x7F4A7C15u + (h << 6) + (h >> 2);
-            h ^= quint64(k.activity) * 0xBF58476D1CE4E5B9ull + (h << 6) + (h >> 2);
-            return size_t(h);
+    static size_t hashOf(const Key& k) {
+        quint64 h = quint64(k.day) * 0x9E3779B97F4A7C15ull;
+        h ^= (quint64(k.task) << 32 | k.sub) + 0x7F4A7C15u + (h << 6) + (h >> 2);
+        h ^= quint64(k.activity) * 0xBF58476D1CE4E5B9ull + (h << 6) + (h >> 2);
+        return size_t(h ^ (h >> 29));
+    }
+    void rehash(size_t size) {
+        m_slots.assign(size, 0);
+        m_mask = size - 1;
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            const TotalRow& r = m_rows[i];
+            size_t slot = hashOf(Key{r.day, r.task, r.sub, r.activity}) & m_mask;
+            while (m_slots[slot] != 0) slot = (slot + 1) & m_mask;
+            m_slots[slot] = quint32(i + 1);
         }
-    };
+    }
     const EntryScan& m_scan;
     bool m_detailed;
     std::vector<TotalRow> m_rows;
-    std::unordered_map<Key, size_t, KeyHash> m_index;
+    // An open table of row numbers plus one (0: empty), at most half full: a
+    // map with a node per group spent more on allocation than on the sums.
+    std::vector<quint32> m_slots;
+    size_t m_mask = 0;
 };
 
 // The whole minutes of every piece of an entry between local midnights,

@@ -1,22 +1,21 @@
 #include "csvwriter.h"
 
 #include <QTime>
+#include <algorithm>
 #include <cstring>
 
-void appendZeroPadded(QByteArray& out, qint64 value, int width) {
-    char buf[24];
-    int n = 0;
+namespace {
+// Writes value's decimal digits, left-padded with "0" to width, ending at
+// `end`; returns where they start.
+char* digitsBefore(char* end, qint64 value, int width) {
+    char* p = end;
     do {
-        buf[n++] = char('0' + value % 10);
+        *--p = char('0' + value % 10);
         value /= 10;
     } while (value > 0);
-    while (n < width) buf[n++] = '0';
-    char text[24];
-    for (int i = 0; i < n; ++i) text[i] = buf[n - 1 - i];
-    out.append(text, n);  // one append: a call per character cost more than the digits
+    while (end - p < width) *--p = '0';
+    return p;
 }
-
-namespace {
 bool needsQuotes(const QString& s) {
     for (const QChar c : s)
         if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
@@ -25,7 +24,40 @@ bool needsQuotes(const QString& s) {
 }
 }  // namespace
 
-CsvWriter::CsvWriter(qsizetype rows) { m_bytes.reserve(256 + rows * 128); }
+void appendZeroPadded(QByteArray& out, qint64 value, int width) {
+    char buf[24];
+    char* end = buf + sizeof buf;
+    const char* start = digitsBefore(end, value, width);
+    out.append(start, end - start);
+}
+
+CsvWriter::CsvWriter(qsizetype rows) { grow(256 + rows * 128); }
+
+const QByteArray& CsvWriter::bytes() {
+    const qsizetype used = m_at - m_bytes.constData();
+    m_bytes.resize(used);  // smaller: nothing moves
+    m_at = m_end = m_bytes.data() + used;
+    return m_bytes;
+}
+
+void CsvWriter::grow(qsizetype n) {
+    const qsizetype used = m_at ? m_at - m_bytes.constData() : 0;
+    m_bytes.resize(std::max({used + n, 2 * m_bytes.size(), qsizetype(256)}));  // not zeroed
+    m_at = m_bytes.data() + used;
+    m_end = m_bytes.data() + m_bytes.size();
+}
+
+void CsvWriter::put(const char* p, qsizetype n) {
+    std::memcpy(room(n), p, size_t(n));
+    m_at += n;
+}
+
+void CsvWriter::putDigits(qint64 value, int width) {
+    char buf[24];
+    char* end = buf + sizeof buf;
+    const char* start = digitsBefore(end, value, width);
+    put(start, end - start);
+}
 
 CsvWriter& CsvWriter::field(const QString& s) {
     separate();
@@ -34,9 +66,9 @@ CsvWriter& CsvWriter::field(const QString& s) {
     } else {
         QString quoted = s;
         quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-        m_bytes += '"';
+        put('"');
         text(quoted);
-        m_bytes += '"';
+        put('"');
     }
     return *this;
 }
@@ -44,28 +76,28 @@ CsvWriter& CsvWriter::field(const QString& s) {
 QByteArray CsvWriter::encode(const QString& s) {
     CsvWriter w;
     w.field(s);
-    return w.m_bytes;
+    return w.bytes();
 }
 
 CsvWriter& CsvWriter::encoded(const QByteArray& fieldBytes) {
     separate();
-    m_bytes += fieldBytes;
+    put(fieldBytes.constData(), fieldBytes.size());
     return *this;
 }
 
 CsvWriter& CsvWriter::date(const QDate& d) {
     separate();
-    const qsizetype at = m_bytes.size();
     if (m_hasLastDate && d == m_lastDate) {
-        m_bytes.append(m_lastDateText, 10);
+        put(m_lastDateText, 10);
         return *this;
     }
-    appendZeroPadded(m_bytes, d.year(), 4);
-    m_bytes += '-';
-    appendZeroPadded(m_bytes, d.month(), 2);
-    m_bytes += '-';
-    appendZeroPadded(m_bytes, d.day(), 2);
-    m_hasLastDate = m_bytes.size() - at == 10;
+    const qsizetype at = m_at - m_bytes.constData();  // the buffer may move as it grows
+    putDigits(d.year(), 4);
+    put('-');
+    putDigits(d.month(), 2);
+    put('-');
+    putDigits(d.day(), 2);
+    m_hasLastDate = m_at - m_bytes.constData() - at == 10;
     if (m_hasLastDate) {
         m_lastDate = d;
         std::memcpy(m_lastDateText, m_bytes.constData() + at, 10);
@@ -79,37 +111,38 @@ CsvWriter& CsvWriter::dateTime(Instant t) {
     const int minuteOfDay = wall.msOfDay / 60000, hour = minuteOfDay / 60, minute = minuteOfDay % 60;
     const char text[6] = {' ', char('0' + hour / 10),   char('0' + hour % 10),
                           ':', char('0' + minute / 10), char('0' + minute % 10)};
-    m_bytes.append(text, 6);
+    put(text, 6);
     return *this;
 }
 
 CsvWriter& CsvWriter::number(qint64 n) {
     separate();
     if (n < 0) {
-        m_bytes += '-';
+        put('-');
         n = -n;
     }
-    appendZeroPadded(m_bytes, n, 1);
+    putDigits(n, 1);
     return *this;
 }
 
 CsvWriter& CsvWriter::hours(qint64 minutes) {
     separate();
     if (minutes < 0) {
-        m_bytes += QByteArray::number(double(minutes) / 60.0, 'f', 3);
+        const QByteArray text = QByteArray::number(double(minutes) / 60.0, 'f', 3);
+        put(text.constData(), text.size());
         return *this;
     }
     // minutes / 60 never lies half-way between two thousandths, so integer
     // rounding agrees with rounding the real quotient.
     const qint64 thousandths = (minutes * 100 + 3) / 6;
-    appendZeroPadded(m_bytes, thousandths / 1000, 1);
-    m_bytes += '.';
-    appendZeroPadded(m_bytes, thousandths % 1000, 3);
+    putDigits(thousandths / 1000, 1);
+    put('.');
+    putDigits(thousandths % 1000, 3);
     return *this;
 }
 
 void CsvWriter::endLine() {
-    m_bytes += '\n';
+    put('\n');
     m_first = true;
 }
 
@@ -119,7 +152,7 @@ void CsvWriter::line(const QStringList& fields) {
 }
 
 void CsvWriter::separate() {
-    if (!m_first) m_bytes += ',';
+    if (!m_first) put(',');
     m_first = false;
 }
 
@@ -130,12 +163,12 @@ void CsvWriter::text(const QString& s) {
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (p[i].unicode() >= 0x80) {
-            m_bytes += s.toUtf8();
+            const QByteArray utf8 = s.toUtf8();
+            put(utf8.constData(), utf8.size());
             return;
         }
     }
-    const qsizetype old = m_bytes.size();
-    m_bytes.resize(old + n);
-    char* out = m_bytes.data() + old;
+    char* out = room(n);
     for (qsizetype i = 0; i < n; ++i) out[i] = char(p[i].unicode());
+    m_at += n;
 }

@@ -36,14 +36,31 @@ public:
     // The fields and then the end of the line.
     void line(const QStringList& fields);
 
-    const QByteArray& bytes() const { return m_bytes; }
+    // The bytes written so far.
+    const QByteArray& bytes();
 
 private:
+    // Fields are written straight into the buffer: a call into QByteArray for
+    // each comma and digit cost more than the rows' own work.
+    char* room(qsizetype n) {
+        if (m_end - m_at < n) grow(n);
+        return m_at;
+    }
+    void put(char c) {
+        *room(1) = c;
+        ++m_at;
+    }
+    void put(const char* p, qsizetype n);
+    void putDigits(qint64 value, int width);
+    void grow(qsizetype n);
     void separate();
     void text(const QString& s);
 
     const LocalTime& m_zone = LocalTime::system();
+    // Written up to m_at; m_bytes runs to m_end.
     QByteArray m_bytes;
+    char* m_at = nullptr;
+    char* m_end = nullptr;
     bool m_first = true;
     // The last date written and its text: rows come grouped by day.
     bool m_hasLastDate = false;

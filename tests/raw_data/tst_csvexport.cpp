@@ -21,6 +21,7 @@ private slots:
     void headerAloneWithoutEntries();
     void quoting_data();
     void quoting();
+    void writerGrowsAndKeepsWhatItGaveOut();
     void lookupKeepsFirstPlaceAndLastValue();
     void hoursRoundToThreeDecimals();
     void suggestedName();
@@ -106,6 +107,25 @@ void TestCsvExport::quoting() {
     out.line({field, field});
     const QString text = written + QLatin1Char('\n') + written + QLatin1Char(',') + written + QLatin1Char('\n');
     QCOMPARE(out.bytes(), text.toUtf8());
+}
+
+// The writer starts small and grows as it writes; bytes handed out before
+// more is written stay as they were.
+void TestCsvExport::writerGrowsAndKeepsWhatItGaveOut() {
+    CsvWriter out;
+    QByteArray expected;
+    QByteArray earlier;
+    for (int i = 0; i < 5000; ++i) {
+        out.number(i - 2500).field(QStringLiteral("a,b")).hours(i).field(QStringLiteral("é")).endLine();
+        expected +=
+            QByteArray::number(i - 2500) + ",\"a,b\"," + QByteArray::number(double(i) / 60.0, 'f', 3) + ",\xc3\xa9\n";
+        if (i == 10) {
+            earlier = out.bytes();
+            QCOMPARE(earlier, expected);
+        }
+    }
+    QCOMPARE(out.bytes(), expected);
+    QCOMPARE(earlier.count('\n'), 11);
 }
 
 void TestCsvExport::lookupKeepsFirstPlaceAndLastValue() {
