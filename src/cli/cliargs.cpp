@@ -49,7 +49,10 @@ Options parseOptions(const QStringList& args, const QStringList& valueOptions, c
 }
 
 QString storeDir(const Options& o) {
-    return o.value(QStringLiteral("--dir"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // The documents folder is looked up only when no folder is given: the
+    // lookup reads the user's folder settings.
+    if (o.values.contains(QStringLiteral("--dir"))) return o.value(QStringLiteral("--dir"));
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 bool requireFolder(const QString& dir) {
