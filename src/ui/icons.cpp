@@ -107,4 +107,5 @@ QIcon gesture(const QColor& c) { return get(QStringLiteral("gesture"), c); }
 QIcon tableChart(const QColor& c) { return get(QStringLiteral("tableChart"), c); }
 QIcon place(const QColor& c) { return get(QStringLiteral("place"), c); }
 QIcon keyboard(const QColor& c) { return get(QStringLiteral("keyboard"), c); }
+QIcon moreVert(const QColor& c) { return get(QStringLiteral("moreVert"), c); }
 }  // namespace icons

@@ -65,4 +65,6 @@ QIcon tableChart(const QColor& c);
 QIcon place(const QColor& c);
 // A keyboard: the keyboard shortcuts.
 QIcon keyboard(const QColor& c);
+// Three dots one above another: more actions than the bar has room for.
+QIcon moreVert(const QColor& c);
 }  // namespace icons

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -22,6 +23,13 @@
 #include <exception>
 
 namespace {
+const char* const KeysProperty = "boundKeys";
+// Set on a title button hidden for want of room, not by its screen: the
+// "More actions" menu lists it and its keys still press it.
+const char* const OverflowedProperty = "overflowed";
+// The least width the title keeps when the tool buttons need the rest.
+constexpr int TitleRoom = 56;
+
 // The title, cut with an ellipsis where the tool buttons leave it too little
 // room; then the whole title is its tooltip. It never squeezes the buttons.
 class TitleLabel : public QLabel {
@@ -140,7 +148,26 @@ QToolButton* Page::addTitleAction(const QIcon& icon, const QString& name, std::f
     button->setFocusPolicy(Qt::StrongFocus);
     connect(button, &QToolButton::clicked, this, [fn = std::move(onClick)] { fn(); });
     pressOnEnter(button);
-    m_actions->addWidget(button);
+    if (!m_more) {
+        m_more = new QToolButton(m_titleBar);
+        m_more->setObjectName(QStringLiteral("MoreButton"));
+        m_more->setIcon(icons::moreVert(Qt::white));
+        m_more->setIconSize(QSize(22, 22));
+        m_more->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_more->setFocusPolicy(Qt::StrongFocus);
+        m_more->setPopupMode(QToolButton::InstantPopup);
+        setButtonName(m_more, tr("More actions"));
+        auto* menu = new QMenu(m_more);
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillMoreMenu(menu); });
+        m_more->setMenu(menu);
+        pressOnEnter(m_more);
+        m_more->hide();
+        m_actions->addWidget(m_more);
+    }
+    m_actions->insertWidget(m_actions->indexOf(m_more), button);
+    m_titleButtons.append(button);
+    button->installEventFilter(this);  // its screen showing or hiding it
+    scheduleFit();
     if (keys.isEmpty())
         setButtonName(button, name);
     else
@@ -149,6 +176,7 @@ QToolButton* Page::addTitleAction(const QIcon& icon, const QString& name, std::f
     // content was built before its tool buttons.
     QWidget* before = m_lastTitleButton ? m_lastTitleButton : m_back;
     if (before) QWidget::setTabOrder(before, button);
+    QWidget::setTabOrder(button, m_more);
     m_lastTitleButton = button;
     return button;
 }
@@ -160,6 +188,8 @@ void Page::addTitleBarWidget(QWidget* widget) {
     widget->setParent(m_titleBar);
     widget->setVisible(shown);  // a new parent hides it
     bar->insertWidget(bar->indexOf(m_titleLabel) + 1, widget, 0, Qt::AlignVCenter);
+    widget->installEventFilter(this);  // it takes room from the tool buttons while shown
+    scheduleFit();
     // Tab reaches it after the back control, before the tool buttons.
     if (m_back) QWidget::setTabOrder(m_back, widget);
 }
@@ -173,10 +203,6 @@ void Page::setFloatingButton(QWidget* button, Qt::Alignment alignment) {
     button->setParent(this);
     button->show();
     placeFloatingButton();
-}
-
-namespace {
-const char* const KeysProperty = "boundKeys";
 }
 
 QShortcut* Page::addShortcut(const QList<QKeySequence>& keys, const QString& description,
@@ -197,7 +223,8 @@ void Page::bindButton(QAbstractButton* button, const QList<QKeySequence>& keys, 
     setButtonName(button, description);
     QPointer<QAbstractButton> target(button);
     addShortcut(keys, description, [target] {
-        if (target && target->isVisible() && target->isEnabled()) target->click();
+        if (target && (target->isVisible() || target->property(OverflowedProperty).toBool()) && target->isEnabled())
+            target->click();
     });
 }
 
@@ -320,12 +347,79 @@ void Page::close() {
 void Page::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeFloatingButton();
+    fitTitleActions();
 }
 
 bool Page::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_snackBar && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         placeFloatingButton();
+    if (!m_fitting && m_titleBar && watched->parent() == m_titleBar &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        // The screen decides again whether this one is shown; room decides after.
+        watched->setProperty(OverflowedProperty, false);
+        scheduleFit();
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void Page::scheduleFit() {
+    if (m_fitPending) return;
+    m_fitPending = true;
+    QMetaObject::invokeMethod(this, &Page::fitTitleActions, Qt::QueuedConnection);
+}
+
+void Page::fitTitleActions() {
+    m_fitPending = false;
+    if (!m_more) return;
+    auto* bar = static_cast<QHBoxLayout*>(m_titleBar->layout());
+    // The room left by the margins, the title's least width and whatever
+    // else the bar shows (the back control, a status chip).
+    int room = width() - bar->contentsMargins().left() - bar->contentsMargins().right() - TitleRoom;
+    for (int i = 0; i < bar->count(); ++i) {
+        QLayoutItem* item = bar->itemAt(i);
+        if (item->widget() != m_titleLabel && item->layout() != m_actions &&
+            !(item->widget() && item->widget()->isHidden()))
+            room -= item->sizeHint().width();
+        room -= bar->spacing();
+    }
+    const int gap = m_actions->spacing();
+    QList<QToolButton*> wanted;
+    int need = -gap;
+    for (QToolButton* b : m_titleButtons) {
+        if (b->isHidden() && !b->property(OverflowedProperty).toBool()) continue;  // hidden by its screen
+        wanted.append(b);
+        need += b->sizeHint().width() + gap;
+    }
+    const bool overflow = need > room;
+    // In order from the left, as many as leave room for the menu's button.
+    int used = overflow ? m_more->sizeHint().width() : 0;
+    bool full = false;
+    m_fitting = true;
+    for (QToolButton* b : wanted) {
+        full = full || (overflow && used + gap + b->sizeHint().width() > room);
+        b->setProperty(OverflowedProperty, full);
+        b->setVisible(!full);
+        if (!full) used += gap + b->sizeHint().width();
+    }
+    m_more->setVisible(overflow);
+    m_fitting = false;
+}
+
+void Page::fillMoreMenu(QMenu* menu) const {
+    menu->clear();
+    for (QToolButton* b : m_titleButtons) {
+        if (!b->property(OverflowedProperty).toBool()) continue;
+        const QString keys = b->property(KeysProperty).toString();
+        // The text after a tab is the menu's column of keys.
+        QAction* action = menu->addAction(keys.isEmpty() ? b->accessibleName() : b->accessibleName() + u'\t' + keys);
+        action->setEnabled(b->isEnabled());
+        action->setCheckable(b->isCheckable());  // a view's segment says which view is shown
+        action->setChecked(b->isChecked());
+        QPointer<QToolButton> target(b);
+        connect(action, &QAction::triggered, b, [target] {
+            if (target) target->click();
+        });
+    }
 }
 
 void Page::placeFloatingButton() {

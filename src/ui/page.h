@@ -11,6 +11,7 @@ class QAbstractButton;
 class QLabel;
 class QShortcut;
 class QHBoxLayout;
+class QMenu;
 class QToolButton;
 class QVBoxLayout;
 class ScreenStack;
@@ -30,6 +31,9 @@ public:
     QString title() const;
     // Adds a tool button to the right of the title; its tooltip and accessible
     // name are the action's name, the tooltip with its keys, which press it.
+    // When the bar is too narrow for them all, the last ones move into a
+    // "More actions" menu at its end (objectName "MoreButton"); their keys
+    // still press them.
     QToolButton* addTitleAction(const QIcon& icon, const QString& name, std::function<void()> onClick,
                                 const QList<QKeySequence>& keys = {});
     QToolButton* backButton() const { return m_back; }
@@ -115,11 +119,18 @@ protected:
 
 private:
     void placeFloatingButton();
+    void fitTitleActions();
+    void scheduleFit();
+    void fillMoreMenu(QMenu* menu) const;
     QWidget* m_titleBar = nullptr;
     QLabel* m_titleLabel = nullptr;
     QToolButton* m_back = nullptr;
     QToolButton* m_lastTitleButton = nullptr;
     QHBoxLayout* m_actions = nullptr;
+    QList<QToolButton*> m_titleButtons;
+    QToolButton* m_more = nullptr;
+    bool m_fitting = false;
+    bool m_fitPending = false;
     QWidget* m_content;
     QWidget* m_floating = nullptr;
     Qt::Alignment m_floatingAlignment = Qt::AlignRight;

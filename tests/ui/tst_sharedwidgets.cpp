@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -68,6 +69,77 @@ private slots:
             QVERIFY(r.right() > page.width() - 40);
         page.resize(1000, 700);
         QTRY_VERIFY(fab->geometry().bottom() > 700 - 60);
+    }
+
+    // A bar too narrow for its tool buttons keeps the first ones and moves
+    // the rest into a "More actions" menu; their keys still press them, and
+    // a button its screen hid stays out of both.
+    void titleActionsOverflowIntoAMenu() {
+        Page page(QStringLiteral("Time Management Calendar"));
+        QList<QToolButton*> buttons;
+        QList<int> pressed;
+        for (int i = 0; i < 8; ++i)
+            buttons << page.addTitleAction(icons::add(Qt::white), QStringLiteral("Action %1").arg(i),
+                                           [&pressed, i] { pressed << i; }, {QKeySequence(Qt::CTRL | (Qt::Key_1 + i))});
+        buttons[1]->hide();  // hidden by its screen
+        buttons[6]->setCheckable(true);
+        buttons[6]->setChecked(true);
+        page.resize(900, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* more = page.findChild<QToolButton*>(QStringLiteral("MoreButton"));
+        QVERIFY(more);
+        QTRY_VERIFY(buttons[7]->isVisible());
+        QVERIFY(!more->isVisible());
+        QVERIFY(!buttons[1]->isVisible());
+
+        page.resize(300, 400);
+        QTRY_VERIFY(more->isVisible());
+        QVERIFY(buttons[0]->isVisible());
+        QVERIFY(!buttons[7]->isVisible());
+        QCOMPARE(more->accessibleName(), QStringLiteral("More actions"));
+        // Everything shown lies inside the bar, in the order added.
+        QVERIFY(more->geometry().right() < page.width());
+        int lastRight = 0;
+        QStringList listed;
+        for (int i = 0; i < buttons.size(); ++i) {
+            if (i == 1) continue;
+            if (buttons[i]->isVisible()) {
+                QVERIFY(listed.isEmpty());  // none shown after one moved to the menu
+                QVERIFY(buttons[i]->geometry().left() > lastRight);
+                lastRight = buttons[i]->geometry().right();
+            } else {
+                listed << QStringLiteral("Action %1\tCtrl+%2").arg(i).arg(i + 1);
+            }
+        }
+        QVERIFY(more->geometry().left() > lastRight);
+        QVERIFY(!listed.isEmpty());
+
+        // The menu lists the moved ones with their keys; choosing one presses it.
+        emit more->menu()->aboutToShow();
+        QStringList inMenu;
+        for (QAction* a : more->menu()->actions()) inMenu << a->text();
+        QCOMPARE(inMenu, listed);
+        // A checkable button (a view's segment) shows its state there.
+        QVERIFY(!buttons[6]->isVisible());
+        for (QAction* a : more->menu()->actions()) QCOMPARE(a->isChecked(), a->text().startsWith("Action 6"));
+        more->menu()->actions().last()->trigger();
+        QCOMPARE(pressed, QList<int>{7});
+        page.activateWindow();
+        page.setFocus();
+        QTest::keyClick(&page, Qt::Key_7, Qt::ControlModifier);
+        QCOMPARE(pressed, (QList<int>{7, 6}));
+        QTest::keyClick(&page, Qt::Key_2, Qt::ControlModifier);  // hidden by its screen: nothing
+        QCOMPARE(pressed, (QList<int>{7, 6}));
+
+        // Wide again: all back but the one its screen hid, which it may show later.
+        page.resize(900, 400);
+        QTRY_VERIFY(buttons[7]->isVisible());
+        QVERIFY(!more->isVisible());
+        QVERIFY(!buttons[1]->isVisible());
+        buttons[1]->show();
+        QTRY_VERIFY(buttons[1]->isVisible());
+        QVERIFY(!more->isVisible());
     }
 
     void floatingButtonToneSelectsItsColour() {
