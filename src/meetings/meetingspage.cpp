@@ -181,7 +181,7 @@ void MeetingsPage::refresh() {
     for (QToolButton* b : {m_daySegment, m_upcomingSegment, m_pickDate, m_today}) b->setEnabled(!loading);
     m_daySegment->setChecked(day);
     m_upcomingSegment->setChecked(!day);
-    m_pickDate->setVisible(day);
+    setTitleActionShown(m_pickDate, day);
     m_add->setVisible(!loading && m_diary->hasStore());
 
     if (loading) {

@@ -41,7 +41,7 @@ TaskSettingsPage::TaskSettingsPage(AppContext& ctx, QWidget* parent)
 
     m_reorderAction =
         addTitleAction(icons::swapVertical(Qt::white), tr("Reorder tasks"), [this] { openReorderTasks(); });
-    m_reorderAction->hide();
+    setTitleActionShown(m_reorderAction, false);
 
     auto* loadingLayout = new QVBoxLayout(m_loadingView);
     auto* progress = new QProgressBar;
@@ -111,16 +111,16 @@ void TaskSettingsPage::scheduleRedraw() {
 void TaskSettingsPage::redraw() {
     if (m_loading) {
         m_states->setCurrentWidget(m_loadingView);
-        m_reorderAction->hide();
+        setTitleActionShown(m_reorderAction, false);
         return;
     }
     if (!m_error.isEmpty() || !m_editor.isValid()) {
         m_failed->setText(m_error.isEmpty() ? tr("Failed to load.") : m_error);
         m_states->setCurrentWidget(m_failed);
-        m_reorderAction->hide();
+        setTitleActionShown(m_reorderAction, false);
         return;
     }
-    m_reorderAction->show();
+    setTitleActionShown(m_reorderAction, true);
     m_states->setCurrentWidget(m_scroll);
     rebuildList();
 }

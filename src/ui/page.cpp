@@ -27,6 +27,8 @@ const char* const KeysProperty = "boundKeys";
 // Set on a title button hidden for want of room, not by its screen: the
 // "More actions" menu lists it and its keys still press it.
 const char* const OverflowedProperty = "overflowed";
+// Set on a title button its screen hides.
+const char* const HiddenByScreenProperty = "hiddenByScreen";
 // The least width the title keeps when the tool buttons need the rest.
 constexpr int TitleRoom = 56;
 
@@ -355,11 +357,23 @@ bool Page::eventFilter(QObject* watched, QEvent* event) {
         placeFloatingButton();
     if (!m_fitting && m_titleBar && watched->parent() == m_titleBar &&
         (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
-        // The screen decides again whether this one is shown; room decides after.
+        // Its screen showed or hid it; room decides after.
+        watched->setProperty(HiddenByScreenProperty, event->type() == QEvent::HideToParent);
         watched->setProperty(OverflowedProperty, false);
         scheduleFit();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Page::setTitleActionShown(QToolButton* button, bool shown) {
+    // Said here rather than by setVisible: a button already out of sight for
+    // want of room would not tell the bar that its screen hid it too.
+    button->setProperty(HiddenByScreenProperty, !shown);
+    button->setProperty(OverflowedProperty, false);
+    m_fitting = true;
+    button->setVisible(shown);
+    m_fitting = false;
+    fitTitleActions();
 }
 
 void Page::scheduleFit() {
@@ -386,7 +400,7 @@ void Page::fitTitleActions() {
     QList<QToolButton*> wanted;
     int need = -gap;
     for (QToolButton* b : m_titleButtons) {
-        if (b->isHidden() && !b->property(OverflowedProperty).toBool()) continue;  // hidden by its screen
+        if (b->property(HiddenByScreenProperty).toBool()) continue;
         wanted.append(b);
         need += b->sizeHint().width() + gap;
     }

@@ -33,9 +33,11 @@ public:
     // name are the action's name, the tooltip with its keys, which press it.
     // When the bar is too narrow for them all, the last ones move into a
     // "More actions" menu at its end (objectName "MoreButton"); their keys
-    // still press them.
+    // still press them. A screen shows and hides them with setTitleActionShown.
     QToolButton* addTitleAction(const QIcon& icon, const QString& name, std::function<void()> onClick,
                                 const QList<QKeySequence>& keys = {});
+    // Shows or hides a tool button added above (as its screen's state asks).
+    void setTitleActionShown(QToolButton* button, bool shown);
     QToolButton* backButton() const { return m_back; }
     bool hasTitleBar() const { return m_titleBar != nullptr; }
     // Puts a widget between the title and the tool buttons (e.g. a status

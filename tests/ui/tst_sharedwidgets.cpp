@@ -131,14 +131,23 @@ private slots:
         QCOMPARE(pressed, (QList<int>{7, 6}));
         QTest::keyClick(&page, Qt::Key_2, Qt::ControlModifier);  // hidden by its screen: nothing
         QCOMPARE(pressed, (QList<int>{7, 6}));
+        // Its screen hides one already in the menu: it leaves the menu, and its key does nothing.
+        page.setTitleActionShown(buttons[7], false);
+        emit more->menu()->aboutToShow();
+        QCOMPARE(more->menu()->actions().size(), listed.size() - 1);
+        QTest::keyClick(&page, Qt::Key_8, Qt::ControlModifier);
+        QCOMPARE(pressed, (QList<int>{7, 6}));
 
-        // Wide again: all back but the one its screen hid, which it may show later.
+        // Wide again: all back but the ones their screen hid, which it may show later.
         page.resize(900, 400);
-        QTRY_VERIFY(buttons[7]->isVisible());
+        QTRY_VERIFY(buttons[6]->isVisible());
         QVERIFY(!more->isVisible());
         QVERIFY(!buttons[1]->isVisible());
+        QVERIFY(!buttons[7]->isVisible());
         buttons[1]->show();
+        page.setTitleActionShown(buttons[7], true);
         QTRY_VERIFY(buttons[1]->isVisible());
+        QVERIFY(buttons[7]->isVisible());
         QVERIFY(!more->isVisible());
     }
 
