@@ -357,9 +357,12 @@ bool Page::eventFilter(QObject* watched, QEvent* event) {
         placeFloatingButton();
     if (!m_fitting && m_titleBar && watched->parent() == m_titleBar &&
         (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
-        // Its screen showed or hid it; room decides after.
-        watched->setProperty(HiddenByScreenProperty, event->type() == QEvent::HideToParent);
-        watched->setProperty(OverflowedProperty, false);
+        // A tool button its screen showed or hid, or a widget that takes
+        // room from them (a status chip); room decides after.
+        if (m_titleButtons.contains(watched)) {
+            watched->setProperty(HiddenByScreenProperty, event->type() == QEvent::HideToParent);
+            watched->setProperty(OverflowedProperty, false);
+        }
         scheduleFit();
     }
     return QWidget::eventFilter(watched, event);
