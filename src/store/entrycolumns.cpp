@@ -235,8 +235,10 @@ void EntryColumns::rememberSpan(std::string_view span, quint64 hash, quint32 com
         while (m_spanSlots[slot] != 0) slot = (slot + 1) & mask;
         m_spanSlots[slot] = n + 1;
     };
-    if (m_spans.size() * 2 > m_spanSlots.size()) {
-        m_spanSlots.assign(std::max<size_t>(16, m_spanSlots.size() * 4), 0);
+    // Kept at most an eighth full: a lookup that has to probe past its first
+    // slot is a mispredicted branch, once a frame.
+    if (m_spans.size() * 8 > m_spanSlots.size()) {
+        m_spanSlots.assign(std::max<size_t>(64, m_spanSlots.size() * 4), 0);
         for (quint32 n = 0; n < quint32(m_spans.size()); ++n) place(n);
     } else {
         place(quint32(m_spans.size() - 1));
