@@ -122,6 +122,9 @@ Page::Page(const QString& title, QWidget* parent) : QWidget(parent), m_content(n
         bar->addWidget(m_titleLabel, 1);
         bar->addLayout(m_actions);
         outer->addWidget(m_titleBar);
+        // A child whose size changed (a status chip showing another task)
+        // asks the bar to lay out again: the buttons are fitted again too.
+        m_titleBar->installEventFilter(this);
     }
     auto* contentLayout = new QVBoxLayout(m_content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
@@ -355,6 +358,7 @@ void Page::resizeEvent(QResizeEvent* event) {
 bool Page::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_snackBar && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         placeFloatingButton();
+    if (watched == m_titleBar && event->type() == QEvent::LayoutRequest && !m_fitting) scheduleFit();
     if (!m_fitting && m_titleBar && watched->parent() == m_titleBar &&
         (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
         // A tool button its screen showed or hid, or a widget that takes

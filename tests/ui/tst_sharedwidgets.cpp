@@ -151,6 +151,33 @@ private slots:
         QVERIFY(!more->isVisible());
     }
 
+    // A status chip that grows (the recording moved to a task with a longer
+    // name) takes room from the buttons without the page changing size.
+    void titleActionsRefitWhenAChipGrows() {
+        Page page(QStringLiteral("Meetings"));
+        QList<QToolButton*> buttons;
+        for (int i = 0; i < 4; ++i)
+            buttons << page.addTitleAction(icons::add(Qt::white), QStringLiteral("Action %1").arg(i), [] {});
+        auto* chip = new QLabel(QStringLiteral("0:01"), &page);
+        page.addTitleBarWidget(chip);
+        page.resize(420, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* more = page.findChild<QToolButton*>(QStringLiteral("MoreButton"));
+        QTRY_VERIFY(buttons[3]->isVisible());
+        QVERIFY(!more->isVisible());
+
+        chip->setText(QStringLiteral("Research \u2013 a task with a long name 0:01"));
+        QTRY_VERIFY(more->isVisible());
+        QVERIFY(!buttons[3]->isVisible());
+        QTRY_VERIFY(more->geometry().right() < page.width());
+        QVERIFY(chip->geometry().right() < more->geometry().left());
+
+        chip->setText(QStringLiteral("0:02"));
+        QTRY_VERIFY(!more->isVisible());
+        QVERIFY(buttons[3]->isVisible());
+    }
+
     void floatingButtonToneSelectsItsColour() {
         FloatingActionButton fab(QIcon(), QStringLiteral("Start Recording"));
         QCOMPARE(fab.property("tone").toString(), QStringLiteral("primary"));
