@@ -25,20 +25,22 @@ const TypeRegistry& registry() {
     return *r;
 }
 
-// Replays the data as a store file would be replayed.
+// Replays the data as a store file would be replayed, passing over damage
+// that good frames follow: what it skips and where it stops lie in the data,
+// in order.
 void replay(const char* data, qint64 size, bool raw) {
-    qint64 p = 0;
-    while (p < size) {
-        std::optional<Frame> frame;
-        try {
-            frame = decodeFrame(data, size, p, registry(), raw);
-        } catch (const AppError&) {
-            return;
-        }
-        if (!frame) return;
-        if (frame->length < 8 || qint64(frame->length) > size - p) std::abort();
-        p += frame->length;
+    ReplayedFile out;
+    try {
+        out = replayFrames(QByteArray::fromRawData(data, qsizetype(size)), registry(), raw);
+    } catch (const AppError&) {
+        return;
     }
+    qint64 last = 0;
+    for (const auto& [from, to] : out.skipped) {
+        if (from < last || to <= from || to > out.end) std::abort();
+        last = to;
+    }
+    if (out.end < last || out.end > size) std::abort();
 }
 
 // The value's bytes as the columns take them: when they take them, the

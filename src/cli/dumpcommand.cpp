@@ -24,7 +24,9 @@ const char* const dumpUsage =
     "usage: plumwick-cli dump FILE\n"
     "Prints every live entry of one store file, in key order: the key as JSON, a tab,\n"
     "the value as compact JSON. The file is only read: never locked, repaired or changed.\n"
-    "A damaged tail ends the listing with a line \"# damaged tail at OFFSET\".\n";
+    "Damaged bytes that good frames follow are passed over, each range told after the\n"
+    "listing by a line \"# damaged bytes skipped from OFFSET to OFFSET\"; a damaged tail\n"
+    "ends the listing with a line \"# damaged tail at OFFSET\".\n";
 
 const char* const demoUsage =
     "usage: plumwick-cli generate-demo DIR [--days N] [--seed S] [--today YYYY-MM-DD]\n"
@@ -73,6 +75,9 @@ int runDump(const QStringList& args) {
         printLine(k.dump(-1, ' ', false, Json::error_handler_t::replace) + '\t' +
                   v.dump(-1, ' ', false, Json::error_handler_t::replace));
     }
+    for (const auto& [from, to] : replayed.skipped)
+        std::printf("# damaged bytes skipped from %lld to %lld\n", static_cast<long long>(from),
+                    static_cast<long long>(to));
     if (replayed.end < data.size()) std::printf("# damaged tail at %lld\n", static_cast<long long>(replayed.end));
     return 0;
 }

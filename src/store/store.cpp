@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
@@ -76,6 +77,28 @@ private:
     qint64 m_base = 0;  // the file offset of the buffer's first byte
     qint64 m_filled = 0;
 };
+
+// The offset of the first good frame after the damaged one at `damaged`,
+// looked for through windows of the file; -1 when the damage runs to its end
+// (or the search has spent its budget: then it counts as a damaged tail).
+qint64 frameAfterDamage(FrameReader& in, qint64 damaged, qint64 fileSize) {
+    constexpr qint64 Window = 4 * MaxFrameAfterDamage;
+    qint64 at = damaged;
+    qint64 from = 1;
+    qint64 budget = DamageSearchBytes;
+    for (;;) {
+        const qint64 have = in.available(at, Window);
+        const bool last = at + have >= fileSize;
+        // A frame starting in the window's last stretch may end past it: the
+        // next window starts there.
+        const qint64 to = last ? have : have - MaxFrameAfterDamage;
+        const qint64 found = findGoodFrame(in.at(at), have, from, to, &budget);
+        if (found >= 0) return at + found;
+        if (last || budget <= 0) return -1;
+        at += to;
+        from = 0;
+    }
+}
 }  // namespace
 
 Store::Store(const QString& name, const QString& directory, const TypeRegistry& registry, const QString& lockOwner)
@@ -180,7 +203,16 @@ void Store::replay(const QString& file, bool repair) {
         }
         const char* frameBytes = in.at(p);
         const quint32 length = checkFrame(frameBytes, have, 0);
-        if (length == 0) break;
+        if (length == 0) {
+            // Good frames after the damage are kept: cutting the file here
+            // would lose every later entry for one damaged byte.
+            const qint64 next = frameAfterDamage(in, p, size);
+            if (next < 0) break;  // the damage runs to the end: a torn or damaged tail
+            std::fprintf(stderr, "Skipping damaged bytes %lld to %lld of %s.\n", static_cast<long long>(p),
+                         static_cast<long long>(next), qPrintable(QDir::toNativeSeparators(file)));
+            p = next;
+            continue;
+        }
         if (m_columns) {
             // The frames the program writes go straight into the columns;
             // anything else takes the generic decoder below.

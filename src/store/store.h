@@ -32,7 +32,8 @@ public:
 
     using Pair = std::pair<StoreKey, Value>;
 
-    // Opens (locks, settles leftover files, replays, repairs a damaged tail).
+    // Opens (locks, settles leftover files, replays, repairs a damaged tail;
+    // damage that good frames follow is passed over, see replay).
     // Fails with StoreLockedError when another process holds the lock, with
     // StoreFileError when a file cannot be opened, or with the decoding error
     // of an undecodable frame. The lock file names lockOwner as the holder.
@@ -182,8 +183,9 @@ private:
     void ensureOpen() const;
     void lockAndSettle();
     void openFile();
-    // Replays the file from its start up to m_writeOffset; a damaged tail is
-    // cut off the file unless the store only reads.
+    // Replays the file from its start up to m_writeOffset. Damaged bytes that
+    // good frames follow are passed over (and left in the file); a damaged
+    // tail is cut off the file unless the store only reads.
     void replay(const QString& file, bool repair);
     void writeBatch(const std::vector<Change>& changes);
     void applyFrame(const StoreKey& key, Value* value, qint64 offset, quint32 length);

@@ -73,6 +73,26 @@ void TestCliStore::dumpPrintsLiveEntriesAsJson() {
     QCOMPARE(damaged.exitCode, 0);
     QVERIFY(damaged.out.endsWith(QStringLiteral("# damaged tail at %1\n").arg(size - 5).toUtf8()));
     QCOMPARE(QFileInfo(s.filePath()).size(), size);
+
+    // A damaged frame with good ones after it is passed over, and said.
+    QByteArray bytes;
+    {
+        QFile f(s.filePath());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        bytes = f.read(8);
+        f.seek(6);
+        f.putChar(char(bytes[6] ^ 0x01));
+    }
+    const quint32 firstLength = quint8(bytes[0]) | quint8(bytes[1]) << 8 | quint8(bytes[2]) << 16;
+    const CliRun skipped = runCli({"dump", s.filePath()});
+    QCOMPARE(skipped.exitCode, 0);
+    QVERIFY(!skipped.out.contains("\"b\"\t"));  // the first frame's entry
+    QVERIFY(skipped.out.contains("\"a\"\t"));
+    QVERIFY(skipped.out.endsWith(QStringLiteral("# damaged bytes skipped from 0 to %1\n# damaged tail at %2\n")
+                                     .arg(firstLength)
+                                     .arg(size - 5)
+                                     .toUtf8()));
+    QCOMPARE(QFileInfo(s.filePath()).size(), size);
 }
 
 void TestCliStore::dumpFailures_data() {

@@ -162,8 +162,8 @@ private slots:
     void manyDistinctIdsKeepTheirTexts();
     void idsInAnyFieldLayoutReplayAsTheGenericPathReadsThem();
     void replayReadsFramesAcrossPieces();
-    void replayEndsAtTheFirstDamagedFrame_data();
-    void replayEndsAtTheFirstDamagedFrame();
+    void replayPassesOverADamagedFrame_data();
+    void replayPassesOverADamagedFrame();
 };
 
 void TestEntryColumns::overlapQueries_data() {
@@ -463,7 +463,7 @@ void TestEntryColumns::replayReadsFramesAcrossPieces() {
 // The columns take frames straight from the file: whichever frame is damaged,
 // the entries before it are read, none after it, and the opened store cuts
 // the file where the damage starts.
-void TestEntryColumns::replayEndsAtTheFirstDamagedFrame_data() {
+void TestEntryColumns::replayPassesOverADamagedFrame_data() {
     QTest::addColumn<int>("damaged");
     QTest::addColumn<bool>("inLength");  // the length field, else a byte of the value
     for (const int k : {0, 1, 2, 3, 4, 5, 7, 10, 11}) {
@@ -472,7 +472,10 @@ void TestEntryColumns::replayEndsAtTheFirstDamagedFrame_data() {
     }
 }
 
-void TestEntryColumns::replayEndsAtTheFirstDamagedFrame() {
+// One damaged frame costs that entry alone: the frames after it are found
+// again (by its length, or by a search when the length itself is damaged) and
+// the file is left as it is; only a damaged last frame is cut off.
+void TestEntryColumns::replayPassesOverADamagedFrame() {
     QFETCH(int, damaged);
     QFETCH(bool, inLength);
     Store& s = m_manager->open(storenames::AppointmentsBox);
@@ -498,12 +501,20 @@ void TestEntryColumns::replayEndsAtTheFirstDamagedFrame() {
     f.putChar(char(byte ^ (inLength ? 0x40 : 0x01)));
     f.close();
 
-    const QStringList before = all.mid(0, damaged);
+    QStringList kept = all;
+    kept.removeAt(damaged);
+    const qint64 size = QFileInfo(path).size();
     TypeRegistry registry;
     registerRecordTypes(registry);
-    QCOMPARE(describe(*Store::readFile(path, storenames::AppointmentsBox, registry)), before);
-    QCOMPARE(describe(reopen(storenames::AppointmentsBox)), before);
-    QCOMPARE(QFileInfo(path).size(), starts[damaged]);
+    QCOMPARE(describe(*Store::readFile(path, storenames::AppointmentsBox, registry)), kept);
+    Store& r = reopen(storenames::AppointmentsBox);
+    QCOMPARE(describe(r), kept);
+    QCOMPARE(QFileInfo(path).size(), damaged == starts.size() - 1 ? starts[damaged] : size);
+    // What is written after the damage is read back after it.
+    r.put(20, Value(entry(20, 25, QStringLiteral("t0"), std::nullopt, std::nullopt)));
+    const QStringList withNew = describe(r);
+    QCOMPARE(withNew.size(), kept.size() + 1);
+    QCOMPARE(describe(reopen(storenames::AppointmentsBox)), withNew);
 }
 
 QTEST_GUILESS_MAIN(TestEntryColumns)

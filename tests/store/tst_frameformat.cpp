@@ -81,6 +81,9 @@ private slots:
     void registryRules();
     void batchBufferGrowth();
     void checksumMatchesZlib();
+    void goodFrameAfterDamage_data();
+    void goodFrameAfterDamage();
+    void damageSearchKeepsToItsBudget();
 };
 
 void TestFrameFormat::goldenFrames_data() {
@@ -325,6 +328,53 @@ void TestFrameFormat::checksumMatchesZlib() {
                      qPrintable(QStringLiteral("length %1 at offset %2").arg(length).arg(offset)));
     QCOMPARE(crc32Of(bytes.constData() + 3, bytes.size() - 3), quint32(crc32(0, p + 3, uInt(bytes.size() - 3))));
     QCOMPARE(crc32Of("123456789", 9), 0xCBF43926u);  // the published check value
+}
+
+void TestFrameFormat::goodFrameAfterDamage_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("found");
+    const QByteArray good = frameOf(hex("00 01000000"));
+    QByteArray bad = good;
+    bad[5] = char(bad[5] ^ 0x01);
+    const QByteArray zeros(40, 0);
+    QTest::newRow("after a damaged frame") << bad + good << 1 << 999 << int(bad.size());
+    QTest::newRow("after zeros") << zeros + good + good << 1 << 999 << int(zeros.size());
+    QTest::newRow("at the start, when asked from there") << good << 0 << 999 << 0;
+    QTest::newRow("not before from") << good + good << 1 << 999 << int(good.size());
+    QTest::newRow("none: damage to the end") << bad + zeros << 1 << 999 << -1;
+    QTest::newRow("a frame cut off by the end") << zeros + good.left(good.size() - 1) << 0 << 999 << -1;
+    QTest::newRow("not at or after to") << zeros + good << 0 << int(zeros.size()) << -1;
+    // Past the size limit: a frame too long to look for.
+    QByteArray huge = u32(quint32(MaxFrameAfterDamage + 8)) + QByteArray(int(MaxFrameAfterDamage), 'x');
+    huge += u32(crc32Of(huge.constData(), huge.size()));
+    QTest::newRow("longer than looked for") << zeros + huge + good << 0 << int(zeros.size()) + 1 << -1;
+    // A frame whose key is of no known kind is taken for damage.
+    QTest::newRow("unknown key kind") << frameOf(hex("02 01000000")) + good << 0 << 999 << 13;
+}
+
+// The checksummed bytes are counted off the budget; once it is spent the
+// search gives up, even with a good frame further on.
+void TestFrameFormat::damageSearchKeepsToItsBudget() {
+    const QByteArray good = frameOf(hex("00 01000000"));
+    QByteArray bad = good;
+    bad[5] = char(bad[5] ^ 0x01);
+    const QByteArray data = bad + bad + bad + good;
+    qint64 budget = 3 * bad.size();
+    QCOMPARE(findGoodFrame(data.constData(), data.size(), 0, data.size(), &budget), qint64(-1));
+    QCOMPARE(budget, qint64(0));
+    budget = 3 * bad.size() + 1;
+    QCOMPARE(findGoodFrame(data.constData(), data.size(), 0, data.size(), &budget), qint64(3 * bad.size()));
+}
+
+void TestFrameFormat::goodFrameAfterDamage() {
+    QFETCH(QByteArray, data);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, found);
+    qint64 budget = DamageSearchBytes;
+    QCOMPARE(findGoodFrame(data.constData(), data.size(), from, to, &budget), qint64(found));
 }
 
 QTEST_GUILESS_MAIN(TestFrameFormat)

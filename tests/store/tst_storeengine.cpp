@@ -66,8 +66,8 @@ private slots:
     void newStoreIsEmptyFileNamedInLowerCase();
     void tornTailAtEveryOffset();
     void tornEntryTailAtEveryOffset();
-    void damagedTail_data();
-    void damagedTail();
+    void damagedFrames_data();
+    void damagedFrames();
     void undecodableFrameFailsTheOpen();
     void keyOrder();
     void automaticKeys();
@@ -155,16 +155,18 @@ void TestStoreEngine::tornEntryTailAtEveryOffset() {
     }
 }
 
-void TestStoreEngine::damagedTail_data() {
+void TestStoreEngine::damagedFrames_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QStringList>("keysAfter");
     QTest::newRow("zero-filled tail") << "zeros" << QStringList{"#1", "#2", "#3"};
     QTest::newRow("bit flipped in the last frame") << "flip-last" << QStringList{"#1", "#2"};
-    QTest::newRow("bit flipped in the first frame") << "flip-first" << QStringList{};
-    QTest::newRow("length below 8 before good frames") << "short-length" << QStringList{"#1"};
+    // Damage with good frames after it costs only the damaged frame.
+    QTest::newRow("bit flipped in the first frame") << "flip-first" << QStringList{"#2", "#3"};
+    QTest::newRow("length below 8 before good frames") << "short-length" << QStringList{"#1", "#3"};
+    QTest::newRow("zeros over a middle frame") << "zero-middle" << QStringList{"#1", "#3"};
 }
 
-void TestStoreEngine::damagedTail() {
+void TestStoreEngine::damagedFrames() {
     QFETCH(QString, damage);
     QFETCH(QStringList, keysAfter);
     Store& s = open();
@@ -186,16 +188,21 @@ void TestStoreEngine::damagedTail() {
         expectedSize = third;
     } else if (damage == "flip-first") {
         data[6] = char(data[6] ^ 0x80);
-        expectedSize = 0;
+        expectedSize = goodSize;
+    } else if (damage == "zero-middle") {
+        data.replace(second, third - second, QByteArray(third - second, 0));
+        expectedSize = goodSize;
     } else {
         data.replace(second, 4, QByteArray("\x07\x00\x00\x00", 4));
-        expectedSize = second;
+        expectedSize = goodSize;
     }
     writeFile(path("things.plum"), data);
     Store& r = reopen();
     QCOMPARE(keyTexts(r), keysAfter);
     QCOMPARE(QFileInfo(r.filePath()).size(), expectedSize);
     QCOMPARE(r.deadEntries(), 0);
+    r.put(4, "four");
+    QCOMPARE(keyTexts(reopen()), keysAfter + QStringList{"#4"});
 }
 
 void TestStoreEngine::undecodableFrameFailsTheOpen() {
