@@ -65,6 +65,7 @@ int runIcsImport(const QStringList& args) {
         registerRecordTypes(stores.registry());
         // Named as the user ran it, not after the helper program.
         stores.setLockOwner(QStringLiteral("plumwick-cli ics-import"));
+        stores.setSyncEachWrite(true);  // on the device when the command says it is done
         Store& meetings = stores.open(storenames::MeetingItems);
         const IcsImport plan = IcsImport::plan(read, meetings, clock);
         if (plan.isEmpty()) return fail(Failed, plan.nothingToImportMessage());

@@ -34,6 +34,9 @@ std::optional<StartupFailure> Startup::run() {
         at(StartupStep::OpenStoreFolder);
         m_stores = std::make_unique<StoreManager>(m_directory);
         m_stores->setLockOwner(storenames::AppLockOwner);
+        // An entry the user recorded is on the device before the app forgets
+        // its own copy of it (the running recording's file).
+        m_stores->setSyncEachWrite(true);
         at(StartupStep::RegisterRecordTypes);
         registerRecordTypes(m_stores->registry());
         at(StartupStep::InitNotifications);

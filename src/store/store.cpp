@@ -501,6 +501,10 @@ void Store::writeBatch(const std::vector<Change>& changes) {
     const qint64 oldOffset = m_writeOffset;
     try {
         appendBytes(buffer.data(), buffer.size());
+        if (m_syncEachWrite) {
+            if (m_syncFault) m_syncFault();
+            syncOrFail(m_fd, filePath());
+        }
     } catch (...) {
         // Drop whatever part of the batch reached the file, then restore the
         // index as it was before this batch.

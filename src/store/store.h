@@ -114,6 +114,12 @@ public:
     int clear();
     // Asks the operating system to write buffered data to the device.
     void flush();
+    // Each batch from now on is forced to the device before the write
+    // returns, and one that cannot be is rolled back like a failed append. A
+    // program that removes its own copy of something once it is stored (the
+    // running recording's file) needs the entry on the device first: on a
+    // power loss the removal may last and an unsynced append not.
+    void setSyncEachWrite(bool on) { m_syncEachWrite = on; }
     // Rewrites the file with only the live frames (byte copies).
     void compact();
     void close();
@@ -127,7 +133,8 @@ public:
     qint64 autoIncrement() const { return m_counter; }
 
     // Test hooks: called before the batch's bytes reach the file, and before
-    // a file is forced to disk (compaction, flush); throwing makes that step fail.
+    // a file is forced to disk (compaction, flush, a synced batch); throwing
+    // makes that step fail.
     void setAppendFaultForTesting(std::function<void()> fault) { m_appendFault = std::move(fault); }
     void setSyncFaultForTesting(std::function<void()> fault) { m_syncFault = std::move(fault); }
 
@@ -219,5 +226,6 @@ private:
     std::optional<QString> m_flushError;
     std::function<void()> m_appendFault;
     std::function<void()> m_syncFault;
+    bool m_syncEachWrite = false;
     QString m_lockOwner;
 };

@@ -44,9 +44,15 @@ Store& StoreManager::open(const QString& name) {
     if (it != m_stores.end()) return *it->second;
     settleFolder(key);
     auto store = std::make_unique<Store>(key, m_directory, m_registry, m_lockOwner);
+    store->setSyncEachWrite(m_syncEachWrite);
     Store& ref = *store;
     m_stores.emplace(key, std::move(store));
     return ref;
+}
+
+void StoreManager::setSyncEachWrite(bool on) {
+    m_syncEachWrite = on;
+    for (auto& [name, store] : m_stores) store->setSyncEachWrite(on);
 }
 
 Store& StoreManager::store(const QString& name) const {

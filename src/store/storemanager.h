@@ -41,6 +41,10 @@ public:
     // running program's file name.
     void setLockOwner(const QString& owner) { m_lockOwner = owner; }
 
+    // Forces each write of every store, open now or later, to the device
+    // (Store::setSyncEachWrite). The app does; bulk tools need not.
+    void setSyncEachWrite(bool on);
+
     // Opens the store (or returns the open one); the name is not case-sensitive.
     Store& open(const QString& name);
     // Opens a store whose values must all be records of type T.
@@ -109,6 +113,7 @@ private:
 
     QString m_directory;
     QString m_lockOwner;
+    bool m_syncEachWrite = false;
     TypeRegistry m_registry;
     std::map<QString, std::unique_ptr<Store>> m_stores;
     // Stores closed by a change that could not be put in place: kept so that

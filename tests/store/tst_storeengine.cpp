@@ -77,6 +77,7 @@ private slots:
     void compactionCopiesFramesAcrossItsBuffer();
     void failedAppendRollsBack_data();
     void failedAppendRollsBack();
+    void syncedWritesRollBackAFailedSync();
     void failedEntryAppendRollsBack_data() { failedAppendRollsBack_data(); }
     void failedEntryAppendRollsBack();
     void unregisteredTypeChangesNothing();
@@ -447,6 +448,35 @@ void TestStoreEngine::failedAppendRollsBack() {
     Store& r = reopen();
     QCOMPARE(keyTexts(r), QStringList({"#1", "#4", "#5"}));
     QCOMPARE(r.get(1).toText(), QStringLiteral("a2"));
+}
+
+// With each write synced (as the app writes), every batch is forced to disk
+// once, and a batch whose sync fails is rolled back as a failed append is:
+// the bytes it wrote are cut off and the index is as before.
+void TestStoreEngine::syncedWritesRollBackAFailedSync() {
+    m_manager->setSyncEachWrite(true);
+    Store& s = open();
+    int syncs = 0;
+    s.setSyncFaultForTesting([&syncs] { ++syncs; });
+    s.put(1, "a");
+    s.putAll({{2, "b"}, {3, "c"}});
+    s.remove(3);
+    QCOMPARE(syncs, 3);
+    const QByteArray fileBefore = readFile(s.filePath());
+
+    s.setSyncFaultForTesting([] { throw Failure(); });
+    QVERIFY_THROWS_EXCEPTION(Failure, s.put(1, "a2"));
+    QVERIFY_THROWS_EXCEPTION(Failure, s.add("d"));
+    QCOMPARE(s.get(1).toText(), QStringLiteral("a"));
+    QCOMPARE(s.length(), 2);
+    QCOMPARE(s.writeOffset(), qint64(fileBefore.size()));
+    QCOMPARE(readFile(s.filePath()), fileBefore);
+
+    s.setSyncFaultForTesting({});
+    s.put(4, "d");
+    Store& r = reopen();
+    QCOMPARE(keyTexts(r), QStringList({"#1", "#2", "#4"}));
+    QCOMPARE(r.get(1).toText(), QStringLiteral("a"));
 }
 
 // The same for time entries held in columns: after a failed write the
