@@ -6,6 +6,7 @@
 #include "featurescreens.h"
 #include "homepage.h"
 #include "recordingchips.h"
+#include "startupreport.h"
 #include "traywatcher.h"
 
 #include "meetings/meetingreminderengine.h"
@@ -24,6 +25,7 @@
 #include "ui/screenstack.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 
 // The services that need a desktop session: the notification server, the
@@ -135,6 +137,13 @@ void AppShell::showWindow() {
     m_window.setHome(m_home);
     m_actions->setHome(m_home);
     installRecordingChips(*m_home, *m_window.screenStack(), recorder(), m_startup.stores());
+    // A store that passed over damaged bytes opened with the rest: say so once.
+    if (const QString damage = describeSkippedDamage(m_startup.stores()); !damage.isEmpty()) {
+        QPointer<HomePage> home(m_home);
+        QTimer::singleShot(0, m_home, [home, damage] {
+            if (home) home->showSnackBar(damage, 12000);
+        });
+    }
 
     if (m_session) {
         // A reminder's buttons: open the meeting's day, or show it again in

@@ -2,6 +2,7 @@
 #include "appidentity.h"
 
 #include "model/storenames.h"
+#include "store/storemanager.h"
 
 #include <QDir>
 #include <cerrno>
@@ -124,4 +125,17 @@ StartupReport describeStartupFailure(const StartupFailure& failure, const QStrin
         break;
     }
     return r;
+}
+
+QString describeSkippedDamage(const StoreManager& stores) {
+    QStringList parts;
+    for (const QString& name : {storenames::AppointmentsBox, storenames::TaskCategories, storenames::MeetingItems}) {
+        if (!stores.isOpen(name)) continue;
+        qint64 bytes = 0;
+        for (const auto& [from, to] : stores.store(name).skippedDamage()) bytes += to - from;
+        if (bytes > 0) parts << QStringLiteral("your %1 (%2 bytes)").arg(contentsOf(name)).arg(bytes);
+    }
+    if (parts.isEmpty()) return {};
+    return QStringLiteral("Part of %1 was damaged on disk and could not be read; everything else was kept.")
+        .arg(parts.join(QStringLiteral(" and ")));
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class StoreManager;
+
 // What the user is told when start-up stops: a headline, what to do about it,
 // and the error's own text for anyone who needs the detail.
 struct StartupReport {
@@ -14,3 +16,7 @@ struct StartupReport {
 };
 
 StartupReport describeStartupFailure(const StartupFailure& failure, const QString& storeDirectory);
+
+// What the user is told after a start that passed over damaged bytes in a
+// store file (the rest of it was kept); empty when every file was sound.
+QString describeSkippedDamage(const StoreManager& stores);

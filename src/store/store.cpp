@@ -192,6 +192,7 @@ void Store::replay(const QString& file, bool repair) {
     if (m_columns && !m_columns->keepsOnlyASpan()) m_columns->reserve(size_t(size / ShortEntryFrame));
 
     TextPool pool;
+    m_skippedDamage.clear();
     qint64 p = 0;
     while (p < size) {
         // The whole frame, as far as its length field is believable; a
@@ -210,6 +211,7 @@ void Store::replay(const QString& file, bool repair) {
             if (next < 0) break;  // the damage runs to the end: a torn or damaged tail
             std::fprintf(stderr, "Skipping damaged bytes %lld to %lld of %s.\n", static_cast<long long>(p),
                          static_cast<long long>(next), qPrintable(QDir::toNativeSeparators(file)));
+            m_skippedDamage.emplace_back(p, next);
             p = next;
             continue;
         }

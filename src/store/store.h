@@ -128,6 +128,10 @@ public:
     // store stays open. The batch that triggered it was written all the same.
     const std::optional<QString>& compactionError() const { return m_compactionError; }
 
+    // The damaged byte ranges [first, second) the last replay passed over
+    // (the file still holds them); empty for a sound file.
+    const std::vector<std::pair<qint64, qint64>>& skippedDamage() const { return m_skippedDamage; }
+
     qint64 writeOffset() const { return m_writeOffset; }
     int deadEntries() const { return m_deadEntries; }
     qint64 autoIncrement() const { return m_counter; }
@@ -227,5 +231,6 @@ private:
     std::function<void()> m_appendFault;
     std::function<void()> m_syncFault;
     bool m_syncEachWrite = false;
+    std::vector<std::pair<qint64, qint64>> m_skippedDamage;
     QString m_lockOwner;
 };

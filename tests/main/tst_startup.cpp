@@ -3,6 +3,7 @@
 #include "main/startupreport.h"
 #include "meetings/meetingreminderengine.h"
 #include "meetings/notificationservice.h"
+#include "model/appointmentmodel.h"
 #include "model/recordtypes.h"
 #include "model/taskcategory.h"
 #include "platform/clock.h"
@@ -133,6 +134,40 @@ private slots:
         QCOMPARE(after, before);
         QCOMPARE(after.size(), userTaskFirst ? 1 : 4);
         QCOMPARE(readFile(tmp.filePath(QStringLiteral("taskcategories.plum"))), bytes);
+    }
+
+    // Damage with good frames after it: the start goes on with the rest and
+    // the user is told what was lost and that the rest was kept.
+    void skippedDamageIsTold() {
+        QTemporaryDir tmp;
+        ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+        qint64 second = 0, third = 0;
+        {
+            Startup first(tmp.path(), clock);
+            QVERIFY(!first.run().has_value());
+            QCOMPARE(describeSkippedDamage(first.stores()), QString());
+            Store& entries = first.stores().store(QStringLiteral("appointmentsBox"));
+            for (int i = 0; i < 3; ++i) {
+                if (i == 1) second = entries.writeOffset();
+                if (i == 2) third = entries.writeOffset();
+                entries.add(Value(std::make_shared<AppointmentModel>(
+                    QDateTime(QDate(2026, 3, 9), QTime(9 + i, 0)), QDateTime(QDate(2026, 3, 9), QTime(10 + i, 0)),
+                    QStringLiteral("t"), std::nullopt, QStringLiteral("a"))));
+            }
+        }
+        const QString file = tmp.filePath(QStringLiteral("appointmentsbox.plum"));
+        QByteArray bytes = readFile(file);
+        bytes[second + 12] = char(bytes[second + 12] ^ 0x01);
+        writeFile(file, bytes);
+
+        Startup again(tmp.path(), clock);
+        QVERIFY(!again.run().has_value());
+        QCOMPARE(again.stores().store(QStringLiteral("appointmentsBox")).length(), 2);
+        QCOMPARE(describeSkippedDamage(again.stores()),
+                 QStringLiteral("Part of your time entries (%1 bytes) was damaged on disk and could not be read; "
+                                "everything else was kept.")
+                     .arg(third - second));
+        QCOMPARE(readFile(file), bytes);
     }
 
     void storeLockedByAnotherCopy_data() {
