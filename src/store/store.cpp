@@ -466,6 +466,11 @@ void Store::appendBytes(const char* data, qint64 size) {
     writeAll(m_fd, data, size, m_writeOffset, filePath());
 }
 
+void Store::syncToDevice(int fd, const QString& path) {
+    if (m_syncFault) m_syncFault();
+    syncOrFail(fd, path);
+}
+
 void Store::writeBatch(const std::vector<Change>& changes) {
     ensureOpen();
     if (changes.empty()) return;
@@ -503,10 +508,7 @@ void Store::writeBatch(const std::vector<Change>& changes) {
     const qint64 oldOffset = m_writeOffset;
     try {
         appendBytes(buffer.data(), buffer.size());
-        if (m_syncEachWrite) {
-            if (m_syncFault) m_syncFault();
-            syncOrFail(m_fd, filePath());
-        }
+        if (m_syncEachWrite) syncToDevice(m_fd, filePath());
     } catch (...) {
         // Drop whatever part of the batch reached the file, then restore the
         // index as it was before this batch.
@@ -603,8 +605,7 @@ void Store::compact() {
     flushPending();
     // The new file must be on the device before it replaces the old one,
     // or a power cut could leave an empty store file behind.
-    if (m_syncFault) m_syncFault();
-    syncOrFail(out.get(), compacted);
+    syncToDevice(out.get(), compacted);
     out.reset();
 
     if (::rename(native(compacted).constData(), native(file).constData()) != 0)
@@ -638,8 +639,7 @@ void Store::flush() {
     // a later fsync on this handle could succeed without them: keep failing.
     if (m_flushError) throw AppError(*m_flushError);
     try {
-        if (m_syncFault) m_syncFault();
-        syncOrFail(m_fd, filePath());
+        syncToDevice(m_fd, filePath());
     } catch (const AppError& e) {
         m_flushError = e.message();
         throw;

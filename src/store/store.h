@@ -215,6 +215,8 @@ private:
     void detach(const StoreKey& key, const Value& old, const Value* replacement);
     void compactionCheck();
     void appendBytes(const char* data, qint64 size);
+    // fsync, through the test hook that can make it fail.
+    void syncToDevice(int fd, const QString& path);
 
     QString m_name;
     QString m_directory;

@@ -122,9 +122,7 @@ Page::Page(const QString& title, QWidget* parent) : QWidget(parent), m_content(n
         bar->addWidget(m_titleLabel, 1);
         bar->addLayout(m_actions);
         outer->addWidget(m_titleBar);
-        // A child whose size changed (a status chip showing another task)
-        // asks the bar to lay out again: the buttons are fitted again too.
-        m_titleBar->installEventFilter(this);
+        m_titleBar->installEventFilter(this);  // its layout requests: see eventFilter
     }
     auto* contentLayout = new QVBoxLayout(m_content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
@@ -193,7 +191,6 @@ void Page::addTitleBarWidget(QWidget* widget) {
     widget->setParent(m_titleBar);
     widget->setVisible(shown);  // a new parent hides it
     bar->insertWidget(bar->indexOf(m_titleLabel) + 1, widget, 0, Qt::AlignVCenter);
-    widget->installEventFilter(this);  // it takes room from the tool buttons while shown
     scheduleFit();
     // Tab reaches it after the back control, before the tool buttons.
     if (m_back) QWidget::setTabOrder(m_back, widget);
@@ -358,15 +355,14 @@ void Page::resizeEvent(QResizeEvent* event) {
 bool Page::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_snackBar && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         placeFloatingButton();
+    // A child of the bar that changed its size or was shown or hidden (a
+    // status chip) asks the bar to lay out again.
     if (watched == m_titleBar && event->type() == QEvent::LayoutRequest && !m_fitting) scheduleFit();
-    if (!m_fitting && m_titleBar && watched->parent() == m_titleBar &&
-        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
-        // A tool button its screen showed or hid, or a widget that takes
-        // room from them (a status chip); room decides after.
-        if (m_titleButtons.contains(watched)) {
-            watched->setProperty(HiddenByScreenProperty, event->type() == QEvent::HideToParent);
-            watched->setProperty(OverflowedProperty, false);
-        }
+    if (!m_fitting && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) &&
+        m_titleButtons.contains(watched)) {
+        // A tool button its screen showed or hid; room decides after.
+        watched->setProperty(HiddenByScreenProperty, event->type() == QEvent::HideToParent);
+        watched->setProperty(OverflowedProperty, false);
         scheduleFit();
     }
     return QWidget::eventFilter(watched, event);

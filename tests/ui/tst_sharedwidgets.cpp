@@ -176,6 +176,15 @@ private slots:
         chip->setText(QStringLiteral("0:02"));
         QTRY_VERIFY(!more->isVisible());
         QVERIFY(buttons[3]->isVisible());
+
+        // A wide chip that shows and hides (a recording starting and
+        // stopping) does the same.
+        chip->setText(QStringLiteral("Research \u2013 a task with a long name 0:01"));
+        QTRY_VERIFY(more->isVisible());
+        chip->hide();
+        QTRY_VERIFY(!more->isVisible());
+        chip->show();
+        QTRY_VERIFY(more->isVisible());
     }
 
     void floatingButtonToneSelectsItsColour() {
