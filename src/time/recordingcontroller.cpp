@@ -51,8 +51,11 @@ std::optional<away::StoredRecording> RecordingController::attach(const QString& 
         keep();
         return std::nullopt;
     }
-    const std::optional<away::StoredRecording> stored = m_persistence->loadStored();
-    if (!stored) m_persistence->remove();  // a damaged file is no recording
+    bool damaged = false;
+    const std::optional<away::StoredRecording> stored = m_persistence->loadStored(&damaged);
+    // A damaged file is no recording; one that cannot be read now (a failing
+    // disk, another user's file) may still hold one, so it stays.
+    if (damaged) m_persistence->remove();
     return stored;
 }
 

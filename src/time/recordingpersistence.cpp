@@ -45,10 +45,15 @@ std::optional<ActiveRecording> RecordingPersistence::load() const {
     return stored->recording;
 }
 
-std::optional<away::StoredRecording> RecordingPersistence::loadStored() const {
+std::optional<away::StoredRecording> RecordingPersistence::loadStored(bool* damaged) const {
+    if (damaged) *damaged = false;
     QFile file(filePath());
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    // Read whole from here on: what is not a recording is damaged.
+    if (damaged) *damaged = true;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     if (!doc.isObject()) return std::nullopt;
     const QJsonObject o = doc.object();
     const QJsonValue start = o.value(QStringLiteral("startMs"));
@@ -69,6 +74,7 @@ std::optional<away::StoredRecording> RecordingPersistence::loadStored() const {
         const QDateTime t = QDateTime::fromMSecsSinceEpoch(qint64(seen.toDouble()));
         if (t.isValid()) lastSeen = t;
     }
+    if (damaged) *damaged = false;
     return away::StoredRecording{r, lastSeen};
 }
 

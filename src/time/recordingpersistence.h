@@ -25,7 +25,9 @@ public:
     // be read (a damaged file is not a recording).
     std::optional<ActiveRecording> load() const;
     // The same with the last-seen time; the start when the file has none.
-    std::optional<away::StoredRecording> loadStored() const;
+    // damaged: set when the file was read whole and holds no recording (not
+    // when it is absent or cannot be read now).
+    std::optional<away::StoredRecording> loadStored(bool* damaged = nullptr) const;
     void remove() const;
 
 private:

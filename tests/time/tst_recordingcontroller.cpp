@@ -6,6 +6,7 @@
 #include "time/recordingpersistence.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -200,6 +201,16 @@ private slots:
         QVERIFY(!rc->resumeFrom(dir.path()));
         QVERIFY(!rc->isRecording());
         QVERIFY(!f.exists());
+    }
+
+    // A file that cannot be opened now is not taken for a damaged one.
+    void unreadableFileIsKept() {
+        QTemporaryDir dir;
+        const QString file = RecordingPersistence(dir.path()).filePath();
+        QVERIFY(QFile::link(file, file));  // opening it fails: a loop of links
+        QVERIFY(!rc->resumeFrom(dir.path()));
+        QVERIFY(!rc->isRecording());
+        QVERIFY(QFileInfo(file).isSymLink());
     }
 
     // A suspend shows as two ticks far apart: reported once, with the time
