@@ -138,7 +138,7 @@ void AppShell::showWindow() {
     m_actions->setHome(m_home);
     installRecordingChips(*m_home, *m_window.screenStack(), recorder(), m_startup.stores());
     // A store that passed over damaged bytes opened with the rest: say so once.
-    if (const QString damage = describeSkippedDamage(m_startup.stores()); !damage.isEmpty()) {
+    if (const QString damage = describeSkippedDamageAtStart(m_startup.stores()); !damage.isEmpty()) {
         QPointer<HomePage> home(m_home);
         QTimer::singleShot(0, m_home, [home, damage] {
             if (home) home->showSnackBar(damage, 12000);

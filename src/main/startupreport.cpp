@@ -1,6 +1,7 @@
 #include "startupreport.h"
 #include "appidentity.h"
 
+#include "model/storecontents.h"
 #include "model/storenames.h"
 #include "store/storemanager.h"
 
@@ -10,14 +11,6 @@
 
 namespace {
 const QString AppTitle = QString::fromLatin1(appidentity::Title);
-
-// What a store holds, in the user's words.
-QString contentsOf(const QString& storeName) {
-    if (storeName == storenames::TaskCategories) return QStringLiteral("task catalogue");
-    if (storeName == storenames::AppointmentsBox) return QStringLiteral("time entries");
-    if (storeName == storenames::MeetingItems) return QStringLiteral("meetings");
-    return QStringLiteral("records");
-}
 
 QString osErrorText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
@@ -46,7 +39,7 @@ bool describeRefusedFile(const StartupFailure& failure, const QString& folder, S
         return true;
     default:
         r.text = QStringLiteral("Your %1 could not be opened in this folder:\n%2")
-                     .arg(contentsOf(failure.storeName), folder);
+                     .arg(storeContents(failure.storeName), folder);
         r.advice = QStringLiteral(
                        "%1\n\nYour records have not been touched. Check the folder and the disk, then "
                        "start the app again.")
@@ -109,11 +102,11 @@ StartupReport describeStartupFailure(const StartupFailure& failure, const QStrin
     case StartupStep::OpenTaskCategories:
     case StartupStep::OpenAppointments:
         r.text = QStringLiteral("Your %1 could not be read from this file:\n%2")
-                     .arg(contentsOf(failure.storeName), failure.storeFilePath);
+                     .arg(storeContents(failure.storeName), failure.storeFilePath);
         r.advice = QStringLiteral(
                        "The file has been left exactly as it was. If it is damaged, restore it from a backup, or "
                        "move it out of its folder (keep the copy) to start again with no %1.")
-                       .arg(contentsOf(failure.storeName));
+                       .arg(storeContents(failure.storeName));
         break;
     case StartupStep::SeedTaskCategories:
         r.text = QStringLiteral("The starter task catalogue could not be written to this file:\n%1")
@@ -127,15 +120,7 @@ StartupReport describeStartupFailure(const StartupFailure& failure, const QStrin
     return r;
 }
 
-QString describeSkippedDamage(const StoreManager& stores) {
-    QStringList parts;
-    for (const QString& name : {storenames::AppointmentsBox, storenames::TaskCategories, storenames::MeetingItems}) {
-        if (!stores.isOpen(name)) continue;
-        qint64 bytes = 0;
-        for (const auto& [from, to] : stores.store(name).skippedDamage()) bytes += to - from;
-        if (bytes > 0) parts << QStringLiteral("your %1 (%2 bytes)").arg(contentsOf(name)).arg(bytes);
-    }
-    if (parts.isEmpty()) return {};
-    return QStringLiteral("Part of %1 was damaged on disk and could not be read; everything else was kept.")
-        .arg(parts.join(QStringLiteral(" and ")));
+QString describeSkippedDamageAtStart(const StoreManager& stores) {
+    return describeSkippedDamage(stores,
+                                 {storenames::AppointmentsBox, storenames::TaskCategories, storenames::MeetingItems});
 }

@@ -18,5 +18,6 @@ struct StartupReport {
 StartupReport describeStartupFailure(const StartupFailure& failure, const QString& storeDirectory);
 
 // What the user is told after a start that passed over damaged bytes in a
-// store file (the rest of it was kept); empty when every file was sound.
-QString describeSkippedDamage(const StoreManager& stores);
+// store file it opened (the rest of it was kept); empty when every file was
+// sound. The to-do list, opened later, tells its own.
+QString describeSkippedDamageAtStart(const StoreManager& stores);

@@ -137,6 +137,7 @@ void ToDoListPage::init() {
     m_add->setVisible(m_state.isStoreOpen() && m_state.errorText().isEmpty());
     redraw();
     settleFocus();
+    if (!m_state.damageNotice().isEmpty()) showSnackBar(m_state.damageNotice(), 12000);
 }
 
 void ToDoListPage::goPrevDay() {

@@ -3,6 +3,7 @@
 #include "model/datetext.h"
 #include "model/mapfields.h"
 #include "model/mapid.h"
+#include "model/storecontents.h"
 #include "model/storenames.h"
 #include "platform/clock.h"
 #include "store/storemanager.h"
@@ -15,7 +16,10 @@ ToDoListState::ToDoListState(StoreManager& stores, const Clock& clock)
 
 void ToDoListState::init() {
     try {
+        // Told once a run, by the screen that opens the store.
+        const bool firstOpen = !m_stores.isOpen(storenames::TodoItems);
         m_store = &m_stores.open(storenames::TodoItems);
+        if (firstOpen) m_damageNotice = describeSkippedDamage(m_stores, {storenames::TodoItems});
         rolloverOverdueToToday();
         m_error.clear();
     } catch (const AppError& e) {

@@ -28,6 +28,9 @@ public:
     void init();
     bool isLoading() const { return m_loading; }
     const QString& errorText() const { return m_error; }
+    // Set by the init() that first opened the store when it passed over
+    // damaged bytes in its file; empty otherwise.
+    const QString& damageNotice() const { return m_damageNotice; }
     bool isStoreOpen() const { return m_store != nullptr; }
     Store* store() const { return m_store; }
 
@@ -73,4 +76,5 @@ private:
     DayPager m_day;
     bool m_loading = true;
     QString m_error;
+    QString m_damageNotice;
 };

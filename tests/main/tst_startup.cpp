@@ -145,7 +145,7 @@ private slots:
         {
             Startup first(tmp.path(), clock);
             QVERIFY(!first.run().has_value());
-            QCOMPARE(describeSkippedDamage(first.stores()), QString());
+            QCOMPARE(describeSkippedDamageAtStart(first.stores()), QString());
             Store& entries = first.stores().store(QStringLiteral("appointmentsBox"));
             for (int i = 0; i < 3; ++i) {
                 if (i == 1) second = entries.writeOffset();
@@ -163,7 +163,7 @@ private slots:
         Startup again(tmp.path(), clock);
         QVERIFY(!again.run().has_value());
         QCOMPARE(again.stores().store(QStringLiteral("appointmentsBox")).length(), 2);
-        QCOMPARE(describeSkippedDamage(again.stores()),
+        QCOMPARE(describeSkippedDamageAtStart(again.stores()),
                  QStringLiteral("Part of your time entries (%1 bytes) was damaged on disk and could not be read; "
                                 "everything else was kept.")
                      .arg(third - second));

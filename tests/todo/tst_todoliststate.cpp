@@ -192,6 +192,31 @@ private slots:
         QVERIFY(s->tasksForSelectedDay().isEmpty());
     }
 
+    // Damaged bytes the store passed over are told by the screen that first
+    // opens it in a run, not each time the screen opens.
+    void skippedDamageIsToldOnce() {
+        put(record("a", dateKey(Today), Value("low"), false, 1));
+        const qint64 second = store().writeOffset();
+        put(record("b", dateKey(Today), Value("low"), false, 2));
+        const qint64 third = store().writeOffset();
+        put(record("c", dateKey(Today), Value("low"), false, 3));
+        m_stores->closeAll();
+        QFile file(QDir(m_dir.path()).filePath(QStringLiteral("todoitems.plum")));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        bytes[second + 12] = char(bytes[second + 12] ^ 0x01);
+        QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
+        file.close();
+
+        auto first = opened();
+        QCOMPARE(ids(first->tasksForSelectedDay()), (QStringList{"a", "c"}));
+        QCOMPARE(first->damageNotice(),
+                 QStringLiteral("Part of your to-do list (%1 bytes) was damaged on disk and could not be read; "
+                                "everything else was kept.")
+                     .arg(third - second));
+        QCOMPARE(opened()->damageNotice(), QString());
+    }
+
     // Paging moves by exactly one date on the days the clocks change, in
     // whichever zone this test runs.
     void dayPagingAcrossClockChanges_data() {
