@@ -1,7 +1,7 @@
 #include "storecontents.h"
 
-#include "storenames.h"
 #include "store/storemanager.h"
+#include "storenames.h"
 
 QString storeContents(const QString& storeName) {
     if (storeName == storenames::TaskCategories) return QStringLiteral("task catalogue");

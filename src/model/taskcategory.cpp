@@ -16,7 +16,7 @@ TaskCategory::TaskCategory(QString givenName, const std::optional<QString>& give
       subTasks(givenSubTasks ? std::move(*givenSubTasks) : QList<SubTaskItem>{}),
       activities(givenActivities ? std::move(*givenActivities) : QList<ActivityTag>{}),
       sortOrder(order) {
-    ensureDefaultsAndRepair();
+    repair();
 }
 
 namespace {
@@ -30,7 +30,7 @@ void makeIdsUnique(List& items) {
 }
 }  // namespace
 
-void TaskCategory::ensureDefaultsAndRepair() {
+void TaskCategory::repair() {
     makeIdsUnique(activities);
     makeIdsUnique(subTasks);
 

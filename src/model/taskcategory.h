@@ -34,6 +34,8 @@ public:
     QString defaultActivityId() const;
     const ActivityTag* findActivity(const QString& id) const;
     const SubTaskItem* findSubTask(const QString& id) const;
+    // Applies the construction's repair again, to a task changed since.
+    void repair();
 
     QString id;
     QString name;
@@ -41,7 +43,4 @@ public:
     QList<SubTaskItem> subTasks;
     QList<ActivityTag> activities;
     std::optional<int> sortOrder;
-
-private:
-    void ensureDefaultsAndRepair();
 };

@@ -3,11 +3,11 @@
 #include "model/seedcatalogues.h"
 #include "model/sortorder.h"
 #include "model/storenames.h"
+#include "model/taskorderrepair.h"
 #include "model/undohistory.h"
 #include "store/apperror.h"
 #include "store/storemanager.h"
 
-#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -17,41 +17,13 @@ bool inRange(const auto& list, int index) { return index >= 0 && index < list.si
 TaskCatalogEditor TaskCatalogEditor::openAndPrepare(StoreManager& stores) {
     TaskCatalogEditor editor(stores.openTyped<TaskCategory>(storenames::TaskCategories));
     editor.seedIfEmpty();
-    editor.repairSortOrders();
+    repairTaskSortOrders(editor.m_store);
     return editor;
 }
 
 bool TaskCatalogEditor::seedIfEmpty() {
     if (m_store.isNotEmpty()) return false;
     for (const TaskPtr& task : seedcatalogues::forTaskSettings()) m_store.add(task);
-    m_store.flush();
-    return true;
-}
-
-bool TaskCatalogEditor::sortOrdersHealthy(const QList<TaskPtr>& tasks) {
-    const int n = int(tasks.size());
-    QSet<int> seen;
-    for (const TaskPtr& t : tasks) {
-        if (!t->sortOrder || *t->sortOrder < 0 || *t->sortOrder >= n || seen.contains(*t->sortOrder)) return false;
-        seen.insert(*t->sortOrder);
-    }
-    return true;
-}
-
-bool TaskCatalogEditor::repairSortOrders() {
-    const auto entries = m_store.entries();
-    if (entries.empty()) return false;
-    QList<TaskPtr> tasks;
-    for (const auto& [key, task] : entries) tasks.append(task);
-    if (sortOrdersHealthy(tasks)) return false;
-    int i = 0;
-    for (const auto& [key, task] : entries) {
-        TaskCategory copy = *task;
-        copy.sortOrder = i++;
-        reindexSubTasks(copy);
-        reindexActivities(copy);
-        putCopy(key, copy);
-    }
     m_store.flush();
     return true;
 }

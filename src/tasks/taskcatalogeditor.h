@@ -35,10 +35,6 @@ public:
     // Adds "Teaching", "Research", "Supervision" and "Media" (orders 0-3) to an
     // empty store; returns whether it did.
     bool seedIfEmpty();
-    // Renumbers the tasks in key order unless their orders are already healthy;
-    // returns whether it wrote anything.
-    bool repairSortOrders();
-    static bool sortOrdersHealthy(const QList<TaskPtr>& tasksInKeyOrder);
 
     bool isValid() const { return m_store.isValid(); }
     TypedStore<TaskCategory> store() const { return m_store; }

@@ -8,70 +8,16 @@
 #include "model/sortorder.h"
 #include "model/storenames.h"
 #include "model/taskcategory.h"
+#include "model/taskorderrepair.h"
 #include "platform/clock.h"
 #include "platform/localtime.h"
 #include "store/storemanager.h"
-
-#include <QSet>
 
 #include <algorithm>
 #include <limits>
 
 namespace timeentry {
 namespace {
-
-// Orders are valid when each (a missing one counting as its position) lies in
-// 0..n-1 and none repeats.
-template <class T>
-bool ordersValid(const QList<T>& items) {
-    const int n = int(items.size());
-    QSet<int> seen;
-    for (int i = 0; i < n; ++i) {
-        const int o = items[i].sortOrder.value_or(i);
-        if (o < 0 || o >= n || seen.contains(o)) return false;
-        seen.insert(o);
-    }
-    return true;
-}
-
-template <class T>
-bool renumberIfInvalid(QList<T>& items) {
-    if (items.isEmpty() || ordersValid(items)) return false;
-    for (int i = 0; i < items.size(); ++i) items[i].sortOrder = i;
-    return true;
-}
-
-void repairOrdersIfNeeded(StoreManager& stores) {
-    const TypedStore<TaskCategory> store = stores.typed<TaskCategory>(storenames::TaskCategories);
-    const auto entries = store.entries();
-    const int n = int(entries.size());
-    if (n == 0) return;
-
-    QSet<int> seen;
-    bool valid = true;
-    for (int i = 0; i < n && valid; ++i) {
-        const int o = entries[size_t(i)].second->sortOrder.value_or(i);
-        if (o < 0 || o >= n || seen.contains(o)) valid = false;
-        seen.insert(o);
-    }
-    // Each change is made on a copy, so a failed write leaves the stored
-    // object (restored by the store) as the file has it.
-    if (!valid) {
-        for (int i = 0; i < n; ++i) {
-            auto copy = std::make_shared<TaskCategory>(*entries[size_t(i)].second);
-            copy->sortOrder = i;
-            store.put(entries[size_t(i)].first, copy);
-        }
-        store.flush();
-    }
-
-    for (const auto& [key, stored] : store.entries()) {
-        auto copy = std::make_shared<TaskCategory>(*stored);
-        const bool subTasksRenumbered = renumberIfInvalid(copy->subTasks);
-        const bool activitiesRenumbered = renumberIfInvalid(copy->activities);
-        if (subTasksRenumbered || activitiesRenumbered) store.put(key, copy);
-    }
-}
 
 QString trimmedActivityOrDefault(const std::optional<QString>& activityId, const TaskCategory* task) {
     if (!isBlank(activityId)) return activityId->trimmed();
@@ -182,7 +128,7 @@ bool isStorableKey(qint64 key) { return key >= 0 && key <= 0xFFFFFFFFLL; }
 }  // namespace
 
 void loadTasksAndAppointments(StoreManager& stores, TimeEntryWorkingSet& ws) {
-    repairOrdersIfNeeded(stores);
+    repairTaskSortOrders(stores.typed<TaskCategory>(storenames::TaskCategories));
     TaskList tasks = sortedBySortOrder(stores.typed<TaskCategory>(storenames::TaskCategories).values());
     DisplayItems items = loadEntryItems(stores, tasks, ws);
     ws.tasks = std::move(tasks);
