@@ -7,9 +7,11 @@
 
 class TypeRegistry;
 
-// Reads store files without opening the stores: no lock is taken and nothing
-// is written, truncated or renamed, so it is safe while the application runs.
-// A damaged or half-written tail ends the replay, as it does for an open store.
+// Reads store files without opening the stores: no lock is taken and no store
+// file is written, truncated or renamed, so it is safe while the application
+// runs (a read for a span may write the time entries' span index, a cache
+// beside their file). A damaged or half-written tail ends the replay, as it
+// does for an open store.
 // What is read is what the stores would open with: of a change of several
 // stores, the new files once it is committed (even before they are in place),
 // else the old ones.

@@ -518,6 +518,14 @@ void EntryColumns::reserve(size_t rows) {
     fileops::adviseHugePages(m_flags.data(), m_flags.capacity());
 }
 
+void EntryColumns::keepOnlyOverlapping(MsSpan span) {
+    m_keep = span;
+    std::vector<qint64> outside;
+    for (Row r = 0; r < rowCount(); ++r)
+        if (isLive(r) && !keeps(m_start[r], m_end[r])) outside.push_back(m_keys[r]);
+    for (const qint64 key : outside) remove(key, nullptr);
+}
+
 void EntryColumns::clear() {
     for (auto* v : {&m_start, &m_end, &m_offset, &m_keys}) v->clear();
     for (auto* v : {&m_combo, &m_noteOffset, &m_noteLength, &m_length}) v->clear();

@@ -66,11 +66,11 @@ public:
     // Removes a key; returns the record object handed out for it, if any is alive.
     bool remove(qint64 key, std::shared_ptr<StoreRecord>* removed);
     void clear();
-    // From now on a record whose span does not overlap the given one is
-    // checked and then dropped, and removes the key's held row: a read for
-    // one span holds only that span's entries (start < to and end > from, as
-    // overlapping() counts them).
-    void keepOnlyOverlapping(MsSpan span) { m_keep = span; }
+    // Drops the rows held outside the given span, and from now on a record
+    // whose span does not overlap it is checked and then dropped, and removes
+    // the key's held row: a read for one span holds only that span's entries
+    // (start < to and end > from, as overlapping() counts them).
+    void keepOnlyOverlapping(MsSpan span);
     bool keepsOnlyASpan() const { return m_keep.has_value(); }
     // Room for this many rows, so a replay does not copy the columns as they grow.
     void reserve(size_t rows);

@@ -2,6 +2,7 @@
 
 #include "bytebuffer.h"
 #include "frame.h"
+#include "spanindex.h"
 #include "storerecord.h"
 #include "textpool.h"
 #include "typeregistry.h"
@@ -46,8 +47,9 @@ public:
     // at(pos), as far as the file has them; returns how many bytes from pos
     // are readable.
     qint64 available(qint64 pos, qint64 need) {
-        const qint64 have = m_base + m_filled - pos;
-        if (have >= need || m_base + m_filled >= m_fileSize) return have;
+        const qint64 have = std::max<qint64>(0, m_base + m_filled - pos);
+        if (have >= need || (have > 0 && m_base + m_filled >= m_fileSize)) return have;
+        if (pos >= m_fileSize) return 0;
         // Keep the bytes from pos, then fill the rest of the buffer.
         if (have > 0) std::memmove(m_buffer.get(), m_buffer.get() + (pos - m_base), size_t(have));
         m_base = pos;
@@ -120,10 +122,8 @@ Store::Store(const QString& name, const QString& directory, const TypeRegistry& 
 Store::Store(ReadOnly, const QString& file, const QString& name, const TypeRegistry& registry,
              std::optional<MsSpan> entriesIn)
     : m_name(name.toLower()), m_directory(QFileInfo(file).absolutePath()), m_registry(registry) {
-    if (const EntryLayout* layout = registry.entryLayoutFor(m_name)) {
+    if (const EntryLayout* layout = registry.entryLayoutFor(m_name))
         m_columns = std::make_unique<EntryColumns>(*layout);
-        if (entriesIn) m_columns->keepOnlyOverlapping(*entriesIn);
-    }
     m_fd = ::open(native(file).constData(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) {
         if (errno == ENOENT) return;
@@ -133,7 +133,18 @@ Store::Store(ReadOnly, const QString& file, const QString& name, const TypeRegis
         struct stat st;
         if (::fstat(m_fd, &st) != 0) fail(QStringLiteral("Cannot read"), file, errno);
         m_writeOffset = st.st_size;
-        replay(file, false);
+        // A large store file read for one span goes through its span index
+        // (spanindex.h), which a whole read makes when it is missing or stale.
+        const bool indexed = entriesIn && m_columns && m_writeOffset >= spanindex::MinFileSize &&
+                             file.endsWith(QLatin1Char('.') + FileExtension);
+        if (!indexed) {
+            if (entriesIn && m_columns) m_columns->keepOnlyOverlapping(*entriesIn);
+            replay(file, false);
+        } else if (!replayThroughIndex(file, *entriesIn)) {
+            replay(file, false);
+            if (m_skippedDamage.empty() && m_writeOffset == qint64(st.st_size)) writeSpanIndex(file);
+            m_columns->keepOnlyOverlapping(*entriesIn);
+        }
     } catch (...) {
         close();
         throw;
@@ -183,17 +194,41 @@ void Store::openFile() {
     m_writeOffset = st.st_size;
 }
 
-void Store::replay(const QString& file, bool repair) {
+// Inlined: replay calls it once a frame.
+[[gnu::always_inline]] inline void Store::takeCheckedFrame(const char* frameBytes, quint32 length, qint64 p,
+                                                           TextPool& pool) {
+    if (m_columns) {
+        // The frames the program writes go straight into the columns;
+        // anything else takes the generic decoder below.
+        const auto* body = reinterpret_cast<const unsigned char*>(frameBytes + 4);
+        const qint64 bodySize = qint64(length) - 8;
+        if (bodySize > 5 && body[0] == 0) {
+            const qint64 key = qFromLittleEndian<quint32>(body + 1);
+            const EntryColumns::Taken taken =
+                m_columns->takeEncoded(key, reinterpret_cast<const char*>(body + 5), bodySize - 5, p, length);
+            if (taken != EntryColumns::Taken::NotMine) {
+                if (taken == EntryColumns::Taken::Replaced || (!m_index.empty() && m_index.erase(StoreKey(key))))
+                    ++m_deadEntries;
+                if (key > m_counter) m_counter = key;
+                return;
+            }
+        }
+    }
+    Frame frame = decodeCheckedFrame(frameBytes, length, m_registry, false, &pool);
+    applyFrame(frame.key, frame.deleted ? nullptr : &frame.value, p, frame.length);  // takes the value
+}
+
+void Store::replay(const QString& file, bool repair, qint64 from) {
     const qint64 size = m_writeOffset;
     FrameReader in(m_fd, size, file);
     // Hardly any entry's frame is shorter than this. Room reserved beyond
     // what the rows use is never touched, so it costs no memory.
     constexpr qint64 ShortEntryFrame = 64;
-    if (m_columns && !m_columns->keepsOnlyASpan()) m_columns->reserve(size_t(size / ShortEntryFrame));
+    if (m_columns && !m_columns->keepsOnlyASpan()) m_columns->reserve(size_t((size - from) / ShortEntryFrame));
 
     TextPool pool;
     m_skippedDamage.clear();
-    qint64 p = 0;
+    qint64 p = from;
     while (p < size) {
         // The whole frame, as far as its length field is believable; a
         // damaged one fails its checks below.
@@ -215,27 +250,8 @@ void Store::replay(const QString& file, bool repair) {
             p = next;
             continue;
         }
-        if (m_columns) {
-            // The frames the program writes go straight into the columns;
-            // anything else takes the generic decoder below.
-            const auto* body = reinterpret_cast<const unsigned char*>(frameBytes + 4);
-            const qint64 bodySize = qint64(length) - 8;
-            if (bodySize > 5 && body[0] == 0) {
-                const qint64 key = qFromLittleEndian<quint32>(body + 1);
-                const EntryColumns::Taken taken =
-                    m_columns->takeEncoded(key, reinterpret_cast<const char*>(body + 5), bodySize - 5, p, length);
-                if (taken != EntryColumns::Taken::NotMine) {
-                    if (taken == EntryColumns::Taken::Replaced || (!m_index.empty() && m_index.erase(StoreKey(key))))
-                        ++m_deadEntries;
-                    if (key > m_counter) m_counter = key;
-                    p += length;
-                    continue;
-                }
-            }
-        }
-        Frame frame = decodeCheckedFrame(frameBytes, length, m_registry, false, &pool);
-        applyFrame(frame.key, frame.deleted ? nullptr : &frame.value, p, frame.length);  // takes the value
-        p += frame.length;
+        takeCheckedFrame(frameBytes, length, p, pool);
+        p += length;
     }
     if (p < m_writeOffset && !repair) {
         m_writeOffset = p;
@@ -244,6 +260,64 @@ void Store::replay(const QString& file, bool repair) {
         if (::ftruncate(m_fd, off_t(p)) != 0) fail(QStringLiteral("Cannot truncate"), file, errno);
         m_writeOffset = p;
     }
+}
+
+bool Store::replayThroughIndex(const QString& file, MsSpan span) {
+    const std::optional<spanindex::Selection> selection = spanindex::select(file, m_fd, span);
+    if (!selection) return false;
+    const qint64 size = m_writeOffset;
+    auto startOver = [&] {
+        m_columns = std::make_unique<EntryColumns>(*m_registry.entryLayoutFor(m_name));
+        m_index.clear();
+        m_counter = -1;
+        m_deadEntries = 0;
+        m_skippedDamage.clear();
+        m_writeOffset = size;
+        return false;
+    };
+    m_columns->keepOnlyOverlapping(span);
+    TextPool pool;
+    // Frames close together are read at once, in runs of a bounded size
+    // through one buffer: fresh memory costs more to fault in than reading.
+    constexpr qint64 Gap = 64 * 1024;
+    constexpr qint64 RunBytes = 256 * 1024;
+    std::vector<char> buffer;
+    const auto& frames = selection->frames;
+    for (size_t i = 0; i < frames.size();) {
+        size_t j = i + 1;
+        qint64 end = frames[i].first + frames[i].second;
+        while (j < frames.size() && frames[j].first - end < Gap &&
+               frames[j].first + qint64(frames[j].second) - frames[i].first <= RunBytes) {
+            end = std::max(end, frames[j].first + qint64(frames[j].second));
+            ++j;
+        }
+        const qint64 base = frames[i].first;
+        buffer.resize(size_t(end - base));
+        if (readAt(m_fd, buffer.data(), end - base, base, file) != end - base) return startOver();
+        for (; i < j; ++i) {
+            const auto [offset, length] = frames[i];
+            const char* bytes = buffer.data() + (offset - base);
+            if (checkFrame(bytes, length, 0) != length) return startOver();
+            takeCheckedFrame(bytes, length, offset, pool);
+        }
+    }
+    replay(file, false, selection->coveredSize);
+    if (!m_skippedDamage.empty() || m_writeOffset != size) return startOver();
+    return true;
+}
+
+void Store::writeSpanIndex(const QString& file) const {
+    spanindex::Content content;
+    for (const auto& [key, e] : m_index)
+        if (e.offset >= 0) content.always.push_back({0, e.offset, e.length});
+    const EntryColumns& c = *m_columns;
+    content.byStart.reserve(size_t(c.size()));
+    for (EntryColumns::Row r = 0; r < c.rowCount(); ++r) {
+        if (!c.isLive(r)) continue;
+        content.byStart.push_back({c.startMs(r), c.offsetAt(r), c.lengthAt(r)});
+        content.maxDurationMs = std::max(content.maxDurationMs, c.endMs(r) - c.startMs(r));
+    }
+    spanindex::write(file, m_fd, m_writeOffset, std::move(content));
 }
 
 void Store::applyFrame(const StoreKey& key, Value* value, qint64 offset, quint32 length) {
@@ -611,6 +685,7 @@ void Store::compact() {
     if (::rename(native(compacted).constData(), native(file).constData()) != 0)
         fail(QStringLiteral("Cannot rename"), compacted, errno);
     removeOnFailure.keep();
+    spanindex::remove(file);  // it lists the old file's frames
     const FileHandle dir(::open(native(m_directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.isOpen()) ::fsync(dir.get());
 
@@ -624,6 +699,7 @@ void Store::compact() {
 int Store::clear() {
     ensureOpen();
     if (::ftruncate(m_fd, 0) != 0) fail(QStringLiteral("Cannot truncate"), filePath(), errno);
+    spanindex::remove(filePath());
     m_writeOffset = 0;
     const int removed = length();
     const std::vector<StoreKey> old = dropIndex();
@@ -715,6 +791,7 @@ std::vector<Store::KeyChange> Store::adopt(Staged& staged) {
     staged.index.clear();
     // The descriptor opened on the staging file now reaches the store file.
     if (m_fd >= 0) ::close(m_fd);
+    spanindex::remove(filePath());  // it lists the old file's frames
     m_fd = std::exchange(staged.fd, -1);
     m_writeOffset = staged.size;
     m_counter = staged.counter;

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class TextPool;
 class TypeRegistry;
 
 // One open record store: its append-only file plus the in-memory index of the
@@ -42,13 +43,15 @@ public:
     ~Store() override;
 
     // The content of one store file, read without opening the store for
-    // change: no lock is taken and nothing is created, written, truncated or
-    // renamed, so it is safe while another program holds the store. A damaged
-    // or half-written tail ends the replay; an absent file reads as empty. The
-    // result is closed: every change fails, every read is served from memory.
-    // `name` picks the layout (the time entries' columns). With entriesIn, the
-    // columns hold only the records overlapping it; every frame is still
-    // checked, so the same files fail as without it.
+    // change: no lock is taken and the store file is never written, truncated
+    // or renamed, so it is safe while another program holds the store. A
+    // damaged or half-written tail ends the replay; an absent file reads as
+    // empty. The result is closed: every change fails, every read is served
+    // from memory. `name` picks the layout (the time entries' columns). With
+    // entriesIn, the columns hold only the records overlapping it; every frame
+    // read is checked, so the same files fail as without it. A large store
+    // file is read for a span through its span index (spanindex.h), which
+    // this writes beside it when it is missing or stale.
     static std::unique_ptr<Store> readFile(const QString& file, const QString& name, const TypeRegistry& registry,
                                            std::optional<MsSpan> entriesIn = std::nullopt);
 
@@ -197,7 +200,14 @@ private:
     // Replays the file from its start up to m_writeOffset. Damaged bytes that
     // good frames follow are passed over (and left in the file); a damaged
     // tail is cut off the file unless the store only reads.
-    void replay(const QString& file, bool repair);
+    void replay(const QString& file, bool repair, qint64 from = 0);
+    // Takes one frame that passed its checks into the in-memory index.
+    void takeCheckedFrame(const char* frameBytes, quint32 length, qint64 offset, TextPool& pool);
+    // A read-only replay of the records that may overlap the span, through
+    // the file's span index; false (nothing kept) when the index is missing,
+    // stale or does not match the file.
+    bool replayThroughIndex(const QString& file, MsSpan span);
+    void writeSpanIndex(const QString& file) const;
     void writeBatch(const std::vector<Change>& changes);
     void applyFrame(const StoreKey& key, Value* value, qint64 offset, quint32 length);
     // Puts a value into the in-memory index (columns or generic), counting a

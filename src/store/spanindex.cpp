@@ -1,0 +1,250 @@
+#include "spanindex.h"
+
+#include "crc32.h"
+#include "fileops.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QFile>
+#include <QtEndian>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+namespace spanindex {
+
+const QString Extension = QStringLiteral("plumidx");
+
+namespace {
+// The file: a head (a fixed part, a table with the first start and the
+// checksum of each block of rows, the rows read for every span, and the
+// checksum of all of it), then the rows by start in blocks. A read for a day
+// checks the head and reads one or two blocks: fresh memory is costly to
+// fault in, so nothing is read whole.
+constexpr char Magic[8] = {'P', 'W', 'S', 'P', 'A', 'N', 'I', 'X'};
+constexpr quint32 Version = 1;
+constexpr qint64 FixedSize = 60;
+constexpr qint64 RowSize = 20;
+constexpr qint64 BlockEntrySize = 12;
+constexpr qint64 RowsPerBlock = 1024;
+// The store file's bytes just before the indexed size are checksummed: a
+// file that was replaced or rewritten since shows there.
+constexpr qint64 CheckedBytes = 4096;
+
+void put32(char* p, quint32 v) { qToLittleEndian(v, p); }
+void put64(char* p, quint64 v) { qToLittleEndian(v, p); }
+quint32 get32(const char* p) { return qFromLittleEndian<quint32>(p); }
+quint64 get64(const char* p) { return qFromLittleEndian<quint64>(p); }
+
+// Reads exactly size bytes at offset; false on any failure or a short read.
+bool readExactly(int fd, char* data, qint64 size, qint64 offset) {
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, data + done, size_t(size - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+bool writeExactly(int fd, const char* data, qint64 size) {
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+// The checksum of the bytes of the store file just before `covered`.
+std::optional<quint32> tailCrcOf(int fd, qint64 covered) {
+    char bytes[CheckedBytes];
+    const qint64 from = std::max<qint64>(0, covered - CheckedBytes);
+    if (!readExactly(fd, bytes, covered - from, from)) return std::nullopt;
+    return crc32Of(bytes, covered - from);
+}
+
+char* putRow(char* out, const Row& r) {
+    put64(out, quint64(r.startMs));
+    put64(out + 8, quint64(r.offset));
+    put32(out + 16, r.length);
+    return out + RowSize;
+}
+
+struct Fixed {
+    quint32 alwaysCount = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 coveredSize = 0;
+    qint64 maxDurationMs = 1;
+    quint32 rowCount = 0;
+    quint32 tailCrc = 0;
+    qint64 blockCount() const { return (qint64(rowCount) + RowsPerBlock - 1) / RowsPerBlock; }
+    qint64 headSize() const { return FixedSize + blockCount() * BlockEntrySize + qint64(alwaysCount) * RowSize + 4; }
+};
+}  // namespace
+
+namespace {
+QString temporaryPath(const QString& indexPath) { return indexPath + QStringLiteral(".new"); }
+}  // namespace
+
+QString pathFor(const QString& storeFile) {
+    const qsizetype dot = storeFile.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > storeFile.lastIndexOf(QLatin1Char('/')) ? storeFile.left(dot) : storeFile;
+    return base + QLatin1Char('.') + Extension;
+}
+
+bool write(const QString& storeFile, int fd, qint64 coveredSize, Content content) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return false;
+    const std::optional<quint32> tailCrc = tailCrcOf(fd, coveredSize);
+    if (!tailCrc) return false;
+    std::sort(content.byStart.begin(), content.byStart.end(), [](const Row& a, const Row& b) {
+        return a.startMs != b.startMs ? a.startMs < b.startMs : a.offset < b.offset;
+    });
+    if (content.always.size() + content.byStart.size() > std::numeric_limits<quint32>::max()) return false;
+    Fixed f;
+    f.alwaysCount = quint32(content.always.size());
+    f.device = quint64(st.st_dev);
+    f.inode = quint64(st.st_ino);
+    f.coveredSize = coveredSize;
+    f.maxDurationMs = content.maxDurationMs;
+    f.rowCount = quint32(content.byStart.size());
+    f.tailCrc = *tailCrc;
+
+    const qint64 headSize = f.headSize();
+    QByteArray bytes(headSize + qint64(f.rowCount) * RowSize, Qt::Uninitialized);
+    char* h = bytes.data();
+    std::memcpy(h, Magic, sizeof Magic);
+    put32(h + 8, Version);
+    put32(h + 12, f.alwaysCount);
+    put64(h + 16, f.device);
+    put64(h + 24, f.inode);
+    put64(h + 32, quint64(f.coveredSize));
+    put64(h + 40, quint64(f.maxDurationMs));
+    put32(h + 48, f.rowCount);
+    put32(h + 52, f.tailCrc);
+    put32(h + 56, 0);
+    char* table = h + FixedSize;
+    char* out = table + f.blockCount() * BlockEntrySize;
+    for (const Row& r : content.always) out = putRow(out, r);
+    char* rows = h + headSize;
+    for (qint64 b = 0; b < f.blockCount(); ++b) {
+        const qint64 first = b * RowsPerBlock;
+        const qint64 last = std::min<qint64>(first + RowsPerBlock, f.rowCount);
+        char* block = rows + first * RowSize;
+        char* end = block;
+        for (qint64 i = first; i < last; ++i) end = putRow(end, content.byStart[size_t(i)]);
+        put64(table + b * BlockEntrySize, quint64(content.byStart[size_t(first)].startMs));
+        put32(table + b * BlockEntrySize + 8, crc32Of(block, end - block));
+    }
+    put32(h + headSize - 4, crc32Of(h, headSize - 4));
+
+    const QString path = pathFor(storeFile);
+    // One name, so a write cut short leaves at most one stray file, which the
+    // next write replaces. Two writers at once give an index that fails its
+    // checksums.
+    const QByteArray temporary = fileops::native(temporaryPath(path));
+    const int outFd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (outFd < 0) return false;
+    const bool written = writeExactly(outFd, bytes.constData(), bytes.size());
+    const bool closed = ::close(outFd) == 0;
+    // No sync: a torn index fails its checksums and is rebuilt.
+    if (written && closed && ::rename(temporary.constData(), fileops::native(path).constData()) == 0) return true;
+    ::unlink(temporary.constData());
+    return false;
+}
+
+std::optional<Selection> select(const QString& storeFile, int fd, MsSpan span) {
+    const int in = ::open(fileops::native(pathFor(storeFile)).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{in};
+
+    struct stat indexStat;
+    if (::fstat(in, &indexStat) != 0) return std::nullopt;
+    const qint64 indexSize = qint64(indexStat.st_size);
+    char fixed[FixedSize];
+    if (indexSize < FixedSize || !readExactly(in, fixed, FixedSize, 0) || std::memcmp(fixed, Magic, sizeof Magic) != 0 ||
+        get32(fixed + 8) != Version)
+        return std::nullopt;
+    Fixed f;
+    f.alwaysCount = get32(fixed + 12);
+    f.device = get64(fixed + 16);
+    f.inode = get64(fixed + 24);
+    f.coveredSize = qint64(get64(fixed + 32));
+    f.maxDurationMs = qint64(get64(fixed + 40));
+    f.rowCount = get32(fixed + 48);
+    f.tailCrc = get32(fixed + 52);
+    const qint64 headSize = f.headSize();
+    if (indexSize != headSize + qint64(f.rowCount) * RowSize) return std::nullopt;
+    QByteArray head(headSize, Qt::Uninitialized);
+    if (!readExactly(in, head.data(), headSize, 0) ||
+        get32(head.constData() + headSize - 4) != crc32Of(head.constData(), headSize - 4))
+        return std::nullopt;
+
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || quint64(st.st_dev) != f.device || quint64(st.st_ino) != f.inode) return std::nullopt;
+    const qint64 appended = qint64(st.st_size) - f.coveredSize;
+    if (f.coveredSize < 0 || appended < 0 || appended > std::max(MaxUnindexedTail, f.coveredSize / 8) ||
+        f.maxDurationMs < 1)
+        return std::nullopt;
+    if (tailCrcOf(fd, f.coveredSize) != f.tailCrc) return std::nullopt;
+
+    Selection s;
+    s.coveredSize = f.coveredSize;
+    auto take = [&](const char* row) {
+        s.frames.emplace_back(qint64(get64(row + 8)), get32(row + 16));
+    };
+    const char* table = head.constData() + FixedSize;
+    const char* always = table + f.blockCount() * BlockEntrySize;
+    for (qint64 i = 0; i < f.alwaysCount; ++i) take(always + i * RowSize);
+
+    // A record overlaps the span only when it starts before the span's end
+    // and less than the longest record before the span's start.
+    const qint64 after = span.fromMs > std::numeric_limits<qint64>::min() + f.maxDurationMs
+                             ? span.fromMs - f.maxDurationMs
+                             : std::numeric_limits<qint64>::min();
+    auto firstStart = [&](qint64 b) { return qint64(get64(table + b * BlockEntrySize)); };
+    // The first block that can hold a start after `after`: the one before the
+    // first block starting after it.
+    qint64 b = 0, hi = f.blockCount();
+    while (b < hi) {
+        const qint64 mid = b + (hi - b) / 2;
+        if (firstStart(mid) <= after) b = mid + 1;
+        else hi = mid;
+    }
+    b = std::max<qint64>(0, b - 1);
+    std::vector<char> block(size_t(RowsPerBlock * RowSize));
+    for (; b < f.blockCount() && firstStart(b) < span.toMs; ++b) {
+        const qint64 first = b * RowsPerBlock;
+        const qint64 rows = std::min<qint64>(RowsPerBlock, qint64(f.rowCount) - first);
+        if (!readExactly(in, block.data(), rows * RowSize, headSize + first * RowSize) ||
+            crc32Of(block.data(), rows * RowSize) != get32(table + b * BlockEntrySize + 8))
+            return std::nullopt;
+        for (qint64 i = 0; i < rows; ++i) {
+            const char* row = block.data() + i * RowSize;
+            const qint64 start = qint64(get64(row));
+            if (start > after && start < span.toMs) take(row);
+        }
+    }
+    std::sort(s.frames.begin(), s.frames.end());
+    for (const auto& [offset, length] : s.frames)
+        if (offset < 0 || length == 0 || offset + qint64(length) > f.coveredSize) return std::nullopt;
+    return s;
+}
+
+void remove(const QString& storeFile) {
+    const QString path = pathFor(storeFile);
+    ::unlink(fileops::native(path).constData());
+    ::unlink(fileops::native(temporaryPath(path)).constData());
+}
+
+}  // namespace spanindex
