@@ -520,10 +520,15 @@ void EntryColumns::reserve(size_t rows) {
 
 void EntryColumns::keepOnlyOverlapping(MsSpan span) {
     m_keep = span;
-    std::vector<qint64> outside;
-    for (Row r = 0; r < rowCount(); ++r)
-        if (isLive(r) && !keeps(m_start[r], m_end[r])) outside.push_back(m_keys[r]);
-    for (const qint64 key : outside) remove(key, nullptr);
+    bool dropped = false;
+    for (Row r = 0; r < rowCount(); ++r) {
+        if (!isLive(r) || keeps(m_start[r], m_end[r])) continue;
+        m_handed.erase(m_keys[r]);
+        kill(r);
+        dropped = true;
+    }
+    // The tombstones go at once, not one pass for every thousand of them.
+    if (dropped) dropTombstones();
 }
 
 void EntryColumns::clear() {

@@ -50,10 +50,10 @@ bool readExactly(int fd, char* data, qint64 size, qint64 offset) {
     return true;
 }
 
-bool writeExactly(int fd, const char* data, qint64 size) {
+bool pwriteExactly(int fd, const char* data, qint64 size, qint64 offset) {
     qint64 done = 0;
     while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size_t(size - done));
+        const ssize_t n = ::pwrite(fd, data + done, size_t(size - done), off_t(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += n;
@@ -117,9 +117,19 @@ bool write(const QString& storeFile, int fd, qint64 coveredSize, Content content
     f.rowCount = quint32(content.byStart.size());
     f.tailCrc = *tailCrc;
 
+    const QString path = pathFor(storeFile);
+    // One name, so a write cut short leaves at most one stray file, which the
+    // next write replaces. Two writers at once give an index that fails its
+    // checksums.
+    const QByteArray temporary = fileops::native(temporaryPath(path));
+    const int outFd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (outFd < 0) return false;
+
+    // The rows go out a block at a time through one small buffer (fresh
+    // memory is dear to fault in), then the head with their checksums.
     const qint64 headSize = f.headSize();
-    QByteArray bytes(headSize + qint64(f.rowCount) * RowSize, Qt::Uninitialized);
-    char* h = bytes.data();
+    QByteArray head(headSize, Qt::Uninitialized);
+    char* h = head.data();
     std::memcpy(h, Magic, sizeof Magic);
     put32(h + 8, Version);
     put32(h + 12, f.alwaysCount);
@@ -133,26 +143,19 @@ bool write(const QString& storeFile, int fd, qint64 coveredSize, Content content
     char* table = h + FixedSize;
     char* out = table + f.blockCount() * BlockEntrySize;
     for (const Row& r : content.always) out = putRow(out, r);
-    char* rows = h + headSize;
-    for (qint64 b = 0; b < f.blockCount(); ++b) {
+    bool written = true;
+    std::vector<char> block(size_t(RowsPerBlock * RowSize));
+    for (qint64 b = 0; written && b < f.blockCount(); ++b) {
         const qint64 first = b * RowsPerBlock;
         const qint64 last = std::min<qint64>(first + RowsPerBlock, f.rowCount);
-        char* block = rows + first * RowSize;
-        char* end = block;
+        char* end = block.data();
         for (qint64 i = first; i < last; ++i) end = putRow(end, content.byStart[size_t(i)]);
         put64(table + b * BlockEntrySize, quint64(content.byStart[size_t(first)].startMs));
-        put32(table + b * BlockEntrySize + 8, crc32Of(block, end - block));
+        put32(table + b * BlockEntrySize + 8, crc32Of(block.data(), end - block.data()));
+        written = pwriteExactly(outFd, block.data(), end - block.data(), headSize + first * RowSize);
     }
     put32(h + headSize - 4, crc32Of(h, headSize - 4));
-
-    const QString path = pathFor(storeFile);
-    // One name, so a write cut short leaves at most one stray file, which the
-    // next write replaces. Two writers at once give an index that fails its
-    // checksums.
-    const QByteArray temporary = fileops::native(temporaryPath(path));
-    const int outFd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (outFd < 0) return false;
-    const bool written = writeExactly(outFd, bytes.constData(), bytes.size());
+    written = written && pwriteExactly(outFd, h, headSize, 0);
     const bool closed = ::close(outFd) == 0;
     // No sync: a torn index fails its checksums and is rebuilt.
     if (written && closed && ::rename(temporary.constData(), fileops::native(path).constData()) == 0) return true;
@@ -172,8 +175,8 @@ std::optional<Selection> select(const QString& storeFile, int fd, MsSpan span) {
     if (::fstat(in, &indexStat) != 0) return std::nullopt;
     const qint64 indexSize = qint64(indexStat.st_size);
     char fixed[FixedSize];
-    if (indexSize < FixedSize || !readExactly(in, fixed, FixedSize, 0) || std::memcmp(fixed, Magic, sizeof Magic) != 0 ||
-        get32(fixed + 8) != Version)
+    if (indexSize < FixedSize || !readExactly(in, fixed, FixedSize, 0) ||
+        std::memcmp(fixed, Magic, sizeof Magic) != 0 || get32(fixed + 8) != Version)
         return std::nullopt;
     Fixed f;
     f.alwaysCount = get32(fixed + 12);
@@ -200,9 +203,7 @@ std::optional<Selection> select(const QString& storeFile, int fd, MsSpan span) {
 
     Selection s;
     s.coveredSize = f.coveredSize;
-    auto take = [&](const char* row) {
-        s.frames.emplace_back(qint64(get64(row + 8)), get32(row + 16));
-    };
+    auto take = [&](const char* row) { s.frames.emplace_back(qint64(get64(row + 8)), get32(row + 16)); };
     const char* table = head.constData() + FixedSize;
     const char* always = table + f.blockCount() * BlockEntrySize;
     for (qint64 i = 0; i < f.alwaysCount; ++i) take(always + i * RowSize);
@@ -218,8 +219,10 @@ std::optional<Selection> select(const QString& storeFile, int fd, MsSpan span) {
     qint64 b = 0, hi = f.blockCount();
     while (b < hi) {
         const qint64 mid = b + (hi - b) / 2;
-        if (firstStart(mid) <= after) b = mid + 1;
-        else hi = mid;
+        if (firstStart(mid) <= after)
+            b = mid + 1;
+        else
+            hi = mid;
     }
     b = std::max<qint64>(0, b - 1);
     std::vector<char> block(size_t(RowsPerBlock * RowSize));

@@ -19,7 +19,8 @@ constexpr int Entries = 24'000;
 Value entry(qint64 startMin, qint64 lengthMin, int n) {
     return Value(std::make_shared<AppointmentModel>(
         Instant(Base + startMin * Minute), Instant(Base + (startMin + lengthMin) * Minute),
-        QStringLiteral("task%1").arg(n % 7), n % 3 ? std::optional<QString>(QStringLiteral("sub%1").arg(n % 5)) : std::nullopt,
+        QStringLiteral("task%1").arg(n % 7),
+        n % 3 ? std::optional<QString>(QStringLiteral("sub%1").arg(n % 5)) : std::nullopt,
         QStringLiteral("act%1").arg(n % 4),
         n % 11 == 0 ? std::optional<QString>(QStringLiteral("note %1").arg(n)) : std::nullopt));
 }
@@ -77,7 +78,8 @@ class TestSpanIndex : public QObject {
     Store& entries() { return m_stores->open(storenames::AppointmentsBox); }
     QString indexPath() { return spanindex::pathFor(entries().filePath()); }
     QStringList readSpan(MsSpan span) {
-        return describe(*Store::readFile(entries().filePath(), storenames::AppointmentsBox, m_stores->registry(), span));
+        return describe(
+            *Store::readFile(entries().filePath(), storenames::AppointmentsBox, m_stores->registry(), span));
     }
     // What a read of the whole file holds within the span.
     QStringList wholeFileWithin(MsSpan span) {
@@ -88,7 +90,8 @@ class TestSpanIndex : public QObject {
     // records the columns do not hold.
     void fill() {
         std::vector<Store::Pair> batch;
-        for (int i = 0; i < Entries; ++i) batch.emplace_back(StoreKey(qint64(i)), entry(i * 37, i % 97 ? 60 : 10080, i));
+        for (int i = 0; i < Entries; ++i)
+            batch.emplace_back(StoreKey(qint64(i)), entry(i * 37, i % 97 ? 60 : 10080, i));
         batch.emplace_back(StoreKey(QStringLiteral("odd")), Value(qint64(7)));
         batch.emplace_back(StoreKey(qint64(Entries)), Value(QStringLiteral("not an entry")));
         entries().putAll(batch);
@@ -200,8 +203,7 @@ private slots:
         m_stores.reset();
         flipByte(file, 5000);
         m_stores = std::make_unique<RegisteredStores>(m_dir->path());
-        const auto read =
-            Store::readFile(file, storenames::AppointmentsBox, m_stores->registry(), Spans[2]);
+        const auto read = Store::readFile(file, storenames::AppointmentsBox, m_stores->registry(), Spans[2]);
         QCOMPARE(read->skippedDamage().size(), size_t(1));
         QVERIFY(!QFile::exists(spanindex::pathFor(file)));
     }
