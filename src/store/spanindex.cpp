@@ -29,6 +29,9 @@ constexpr qint64 FixedSize = 60;
 constexpr qint64 RowSize = 20;
 constexpr qint64 BlockEntrySize = 12;
 constexpr qint64 RowsPerBlock = 1024;
+// Far beyond what the program writes: the block table of a billion rows
+// takes 12 MB.
+constexpr qint64 MaxHeadSize = 64 << 20;
 // The store file's bytes just before the indexed size are checksummed: a
 // file that was replaced or rewritten since shows there.
 constexpr qint64 CheckedBytes = 4096;
@@ -187,7 +190,9 @@ std::optional<Selection> select(const QString& storeFile, int fd, MsSpan span) {
     f.rowCount = get32(fixed + 48);
     f.tailCrc = get32(fixed + 52);
     const qint64 headSize = f.headSize();
-    if (indexSize != headSize + qint64(f.rowCount) * RowSize) return std::nullopt;
+    // The head is read whole: one that claims more than the program writes
+    // (a damaged or foreign file) is not read at all.
+    if (indexSize != headSize + qint64(f.rowCount) * RowSize || headSize > MaxHeadSize) return std::nullopt;
     QByteArray head(headSize, Qt::Uninitialized);
     if (!readExactly(in, head.data(), headSize, 0) ||
         get32(head.constData() + headSize - 4) != crc32Of(head.constData(), headSize - 4))
