@@ -415,10 +415,13 @@ void Page::fitTitleActions() {
     for (QToolButton* b : wanted) {
         full = full || (overflow && used + gap + b->sizeHint().width() > room);
         b->setProperty(OverflowedProperty, full);
-        b->setVisible(!full);
+        if (b->isHidden() != full) b->setVisible(!full);
         if (!full) used += gap + b->sizeHint().width();
     }
-    m_more->setVisible(overflow);
+    if (m_more->isHidden() == overflow) m_more->setVisible(overflow);
+    // What was shown or hidden asked the bar to lay out again; that is done
+    // now, so the request does not come back as a fit that changes nothing.
+    QCoreApplication::sendPostedEvents(m_titleBar, QEvent::LayoutRequest);
     m_fitting = false;
 }
 
