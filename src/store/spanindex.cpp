@@ -1,5 +1,6 @@
 #include "spanindex.h"
 
+#include "apperror.h"
 #include "crc32.h"
 #include "fileops.h"
 
@@ -41,27 +42,23 @@ void put64(char* p, quint64 v) { qToLittleEndian(v, p); }
 quint32 get32(const char* p) { return qFromLittleEndian<quint32>(p); }
 quint64 get64(const char* p) { return qFromLittleEndian<quint64>(p); }
 
-// Reads exactly size bytes at offset; false on any failure or a short read.
+// Reads exactly size bytes at offset; false on any failure or a short read
+// (an index is never worth an error).
 bool readExactly(int fd, char* data, qint64 size, qint64 offset) {
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, data + done, size_t(size - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += n;
+    try {
+        return fileops::readAt(fd, data, size, offset, QString()) == size;
+    } catch (const AppError&) {
+        return false;
     }
-    return true;
 }
 
-bool pwriteExactly(int fd, const char* data, qint64 size, qint64 offset) {
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pwrite(fd, data + done, size_t(size - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += n;
+bool writeExactly(int fd, const char* data, qint64 size, qint64 offset) {
+    try {
+        fileops::writeAll(fd, data, size, offset, QString());
+        return true;
+    } catch (const AppError&) {
+        return false;
     }
-    return true;
 }
 
 // The checksum of the bytes of the store file just before `covered`.
@@ -155,10 +152,10 @@ bool write(const QString& storeFile, int fd, qint64 coveredSize, Content content
         for (qint64 i = first; i < last; ++i) end = putRow(end, content.byStart[size_t(i)]);
         put64(table + b * BlockEntrySize, quint64(content.byStart[size_t(first)].startMs));
         put32(table + b * BlockEntrySize + 8, crc32Of(block.data(), end - block.data()));
-        written = pwriteExactly(outFd, block.data(), end - block.data(), headSize + first * RowSize);
+        written = writeExactly(outFd, block.data(), end - block.data(), headSize + first * RowSize);
     }
     put32(h + headSize - 4, crc32Of(h, headSize - 4));
-    written = written && pwriteExactly(outFd, h, headSize, 0);
+    written = written && writeExactly(outFd, h, headSize, 0);
     const bool closed = ::close(outFd) == 0;
     // No sync: a torn index fails its checksums and is rebuilt.
     if (written && closed && ::rename(temporary.constData(), fileops::native(path).constData()) == 0) return true;

@@ -6,6 +6,7 @@
 #include "store/storemanager.h"
 #include "store/typeregistry.h"
 #include "store/valuecodec.h"
+#include "support/describeentries.h"
 #include "support/registeredstores.h"
 
 #include <QFile>
@@ -27,30 +28,6 @@ EntryPtr entry(qint64 startMin, qint64 endMin, const QString& task = QStringLite
                std::optional<QString> sub = std::nullopt, std::optional<QString> note = std::nullopt) {
     return std::make_shared<AppointmentModel>(Instant(Base + startMin * Minute), Instant(Base + endMin * Minute), task,
                                               std::move(sub), QStringLiteral("a1"), std::move(note));
-}
-
-// What a store holds, field by field, so the column path and the generic
-// path can be compared. Within a span, the integer-keyed entries that do not
-// overlap it are left out, as a read for that span leaves them.
-QStringList describe(const Store& s, std::optional<MsSpan> within = std::nullopt) {
-    QStringList out;
-    s.forEach([&](const StoreKey& k, const Value& v) {
-        if (auto e = v.toRecordOf<AppointmentModel>()) {
-            if (within && k.isInt() &&
-                !(e->startTime.ms < within->toMs && std::max(e->endTime.ms, e->startTime.ms + 1) > within->fromMs))
-                return;
-            out << QStringLiteral("%1: %2%3-%4%5 %6|%7|%8|%9")
-                       .arg(k.toString())
-                       .arg(e->startTime.ms)
-                       .arg(e->startTime.utc ? "Z" : "")
-                       .arg(e->endTime.ms)
-                       .arg(e->endTime.utc ? "Z" : "")
-                       .arg(e->taskId, e->subTaskId.value_or("-"), e->activityId, e->note.value_or("-"));
-        } else {
-            out << QStringLiteral("%1: %2").arg(k.toString(), v.kindName());
-        }
-    });
-    return out;
 }
 
 QByteArray fileOf(const Store& s) {
@@ -316,7 +293,7 @@ void TestEntryColumns::randomOperationsMatchTheGenericPath() {
         QCOMPARE(a->deadEntries(), b->deadEntries());
         QCOMPARE(a->autoIncrement(), b->autoIncrement());
         if (step % 25 == 0 || op >= 93) {
-            QCOMPARE(describe(*a), describe(*b));
+            QCOMPARE(describeEntries(*a), describeEntries(*b));
             QCOMPARE(fileOf(*a), fileOf(*b));
             const qint64 from = Base + qint64(rnd(2400)) * Minute - 100 * Minute;
             const qint64 to = from + qint64(rnd(400)) * Minute;
@@ -326,12 +303,12 @@ void TestEntryColumns::randomOperationsMatchTheGenericPath() {
             // moved into and out of it, removed and cleared.
             const MsSpan span{from, to};
             const auto read = Store::readFile(a->filePath(), storenames::AppointmentsBox, m_manager->registry(), span);
-            QCOMPARE(describe(*read), describe(*a, span));
+            QCOMPARE(describeEntries(*read), describeEntries(*a, span));
         }
     }
     a = &reopen(storenames::AppointmentsBox);
     b = &m_manager->open(mirror);
-    QCOMPARE(describe(*a), describe(*b));
+    QCOMPARE(describeEntries(*a), describeEntries(*b));
 }
 
 // Ids are interned in a table that grows as new texts arrive: thousands of
@@ -345,11 +322,11 @@ void TestEntryColumns::manyDistinctIdsKeepTheirTexts() {
         pairs.emplace_back(StoreKey(i), Value(entry(i, i + 1, task, QStringLiteral("sub-%1").arg(i % 7))));
     }
     s.putAll(pairs);
-    const QStringList written = describe(s);
+    const QStringList written = describeEntries(s);
     QCOMPARE(written.size(), 5000);
     QVERIFY(written[4321].contains(QStringLiteral("|task-with-a-long-shared-prefix-4321|")) ||
             written[4321].contains(QStringLiteral(" task-with-a-long-shared-prefix-4321|")));
-    QCOMPARE(describe(reopen(storenames::AppointmentsBox)), written);
+    QCOMPARE(describeEntries(reopen(storenames::AppointmentsBox)), written);
 }
 
 // Replay numbers an entry's three ids by the bytes that encode them when the
@@ -384,8 +361,8 @@ void TestEntryColumns::idsInAnyFieldLayoutReplayAsTheGenericPathReadsThem() {
     Store& mirror = m_manager->open(QStringLiteral("mirror"));
     QVERIFY(columns.columns() && !mirror.columns());
     QCOMPARE(columns.writeOffset(), qint64(file.size()));
-    QCOMPARE(describe(columns), describe(mirror));
-    QCOMPARE(describe(columns).size(), layouts.size());
+    QCOMPARE(describeEntries(columns), describeEntries(mirror));
+    QCOMPARE(describeEntries(columns).size(), layouts.size());
     const EntryColumns& c = *columns.columns();
     auto combo = [&](qint64 key) { return c.comboAt(*c.rowOf(key)); };
     QCOMPARE(combo(2), combo(0));
@@ -425,11 +402,11 @@ void TestEntryColumns::idsInAnyFieldLayoutReplayAsTheGenericPathReadsThem() {
             entryFrame(9, typeId, {from, to, textField(2, "Caf\xc3\xa9 research"), s1, textField(4, "\xc3\xa9")}));
     f.close();
     const auto all = Store::readFile(f.fileName(), storenames::AppointmentsBox, RegisteredStores(dir).registry());
-    QCOMPARE(describe(*all).size(), layouts.size() + 1);
-    QVERIFY(describe(*all).last().contains(QString::fromUtf8("Caf\xc3\xa9 research")));
+    QCOMPARE(describeEntries(*all).size(), layouts.size() + 1);
+    QVERIFY(describeEntries(*all).last().contains(QString::fromUtf8("Caf\xc3\xa9 research")));
     const auto none =
         Store::readFile(f.fileName(), storenames::AppointmentsBox, RegisteredStores(dir).registry(), elsewhere);
-    QCOMPARE(describe(*none).size(), 0);
+    QCOMPARE(describeEntries(*none).size(), 0);
 }
 
 // The file is read in pieces: frames that straddle a piece's end, a frame far
@@ -449,15 +426,15 @@ void TestEntryColumns::replayReadsFramesAcrossPieces() {
     }
     s.putAll(pairs);
     QVERIFY(s.writeOffset() > 4 * 256 * 1024);
-    const QStringList written = describe(s);
+    const QStringList written = describeEntries(s);
     QCOMPARE(written.size(), 3000);
     TypeRegistry registry;
     registerRecordTypes(registry);
     const auto read = Store::readFile(s.filePath(), storenames::AppointmentsBox, registry);
-    QCOMPARE(describe(*read), written);
+    QCOMPARE(describeEntries(*read), written);
     QVERIFY(!read->isOpen());
     QVERIFY_THROWS_EXCEPTION(AppError, read->add(Value(entry(0, 1))));  // only reads
-    QCOMPARE(describe(reopen(storenames::AppointmentsBox)), written);
+    QCOMPARE(describeEntries(reopen(storenames::AppointmentsBox)), written);
 }
 
 // The columns take frames straight from the file: whichever frame is damaged,
@@ -486,7 +463,7 @@ void TestEntryColumns::replayPassesOverADamagedFrame() {
         s.add(Value(entry(i, i + 5, QStringLiteral("t%1").arg(i % 3), std::nullopt,
                           i % 4 == 1 ? std::optional<QString>(QString(i * 7, QLatin1Char('n'))) : std::nullopt)));
     }
-    const QStringList all = describe(s);
+    const QStringList all = describeEntries(s);
     const QString path = s.filePath();
     m_manager.reset();
 
@@ -506,15 +483,15 @@ void TestEntryColumns::replayPassesOverADamagedFrame() {
     const qint64 size = QFileInfo(path).size();
     TypeRegistry registry;
     registerRecordTypes(registry);
-    QCOMPARE(describe(*Store::readFile(path, storenames::AppointmentsBox, registry)), kept);
+    QCOMPARE(describeEntries(*Store::readFile(path, storenames::AppointmentsBox, registry)), kept);
     Store& r = reopen(storenames::AppointmentsBox);
-    QCOMPARE(describe(r), kept);
+    QCOMPARE(describeEntries(r), kept);
     QCOMPARE(QFileInfo(path).size(), damaged == starts.size() - 1 ? starts[damaged] : size);
     // What is written after the damage is read back after it.
     r.put(20, Value(entry(20, 25, QStringLiteral("t0"), std::nullopt, std::nullopt)));
-    const QStringList withNew = describe(r);
+    const QStringList withNew = describeEntries(r);
     QCOMPARE(withNew.size(), kept.size() + 1);
-    QCOMPARE(describe(reopen(storenames::AppointmentsBox)), withNew);
+    QCOMPARE(describeEntries(reopen(storenames::AppointmentsBox)), withNew);
 }
 
 QTEST_GUILESS_MAIN(TestEntryColumns)

@@ -1,6 +1,7 @@
 #include "model/appointmentmodel.h"
 #include "model/storenames.h"
 #include "store/spanindex.h"
+#include "support/describeentries.h"
 #include "support/registeredstores.h"
 
 #include <sys/stat.h>
@@ -23,28 +24,6 @@ Value entry(qint64 startMin, qint64 lengthMin, int n) {
         n % 3 ? std::optional<QString>(QStringLiteral("sub%1").arg(n % 5)) : std::nullopt,
         QStringLiteral("act%1").arg(n % 4),
         n % 11 == 0 ? std::optional<QString>(QStringLiteral("note %1").arg(n)) : std::nullopt));
-}
-
-// The entries a store holds, one line each; within a span only those that
-// overlap it (a read for a span holds only those) and every other record.
-QStringList describe(const Store& s, std::optional<MsSpan> within = std::nullopt) {
-    QStringList out;
-    s.forEach([&](const StoreKey& k, const Value& v) {
-        auto e = v.toRecordOf<AppointmentModel>();
-        if (!e) {
-            out << k.toString() + QStringLiteral(": ") + v.kindName();
-            return;
-        }
-        if (within && k.isInt() &&
-            !(e->startTime.ms < within->toMs && std::max(e->endTime.ms, e->startTime.ms + 1) > within->fromMs))
-            return;
-        out << QStringLiteral("%1: %2-%3 %4|%5|%6|%7")
-                   .arg(k.toString())
-                   .arg(e->startTime.ms)
-                   .arg(e->endTime.ms)
-                   .arg(e->taskId, e->subTaskId.value_or("-"), e->activityId, e->note.value_or("-"));
-    });
-    return out;
 }
 
 ino_t inodeOf(const QString& path) {
@@ -78,13 +57,13 @@ class TestSpanIndex : public QObject {
     Store& entries() { return m_stores->open(storenames::AppointmentsBox); }
     QString indexPath() { return spanindex::pathFor(entries().filePath()); }
     QStringList readSpan(MsSpan span) {
-        return describe(
+        return describeEntries(
             *Store::readFile(entries().filePath(), storenames::AppointmentsBox, m_stores->registry(), span));
     }
     // What a read of the whole file holds within the span.
     QStringList wholeFileWithin(MsSpan span) {
-        return describe(*Store::readFile(entries().filePath(), storenames::AppointmentsBox, m_stores->registry()),
-                        span);
+        return describeEntries(
+            *Store::readFile(entries().filePath(), storenames::AppointmentsBox, m_stores->registry()), span);
     }
     // Entries spread over a year, some an hour long and some a week, and two
     // records the columns do not hold.
@@ -111,10 +90,10 @@ private slots:
         fill();
         QVERIFY(entries().writeOffset() > spanindex::MinFileSize);
         QVERIFY(!QFile::exists(indexPath()));
-        QCOMPARE(readSpan(Spans[0]), describe(entries(), Spans[0]));
+        QCOMPARE(readSpan(Spans[0]), describeEntries(entries(), Spans[0]));
         QVERIFY(QFile::exists(indexPath()));
         const ino_t written = inodeOf(indexPath());
-        for (const MsSpan& span : Spans) QCOMPARE(readSpan(span), describe(entries(), span));
+        for (const MsSpan& span : Spans) QCOMPARE(readSpan(span), describeEntries(entries(), span));
 
         quint32 state = 99;
         auto rnd = [&](quint32 n) {
@@ -134,7 +113,7 @@ private slots:
                 entries().put(QStringLiteral("odd%1").arg(rnd(3)), Value(qint64(rnd(9))));
             }
             if (step % 40 == 39)
-                for (const MsSpan& span : Spans) QCOMPARE(readSpan(span), describe(entries(), span));
+                for (const MsSpan& span : Spans) QCOMPARE(readSpan(span), describeEntries(entries(), span));
         }
         // Still the same index: what was appended was read on top of it.
         QCOMPARE(inodeOf(indexPath()), written);
@@ -142,7 +121,7 @@ private slots:
         // A compaction rewrites the file; the index of the old one goes.
         entries().compact();
         QVERIFY(!QFile::exists(indexPath()));
-        for (const MsSpan& span : Spans) QCOMPARE(readSpan(span), describe(entries(), span));
+        for (const MsSpan& span : Spans) QCOMPARE(readSpan(span), describeEntries(entries(), span));
         QVERIFY(QFile::exists(indexPath()));
     }
 
