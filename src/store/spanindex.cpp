@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
@@ -76,6 +75,8 @@ char* putRow(char* out, const Row& r) {
     return out + RowSize;
 }
 
+Row rowAt(const char* p) { return Row{qint64(get64(p)), qint64(get64(p + 8)), get32(p + 16)}; }
+
 struct Fixed {
     quint32 alwaysCount = 0;
     quint64 device = 0;
@@ -86,10 +87,34 @@ struct Fixed {
     quint32 tailCrc = 0;
     qint64 blockCount() const { return (qint64(rowCount) + RowsPerBlock - 1) / RowsPerBlock; }
     qint64 headSize() const { return FixedSize + blockCount() * BlockEntrySize + qint64(alwaysCount) * RowSize + 4; }
-};
-}  // namespace
 
-namespace {
+    void writeTo(char* h) const {
+        std::memcpy(h, Magic, sizeof Magic);
+        put32(h + 8, Version);
+        put32(h + 12, alwaysCount);
+        put64(h + 16, device);
+        put64(h + 24, inode);
+        put64(h + 32, quint64(coveredSize));
+        put64(h + 40, quint64(maxDurationMs));
+        put32(h + 48, rowCount);
+        put32(h + 52, tailCrc);
+        put32(h + 56, 0);
+    }
+    // Nothing when the bytes are not the fixed part of an index of this version.
+    static std::optional<Fixed> readFrom(const char* h) {
+        if (std::memcmp(h, Magic, sizeof Magic) != 0 || get32(h + 8) != Version) return std::nullopt;
+        Fixed f;
+        f.alwaysCount = get32(h + 12);
+        f.device = get64(h + 16);
+        f.inode = get64(h + 24);
+        f.coveredSize = qint64(get64(h + 32));
+        f.maxDurationMs = qint64(get64(h + 40));
+        f.rowCount = get32(h + 48);
+        f.tailCrc = get32(h + 52);
+        return f;
+    }
+};
+
 QString temporaryPath(const QString& indexPath) { return indexPath + QStringLiteral(".new"); }
 }  // namespace
 
@@ -121,28 +146,21 @@ bool write(const QString& storeFile, int fd, qint64 coveredSize, Content content
     // One name, so a write cut short leaves at most one stray file, which the
     // next write replaces. Two writers at once give an index that fails its
     // checksums.
-    const QByteArray temporary = fileops::native(temporaryPath(path));
-    const int outFd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (outFd < 0) return false;
+    const QString temporary = temporaryPath(path);
+    fileops::FileHandle out(
+        ::open(fileops::native(temporary).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!out.isOpen()) return false;
+    fileops::RemoveUnlessKept removeOnFailure(temporary);
 
     // The rows go out a block at a time through one small buffer (fresh
     // memory is dear to fault in), then the head with their checksums.
     const qint64 headSize = f.headSize();
     QByteArray head(headSize, Qt::Uninitialized);
     char* h = head.data();
-    std::memcpy(h, Magic, sizeof Magic);
-    put32(h + 8, Version);
-    put32(h + 12, f.alwaysCount);
-    put64(h + 16, f.device);
-    put64(h + 24, f.inode);
-    put64(h + 32, quint64(f.coveredSize));
-    put64(h + 40, quint64(f.maxDurationMs));
-    put32(h + 48, f.rowCount);
-    put32(h + 52, f.tailCrc);
-    put32(h + 56, 0);
+    f.writeTo(h);
     char* table = h + FixedSize;
-    char* out = table + f.blockCount() * BlockEntrySize;
-    for (const Row& r : content.always) out = putRow(out, r);
+    char* always = table + f.blockCount() * BlockEntrySize;
+    for (const Row& r : content.always) always = putRow(always, r);
     bool written = true;
     std::vector<char> block(size_t(RowsPerBlock * RowSize));
     for (qint64 b = 0; written && b < f.blockCount(); ++b) {
@@ -152,40 +170,31 @@ bool write(const QString& storeFile, int fd, qint64 coveredSize, Content content
         for (qint64 i = first; i < last; ++i) end = putRow(end, content.byStart[size_t(i)]);
         put64(table + b * BlockEntrySize, quint64(content.byStart[size_t(first)].startMs));
         put32(table + b * BlockEntrySize + 8, crc32Of(block.data(), end - block.data()));
-        written = writeExactly(outFd, block.data(), end - block.data(), headSize + first * RowSize);
+        written = writeExactly(out.get(), block.data(), end - block.data(), headSize + first * RowSize);
     }
     put32(h + headSize - 4, crc32Of(h, headSize - 4));
-    written = written && writeExactly(outFd, h, headSize, 0);
-    const bool closed = ::close(outFd) == 0;
+    written = written && writeExactly(out.get(), h, headSize, 0);
     // No sync: a torn index fails its checksums and is rebuilt.
-    if (written && closed && ::rename(temporary.constData(), fileops::native(path).constData()) == 0) return true;
-    ::unlink(temporary.constData());
-    return false;
+    if (!written || ::close(out.release()) != 0 ||
+        ::rename(fileops::native(temporary).constData(), fileops::native(path).constData()) != 0)
+        return false;
+    removeOnFailure.keep();
+    return true;
 }
 
 std::optional<Selection> select(const QString& storeFile, int fd, MsSpan span) {
-    const int in = ::open(fileops::native(pathFor(storeFile)).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return std::nullopt;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{in};
+    const fileops::FileHandle index(::open(fileops::native(pathFor(storeFile)).constData(), O_RDONLY | O_CLOEXEC));
+    if (!index.isOpen()) return std::nullopt;
+    const int in = index.get();
 
     struct stat indexStat;
     if (::fstat(in, &indexStat) != 0) return std::nullopt;
     const qint64 indexSize = qint64(indexStat.st_size);
     char fixed[FixedSize];
-    if (indexSize < FixedSize || !readExactly(in, fixed, FixedSize, 0) ||
-        std::memcmp(fixed, Magic, sizeof Magic) != 0 || get32(fixed + 8) != Version)
-        return std::nullopt;
-    Fixed f;
-    f.alwaysCount = get32(fixed + 12);
-    f.device = get64(fixed + 16);
-    f.inode = get64(fixed + 24);
-    f.coveredSize = qint64(get64(fixed + 32));
-    f.maxDurationMs = qint64(get64(fixed + 40));
-    f.rowCount = get32(fixed + 48);
-    f.tailCrc = get32(fixed + 52);
+    if (indexSize < FixedSize || !readExactly(in, fixed, FixedSize, 0)) return std::nullopt;
+    const std::optional<Fixed> read = Fixed::readFrom(fixed);
+    if (!read) return std::nullopt;
+    const Fixed& f = *read;
     const qint64 headSize = f.headSize();
     // The head is read whole: one that claims more than the program writes
     // (a damaged or foreign file) is not read at all.
@@ -205,10 +214,10 @@ std::optional<Selection> select(const QString& storeFile, int fd, MsSpan span) {
 
     Selection s;
     s.coveredSize = f.coveredSize;
-    auto take = [&](const char* row) { s.frames.emplace_back(qint64(get64(row + 8)), get32(row + 16)); };
+    auto take = [&](const Row& r) { s.frames.emplace_back(r.offset, r.length); };
     const char* table = head.constData() + FixedSize;
     const char* always = table + f.blockCount() * BlockEntrySize;
-    for (qint64 i = 0; i < f.alwaysCount; ++i) take(always + i * RowSize);
+    for (qint64 i = 0; i < f.alwaysCount; ++i) take(rowAt(always + i * RowSize));
 
     // A record overlaps the span only when it starts before the span's end
     // and less than the longest record before the span's start.
@@ -235,9 +244,8 @@ std::optional<Selection> select(const QString& storeFile, int fd, MsSpan span) {
             crc32Of(block.data(), rows * RowSize) != get32(table + b * BlockEntrySize + 8))
             return std::nullopt;
         for (qint64 i = 0; i < rows; ++i) {
-            const char* row = block.data() + i * RowSize;
-            const qint64 start = qint64(get64(row));
-            if (start > after && start < span.toMs) take(row);
+            const Row row = rowAt(block.data() + i * RowSize);
+            if (row.startMs > after && row.startMs < span.toMs) take(row);
         }
     }
     std::sort(s.frames.begin(), s.frames.end());
